@@ -1,0 +1,15 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+import { fileURLToPath } from 'node:url';
+
+// Unit and integration suites: pure modules, stores on fake-indexeddb, components on jsdom,
+// and the auth contract suite against a real pondwise-authd.
+export default defineConfig({
+  plugins: [react()],
+  resolve: { alias: { '@': fileURLToPath(new URL('./ui', import.meta.url)) } },
+  test: {
+    include: ['ui/**/*.test.{ts,tsx}', 'tests/integration/**/*.test.{ts,tsx}', 'authd/tests/contract/**/*.test.ts'],
+    environment: 'node',
+    testTimeout: 20000,
+  },
+});
