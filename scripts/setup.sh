@@ -8,7 +8,7 @@ APT_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
-  libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev
+  libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   chromium poppler-utils curl ca-certificates
   nodejs npm
 )
