@@ -1,0 +1,147 @@
+// Which owner's data is open, which branches that owner has and which one is current.
+// The registry database and the business store are bound once per page load; every change of
+// owner or branch is stored and then takes effect through a reload.
+
+import Dexie, { type Table } from 'dexie';
+import { readKey, removeKey, writeKey } from './key-value';
+import { reloadPage } from './navigation';
+
+export const ACTIVE_USER_KEY = 'fp.activeUserId';
+export const CURRENT_BRANCH_KEY = 'fp.currentBranchId';
+export const PENDING_STORE_NAME = 'FishPondDB_pending';
+
+export interface Branch {
+  id: number;
+  name: string;
+  address: string;
+  phone: string;
+  email: string;
+  isPrimary: boolean;
+  createdAt: number;
+}
+
+export class BranchRegistry extends Dexie {
+  branches!: Table<Branch, number, Omit<Branch, 'id'>>;
+
+  constructor(name: string, options?: ConstructorParameters<typeof Dexie>[1]) {
+    super(name, options);
+    this.version(1).stores({ branches: '++id, isPrimary, createdAt' });
+  }
+}
+
+export function getActiveUserId(): string | null {
+  const stored = readKey(ACTIVE_USER_KEY);
+  return stored ? stored : null;
+}
+
+export function setActiveUserId(userId: string | null | undefined): void {
+  const next = userId ? userId : null;
+  if (next === getActiveUserId()) return;
+  if (next === null) removeKey(ACTIVE_USER_KEY);
+  else writeKey(ACTIVE_USER_KEY, next);
+  reloadPage();
+}
+
+function currentBranchKey(): string {
+  const userId = getActiveUserId();
+  return userId ? `${CURRENT_BRANCH_KEY}.${userId}` : CURRENT_BRANCH_KEY;
+}
+
+/** The current branch of the active user; anything but a positive whole number counts as none. */
+export function getCurrentBranchId(): number | null {
+  const text = readKey(currentBranchKey());
+  if (text === null || text.trim() === '') return null;
+  const id = Number(text);
+  return Number.isSafeInteger(id) && id > 0 ? id : null;
+}
+
+export function setCurrentBranchId(branchId: number): void {
+  if (!Number.isSafeInteger(branchId) || branchId <= 0) {
+    throw new Error(`Not a branch id: ${branchId}`);
+  }
+  writeKey(currentBranchKey(), String(branchId));
+}
+
+/** Forgets the active user's current branch, so the next page load opens the pending store. */
+export function clearCurrentBranchId(): void {
+  removeKey(currentBranchKey());
+}
+
+export function dbNameForBranch(branchId: number): string {
+  const userId = getActiveUserId();
+  return userId ? `FishPondDB_${userId}_${branchId}` : `FishPondDB_${branchId}`;
+}
+
+/** The business store name of the current branch, or the pending store without one. */
+export function currentBusinessStoreName(): string {
+  const branchId = getCurrentBranchId();
+  return branchId === null ? PENDING_STORE_NAME : dbNameForBranch(branchId);
+}
+
+export function registryNameForUser(userId: string | null): string {
+  return userId ? `FishPondRegistry_${userId}` : 'FishPondRegistry';
+}
+
+let bound: BranchRegistry | null = null;
+
+/** The registry of the owner active when it was first used; the same database all page long. */
+export function registry(): BranchRegistry {
+  if (!bound) bound = new BranchRegistry(registryNameForUser(getActiveUserId()));
+  return bound;
+}
+
+/** Closes and forgets the bound registry, standing in for a page reload between test cases. */
+export function resetRegistryBindingForTests(): void {
+  bound?.close();
+  bound = null;
+}
+
+export async function listBranches(): Promise<Branch[]> {
+  return registry().branches.orderBy('createdAt').toArray();
+}
+
+export async function hasAnyBranch(): Promise<boolean> {
+  return (await registry().branches.count()) > 0;
+}
+
+async function addBranch(
+  name: string,
+  address: string,
+  phone: string,
+  email: string,
+  isPrimary: boolean,
+): Promise<Branch> {
+  const branches = registry().branches;
+  const id = await branches.add({ name, address, phone, email, isPrimary, createdAt: Date.now() });
+  const stored = await branches.get(id);
+  if (!stored) throw new Error(`Branch ${id} was not stored`);
+  return stored;
+}
+
+export async function createPrimaryBranch(
+  name: string,
+  address: string,
+  phone: string,
+  email: string,
+): Promise<Branch> {
+  const branches = registry().branches;
+  const id = await branches.add({ name, address, phone, email, isPrimary: true, createdAt: Date.now() });
+  setCurrentBranchId(id);
+  const stored = await branches.get(id);
+  if (!stored) throw new Error(`Branch ${id} was not stored`);
+  return stored;
+}
+
+export async function createBranch(
+  name: string,
+  address: string,
+  phone: string,
+  email: string,
+): Promise<Branch> {
+  return addBranch(name, address, phone, email, false);
+}
+
+export function switchBranch(branchId: number): void {
+  setCurrentBranchId(branchId);
+  reloadPage();
+}

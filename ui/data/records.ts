@@ -1,0 +1,167 @@
+// Record types of the business store. Every record gets its integer `id` from its store; the
+// `New*` forms are what callers pass when adding. Readers tolerate absent fields, so the
+// optional markers follow what older records and partial imports may really lack.
+
+export interface Item {
+  id: number;
+  name: string;
+  /** Weight (or size) of ONE unit, in `unit`. */
+  weight: number;
+  unit: string;
+  createdAt: number;
+}
+
+export interface Vendor {
+  id: number;
+  name: string;
+  address: string;
+  phoneCode: string;
+  phone: string;
+  email: string;
+  createdAt: number;
+}
+
+export interface Pond {
+  id: number;
+  name: string;
+  length: number;
+  width: number;
+  unit: string;
+  createdAt: number;
+}
+
+/** One line of a vendor invoice. */
+export interface Purchase {
+  id: number;
+  invoiceNumber: string;
+  itemId: number;
+  itemName: string;
+  vendorId?: number;
+  vendorName?: string;
+  unit: string;
+  weight: number;
+  currency: string;
+  cost: number;
+  quantity: number;
+  sumCost: number;
+  sumWeight: number;
+  createdAt: number;
+}
+
+export interface FeedAllocation {
+  id: number;
+  /** Absent on older records that name their item only through `purchaseId`. */
+  itemId?: number;
+  itemName?: string;
+  unit?: string;
+  quantityUsed: number;
+  pondId?: number;
+  pondName?: string;
+  createdAt: number;
+  purchaseId?: number;
+}
+
+export interface Setting {
+  id: number;
+  companyName: string;
+  address: string;
+  phone: string;
+  email: string;
+}
+
+export interface Customer {
+  id: number;
+  name: string;
+  address: string;
+  phone: string;
+  email: string;
+  createdAt: number;
+}
+
+/** A stock of live fish in a pond. */
+export interface Product {
+  id: number;
+  name: string;
+  quantity?: number;
+  pondId?: number;
+  pondName?: string;
+  createdAt: number;
+}
+
+/** One line of a sales invoice. */
+export interface Sale {
+  id: number;
+  salesId: string;
+  customerId: number;
+  customerName: string;
+  pondId: number;
+  pondName: string;
+  productId: number;
+  productName: string;
+  quantitySold?: number;
+  salesPrice: number;
+  currency: string;
+  createdAt: number;
+}
+
+export interface Death {
+  id: number;
+  productId: number;
+  productName: string;
+  quantity?: number;
+  createdAt: number;
+}
+
+export interface AiChat {
+  id: number;
+  role: string;
+  content?: string;
+  createdAt: number;
+  [field: string]: unknown;
+}
+
+/** Record type of every store, by store name. */
+export interface StoreRecords {
+  items: Item;
+  vendors: Vendor;
+  ponds: Pond;
+  purchases: Purchase;
+  feed: FeedAllocation;
+  settings: Setting;
+  customers: Customer;
+  products: Product;
+  sales: Sale;
+  deaths: Death;
+  aiChats: AiChat;
+}
+
+export type StoreName = keyof StoreRecords;
+
+/** The stores in the fixed order the backup walks them. */
+export const STORE_NAMES: readonly StoreName[] = [
+  'items',
+  'vendors',
+  'ponds',
+  'purchases',
+  'feed',
+  'settings',
+  'customers',
+  'products',
+  'sales',
+  'deaths',
+  'aiChats',
+];
+
+/** A record as added: the store assigns `id`. */
+export type NewRecord<T> = Omit<T, 'id'>;
+
+export type NewItem = NewRecord<Item>;
+export type NewVendor = NewRecord<Vendor>;
+export type NewPond = NewRecord<Pond>;
+export type NewPurchase = NewRecord<Purchase>;
+export type NewFeedAllocation = NewRecord<FeedAllocation>;
+export type NewSetting = NewRecord<Setting>;
+export type NewCustomer = NewRecord<Customer>;
+export type NewProduct = NewRecord<Product>;
+export type NewSale = NewRecord<Sale>;
+export type NewDeath = NewRecord<Death>;
