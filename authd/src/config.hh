@@ -1,0 +1,34 @@
+#pragma once
+// Every limit of the service in one place. Flags on the command line may override the ones
+// marked "flag"; the rest are fixed here on purpose.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace authd {
+
+struct config {
+  std::string listen_host = "127.0.0.1";
+  int listen_port = 54321;
+  std::string data_dir;
+  bool autoconfirm = false;                        // flag --autoconfirm
+  std::int64_t access_token_ttl_s = 3600;          // flag --access-token-ttl
+  std::int64_t code_ttl_s = 3600;                  // flag --code-ttl
+  std::int64_t resend_interval_s = 60;             // flag --resend-interval
+  int code_max_wrong_tries = 5;
+  std::size_t body_max_bytes = 1024 * 1024;
+  std::size_t password_min_chars = 6;
+  std::size_t password_max_bytes = 72;
+  std::size_t email_max_bytes = 255;
+  int worker_threads = 48;                         // a keep-alive client holds one worker
+  std::size_t keep_alive_max_requests = 1000;
+  int read_timeout_s = 5;
+  int write_timeout_s = 5;
+  int sqlite_busy_timeout_ms = 5000;
+  // At most this many argon2id computations at once, so that a burst of sign-ins cannot claim
+  // 32 × the hash's memory; the rest wait their turn.
+  int concurrent_password_hashes = 2;
+};
+
+}  // namespace authd

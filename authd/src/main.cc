@@ -1,0 +1,112 @@
+// pondwise-authd: arguments and start-up; the service itself lives in http/, service/, store/.
+//   pondwise-authd keygen --data-dir DIR
+//   pondwise-authd --listen 127.0.0.1:PORT --data-dir DIR [--autoconfirm] [--access-token-ttl S]
+//                  [--code-ttl S] [--resend-interval S]
+
+#include <arpa/inet.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "auth/crypto.hh"
+#include "config.hh"
+#include "store/keys.hh"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: pondwise-authd keygen --data-dir DIR\n"
+    "       pondwise-authd --listen 127.0.0.1:PORT --data-dir DIR [--autoconfirm]\n"
+    "                      [--access-token-ttl SECONDS] [--code-ttl SECONDS]\n"
+    "                      [--resend-interval SECONDS]\n";
+
+bool parse_seconds(std::string_view text, std::int64_t& out, std::int64_t min) {
+  std::int64_t v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || v < min) return false;
+  out = v;
+  return true;
+}
+
+// Only loopback: the service has no TLS and must not be reachable from the network.
+bool parse_listen(std::string_view text, authd::config& cfg) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string_view::npos) return false;
+  std::string host(text.substr(0, colon));
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  std::int64_t port = 0;
+  if (!parse_seconds(text.substr(colon + 1), port, 0) || port > 65535) return false;
+  in_addr v4{};
+  in6_addr v6{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
+    if ((ntohl(v4.s_addr) >> 24) != 127) return false;
+  } else if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
+    if (!IN6_IS_ADDR_LOOPBACK(&v6)) return false;
+  } else {
+    return false;
+  }
+  cfg.listen_host = host;
+  cfg.listen_port = static_cast<int>(port);
+  return true;
+}
+
+int fail(const std::string& message) {
+  std::cerr << "pondwise-authd: " << message << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!authd::crypto::init()) return fail("cannot initialise libsodium");
+  authd::config cfg;
+  bool keygen = false;
+  bool listen_given = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (arg == "keygen" && i == 1) {
+      keygen = true;
+    } else if (arg == "--data-dir" && has_value) {
+      cfg.data_dir = argv[++i];
+    } else if (arg == "--listen" && has_value) {
+      if (!parse_listen(argv[++i], cfg)) return fail("--listen wants a loopback HOST:PORT, got " + std::string(argv[i]));
+      listen_given = true;
+    } else if (arg == "--autoconfirm") {
+      cfg.autoconfirm = true;
+    } else if (arg == "--access-token-ttl" && has_value) {
+      if (!parse_seconds(argv[++i], cfg.access_token_ttl_s, 1)) return fail("--access-token-ttl wants whole seconds ≥ 1");
+    } else if (arg == "--code-ttl" && has_value) {
+      if (!parse_seconds(argv[++i], cfg.code_ttl_s, 1)) return fail("--code-ttl wants whole seconds ≥ 1");
+    } else if (arg == "--resend-interval" && has_value) {
+      if (!parse_seconds(argv[++i], cfg.resend_interval_s, 0)) return fail("--resend-interval wants whole seconds ≥ 0");
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << usage;
+      return 0;
+    } else {
+      std::cerr << usage;
+      return fail("unknown or incomplete argument: " + std::string(arg));
+    }
+  }
+  if (cfg.data_dir.empty()) {
+    std::cerr << usage;
+    return fail("--data-dir is required");
+  }
+
+  std::string error;
+  auto keys = authd::store::ensure_keys(cfg.data_dir, error);
+  if (!keys) return fail(error);
+  if (keygen) {
+    std::cout << keys->publishable_key << "\n";
+    return 0;
+  }
+  if (!listen_given) {
+    std::cerr << usage;
+    return fail("--listen is required");
+  }
+  return fail("serving is not built yet");
+}
