@@ -1,0 +1,66 @@
+import { useMemo, useState } from 'react';
+import { Check, ChevronsUpDown } from 'lucide-react';
+import { Button } from '@/components/button';
+import { Command, CommandEmpty, CommandInput, CommandItem, CommandList } from '@/components/command';
+import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
+import { cn } from '@/components/utils';
+import { COUNTRIES } from './choices';
+import { searchCountries } from './country-search';
+
+interface CountryPickerProps {
+  id?: string;
+  value: string;
+  onChange: (country: string) => void;
+  disabled?: boolean;
+}
+
+export function CountryPicker({ id, value, onChange, disabled }: CountryPickerProps) {
+  const [open, setOpen] = useState(false);
+  const [query, setQuery] = useState('');
+  const found = useMemo(() => searchCountries(COUNTRIES, query), [query]);
+
+  const choose = (country: string) => {
+    onChange(country);
+    setOpen(false);
+  };
+
+  return (
+    <Popover
+      open={open}
+      onOpenChange={(next) => {
+        setOpen(next);
+        if (!next) setQuery('');
+      }}
+    >
+      <PopoverTrigger asChild>
+        <Button
+          id={id}
+          type="button"
+          variant="outline"
+          role="combobox"
+          aria-expanded={open}
+          disabled={disabled}
+          className="w-full justify-between font-normal"
+        >
+          <span className={cn('truncate', !value && 'text-muted-foreground')}>{value || 'Select your country'}</span>
+          <ChevronsUpDown className="size-4 shrink-0 opacity-50" aria-hidden />
+        </Button>
+      </PopoverTrigger>
+      <PopoverContent className="w-(--radix-popover-trigger-width) p-0" align="start">
+        {/* Our own ranking decides the order, so cmdk must not filter or re-sort. */}
+        <Command shouldFilter={false}>
+          <CommandInput placeholder="Search country..." value={query} onValueChange={setQuery} />
+          <CommandList>
+            <CommandEmpty>No country found.</CommandEmpty>
+            {found.map((country) => (
+              <CommandItem key={country} value={country} onSelect={() => choose(country)}>
+                {country}
+                <Check className={cn('ml-auto size-4', value === country ? 'opacity-100' : 'opacity-0')} aria-hidden />
+              </CommandItem>
+            ))}
+          </CommandList>
+        </Command>
+      </PopoverContent>
+    </Popover>
+  );
+}
