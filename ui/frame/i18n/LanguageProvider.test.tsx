@@ -1,0 +1,79 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, cleanup, render, screen } from '@testing-library/react';
+import { LANGUAGE_KEY, LanguageProvider, useLanguage } from './LanguageProvider';
+
+function Probe() {
+  const { lang, t, setLang } = useLanguage();
+  return (
+    <div>
+      <span data-testid="lang">{lang}</span>
+      <span data-testid="text">{t('Ponds')}</span>
+      <button onClick={() => setLang('ar')}>ar</button>
+      <button onClick={() => setLang('de')}>de</button>
+    </div>
+  );
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  document.documentElement.removeAttribute('lang');
+  document.documentElement.removeAttribute('dir');
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+describe('LanguageProvider', () => {
+  it.each([
+    ['absent', null],
+    ['a code outside the list', 'xx'],
+    ['an inherited property name', 'constructor'],
+  ])('starts in English when the stored code is %s', (_case, stored) => {
+    if (stored !== null) localStorage.setItem(LANGUAGE_KEY, stored);
+    render(<LanguageProvider><Probe /></LanguageProvider>);
+    expect(screen.getByTestId('lang').textContent).toBe('en');
+    expect(screen.getByTestId('text').textContent).toBe('Ponds');
+    expect(document.documentElement.lang).toBe('en');
+    expect(document.documentElement.dir).toBe('ltr');
+  });
+
+  it('starts in the stored language', () => {
+    localStorage.setItem(LANGUAGE_KEY, 'ur');
+    render(<LanguageProvider><Probe /></LanguageProvider>);
+    expect(screen.getByTestId('text').textContent).toBe('تالاب');
+    expect(document.documentElement.dir).toBe('rtl');
+  });
+
+  it('switches texts and direction at once and remembers the choice', () => {
+    render(<LanguageProvider><Probe /></LanguageProvider>);
+    act(() => screen.getByText('ar').click());
+    expect(screen.getByTestId('text').textContent).toBe('البرك');
+    expect(document.documentElement.lang).toBe('ar');
+    expect(document.documentElement.dir).toBe('rtl');
+    expect(localStorage.getItem(LANGUAGE_KEY)).toBe('ar');
+
+    act(() => screen.getByText('de').click());
+    expect(screen.getByTestId('text').textContent).toBe('Teiche');
+    expect(document.documentElement.dir).toBe('ltr');
+    expect(localStorage.getItem(LANGUAGE_KEY)).toBe('de');
+  });
+
+  it('still changes the language when the choice cannot be stored', () => {
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    render(<LanguageProvider><Probe /></LanguageProvider>);
+    act(() => screen.getByText('de').click());
+    expect(screen.getByTestId('text').textContent).toBe('Teiche');
+  });
+
+  it('keeps everything English outside a provider, where setLang does nothing', () => {
+    render(<Probe />);
+    act(() => screen.getByText('de').click());
+    expect(screen.getByTestId('lang').textContent).toBe('en');
+    expect(screen.getByTestId('text').textContent).toBe('Ponds');
+    expect(localStorage.getItem(LANGUAGE_KEY)).toBeNull();
+  });
+});
