@@ -1,0 +1,465 @@
+// The owner account service: the one module that talks to the hosted auth service, through its
+// official client. The client keeps the owner session in localStorage and renews it itself; this
+// module adds what the client does not do the way the program needs:
+//  - every session-touching operation runs one at a time in a queue of its own, so a renewal, a
+//    sign-in and a sign-out never interleave (the client is lockless since auth-js 2.107);
+//  - operations that first load the session are cut short when the network is down, because the
+//    client retries a failed renewal with back-off for up to 30 s before it answers;
+//  - sign-out removes the local session even when the service cannot be reached;
+//  - change notifications are fanned out without being awaited, so a callback that calls back
+//    into this service cannot stall the client.
+
+import { GoTrueClient, type AuthChangeEvent, type Session } from '@supabase/auth-js';
+
+/** Not under `fp.` or `pondwise.`, so local backups never carry the owner's tokens. */
+export const OWNER_SESSION_STORAGE_KEY = 'sb-owner-auth-token';
+
+export type OwnerSession = Session;
+
+export interface OwnerAccount {
+  id: string;
+  email: string;
+  user_metadata: Record<string, unknown>;
+}
+
+/** A failed operation; `message` is the service's own text, shown to the user unchanged. */
+export interface OwnerError {
+  message: string;
+  status?: number;
+  code?: string;
+}
+
+/** The part of the company profile sent at sign-up (no address yet). */
+export interface SignUpProfile {
+  representative_name: string;
+  company_name: string;
+  contact_phone: string;
+  country: string;
+  role: string;
+  annual_gross_revenue: string;
+}
+
+export interface CompanyProfile extends SignUpProfile {
+  address: string;
+}
+
+/**
+ * What a session notification reports. `initial` is the state when watching began; `recovery`
+ * is any change to a session opened by a recovery code, until that session ends or another
+ * sign-in replaces it, so watchers can leave the password-reset screen in place.
+ */
+export type OwnerSessionChange =
+  | 'initial'
+  | 'signed-in'
+  | 'signed-out'
+  | 'token-renewed'
+  | 'account-updated'
+  | 'recovery';
+
+export type OwnerSessionCallback = (change: OwnerSessionChange, session: OwnerSession | null) => void;
+
+export interface OwnerSessionWatch {
+  unsubscribe(): void;
+}
+
+export type SessionResult = { session: OwnerSession | null; error: null } | { session: null; error: OwnerError };
+export type AccountResult = { account: OwnerAccount; error: null } | { account: null; error: OwnerError };
+export interface PlainResult {
+  error: OwnerError | null;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Client construction
+
+class MissingSettingsError extends Error {}
+
+let client: GoTrueClient | null = null;
+
+function buildSettings(): { url: string; key: string } {
+  const url = (import.meta.env.SUPABASE_URL ?? '').trim();
+  const key = (import.meta.env.SUPABASE_PUBLISHABLE_KEY ?? '').trim();
+  const missing: string[] = [];
+  if (!url) missing.push('SUPABASE_URL');
+  if (!key) missing.push('SUPABASE_PUBLISHABLE_KEY');
+  if (missing.length > 0) {
+    const message = `Missing Supabase environment variable(s): ${missing.join(', ')}.`;
+    console.error(`[Supabase] ${message}`);
+    throw new MissingSettingsError(message);
+  }
+  return { url, key };
+}
+
+/** Publishable and secret keys of the newer kind are not tokens and must not travel as bearer. */
+function isNonTokenKey(key: string): boolean {
+  return key.startsWith('sb_publishable_') || key.startsWith('sb_secret_');
+}
+
+function ownerClient(): GoTrueClient {
+  if (client) return client;
+  const { url, key } = buildSettings();
+  const base = url.endsWith('/') ? url : `${url}/`;
+  const storage = typeof globalThis.localStorage === 'undefined' ? undefined : globalThis.localStorage;
+  client = new GoTrueClient({
+    url: new URL('auth/v1', base).toString(),
+    headers: { apikey: key, Authorization: `Bearer ${key}` },
+    storageKey: OWNER_SESSION_STORAGE_KEY,
+    storage,
+    persistSession: true,
+    autoRefreshToken: true,
+    // The program has no redirect sign-ins; a stray query in the address must not sign anyone in.
+    detectSessionInUrl: false,
+    fetch: headerRuleFetch(key),
+  });
+  client.onAuthStateChange(relayChange);
+  return client;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests: the header rule and what they tell about the connection
+
+type FailureListener = (failure: Error) => void;
+const failureListeners = new Set<FailureListener>();
+/** Set while the last request failed to reach the service; cleared by any answer. */
+let unreachableSince: number | null = null;
+
+function headerRuleFetch(key: string): typeof fetch {
+  return async (input, init) => {
+    const headers = new Headers(input instanceof Request ? input.headers : undefined);
+    new Headers(init?.headers).forEach((value, name) => headers.set(name, value));
+    if (isNonTokenKey(key) && headers.get('Authorization') === `Bearer ${key}`) headers.delete('Authorization');
+    headers.set('apikey', key);
+    try {
+      const response = await globalThis.fetch(input, { ...init, headers });
+      unreachableSince = null;
+      return response;
+    } catch (err) {
+      unreachableSince = Date.now();
+      const failure = err instanceof Error ? err : new Error(String(err));
+      for (const listener of [...failureListeners]) listener(failure);
+      throw err;
+    }
+  };
+}
+
+/** How long an operation may wait on the client while the service is known to be unreachable. */
+const UNREACHABLE_GRACE_MS = 1000;
+
+type Outcome<T> = { reached: true; value: T } | { reached: false; failure: Error };
+
+/**
+ * Runs client work, but answers as soon as a request fails to reach the service instead of
+ * waiting for the client's back-off retries. The work goes on in the background; the client's
+ * own commit guard discards a late renewal if the session was removed or replaced meanwhile.
+ */
+async function untilUnreachable<T>(work: () => Promise<T>): Promise<Outcome<T>> {
+  let listener: FailureListener | undefined;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const cut = new Promise<Outcome<T>>((resolve) => {
+    listener = (failure) => resolve({ reached: false, failure });
+    failureListeners.add(listener);
+    if (unreachableSince !== null) {
+      const failure = new Error('The account service cannot be reached');
+      timer = setTimeout(() => resolve({ reached: false, failure }), UNREACHABLE_GRACE_MS);
+    }
+  });
+  try {
+    return await Promise.race([work().then((value) => ({ reached: true as const, value })), cut]);
+  } finally {
+    if (listener) failureListeners.delete(listener);
+    if (timer !== undefined) clearTimeout(timer);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// One session operation at a time
+
+let queueTail: Promise<unknown> = Promise.resolve();
+
+function serialised<T>(operation: () => Promise<T>): Promise<T> {
+  const run = queueTail.then(operation);
+  queueTail = run.catch(() => undefined);
+  return run;
+}
+
+function toOwnerError(err: unknown): OwnerError {
+  if (typeof err === 'object' && err !== null && typeof (err as { message?: unknown }).message === 'string') {
+    const { message, status, code } = err as { message: string; status?: unknown; code?: unknown };
+    return {
+      message,
+      ...(typeof status === 'number' ? { status } : {}),
+      ...(typeof code === 'string' ? { code } : {}),
+    };
+  }
+  return { message: String(err) };
+}
+
+function storedSession(): OwnerSession | null {
+  try {
+    const text = globalThis.localStorage?.getItem(OWNER_SESSION_STORAGE_KEY);
+    if (!text) return null;
+    const value = JSON.parse(text) as Partial<OwnerSession> | null;
+    return value && typeof value.access_token === 'string' && typeof value.refresh_token === 'string'
+      ? (value as OwnerSession)
+      : null;
+  } catch {
+    return null;
+  }
+}
+
+function accessTokenValid(session: OwnerSession): boolean {
+  return typeof session.expires_at === 'number' && session.expires_at * 1000 > Date.now();
+}
+
+function accountOf(user: Session['user']): OwnerAccount {
+  return { id: user.id, email: user.email ?? '', user_metadata: { ...(user.user_metadata ?? {}) } };
+}
+
+function ownOrigin(): string | undefined {
+  const origin = globalThis.location?.origin;
+  return origin && origin !== 'null' ? origin : undefined;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Session notifications
+
+const watchers = new Set<OwnerSessionCallback>();
+/** The owner whose current session was opened by a recovery code. */
+let recoveryUserId: string | null = null;
+
+const CHANGE_OF_EVENT: Partial<Record<AuthChangeEvent, OwnerSessionChange>> = {
+  SIGNED_IN: 'signed-in',
+  SIGNED_OUT: 'signed-out',
+  TOKEN_REFRESHED: 'token-renewed',
+  USER_UPDATED: 'account-updated',
+  PASSWORD_RECOVERY: 'recovery',
+  MFA_CHALLENGE_VERIFIED: 'signed-in',
+};
+
+function relayChange(event: AuthChangeEvent, session: Session | null): void {
+  // The client's initial notification goes to its own subscriber only; each watcher gets its own.
+  if (event === 'INITIAL_SESSION') return;
+  let change = CHANGE_OF_EVENT[event];
+  if (!change) return;
+  if (event === 'PASSWORD_RECOVERY') recoveryUserId = session?.user.id ?? null;
+  if (event === 'SIGNED_OUT') recoveryUserId = null;
+  if (session && recoveryUserId !== null && session.user.id === recoveryUserId) change = 'recovery';
+  for (const watcher of [...watchers]) deliver(watcher, change, session);
+}
+
+function deliver(watcher: OwnerSessionCallback, change: OwnerSessionChange, session: OwnerSession | null): void {
+  queueMicrotask(() => {
+    if (!watchers.has(watcher)) return;
+    try {
+      watcher(change, session);
+    } catch (err) {
+      console.error(err);
+    }
+  });
+}
+
+/** True while `session` is the one a recovery code opened and no new password ended it yet. */
+export function isRecoverySession(session: OwnerSession | null): boolean {
+  return session !== null && recoveryUserId !== null && session.user.id === recoveryUserId;
+}
+
+/** Calls back once soon with the current state, then on every change, until unsubscribed. */
+export function watchOwnerSession(callback: OwnerSessionCallback): OwnerSessionWatch {
+  watchers.add(callback);
+  void getOwnerSession().then((session) =>
+    deliver(callback, isRecoverySession(session) ? 'recovery' : 'initial', session),
+  );
+  return { unsubscribe: () => void watchers.delete(callback) };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operations
+
+/** The stored session, renewed first when its access token is about to expire; none offline once expired. */
+export function getOwnerSession(): Promise<OwnerSession | null> {
+  return serialised(async () => {
+    try {
+      const outcome = await untilUnreachable(() => ownerClient().getSession());
+      if (outcome.reached) return outcome.value.data.session ?? null;
+      // Offline: a token that still works is as good as a renewed one; an expired one is kept
+      // in storage for a later start with a connection, but is no session now.
+      const stored = storedSession();
+      return stored && accessTokenValid(stored) ? stored : null;
+    } catch (err) {
+      if (!(err instanceof MissingSettingsError)) console.error(err);
+      return null;
+    }
+  });
+}
+
+export function registerOwner(email: string, password: string, profile: SignUpProfile): Promise<SessionResult> {
+  return serialised(async () => {
+    try {
+      recoveryUserId = null;
+      const { data, error } = await ownerClient().signUp({
+        email,
+        password,
+        options: {
+          emailRedirectTo: ownOrigin(),
+          data: {
+            representative_name: profile.representative_name.trim(),
+            company_name: profile.company_name.trim(),
+            contact_phone: profile.contact_phone.trim(),
+            country: profile.country,
+            role: profile.role,
+            annual_gross_revenue: profile.annual_gross_revenue,
+          },
+        },
+      });
+      if (error) return { session: null, error: toOwnerError(error) };
+      return { session: data.session, error: null };
+    } catch (err) {
+      return { session: null, error: toOwnerError(err) };
+    }
+  });
+}
+
+/** On failure the session already stored, if any, stays as it was. */
+export function signInOwner(email: string, password: string): Promise<SessionResult> {
+  return serialised(async () => {
+    try {
+      // A new sign-in ends any recovery; cleared first so its own notification is not one.
+      recoveryUserId = null;
+      const { data, error } = await ownerClient().signInWithPassword({ email, password });
+      if (error) return { session: null, error: toOwnerError(error) };
+      return { session: data.session, error: null };
+    } catch (err) {
+      return { session: null, error: toOwnerError(err) };
+    }
+  });
+}
+
+async function verifyCode(email: string, token: string, type: 'email' | 'recovery'): Promise<SessionResult> {
+  try {
+    if (type === 'email') recoveryUserId = null;
+    const { data, error } = await ownerClient().verifyOtp({ email, token, type });
+    if (error) return { session: null, error: toOwnerError(error) };
+    if (!data.session) return { session: null, error: { message: 'The service returned no session for this code' } };
+    return { session: data.session, error: null };
+  } catch (err) {
+    return { session: null, error: toOwnerError(err) };
+  }
+}
+
+export function verifyEmailCode(email: string, code: string): Promise<SessionResult> {
+  return serialised(() => verifyCode(email, code, 'email'));
+}
+
+/** Opens a recovery session, announced as `recovery`; only a new password or sign-out ends it. */
+export function verifyRecoveryCode(email: string, code: string): Promise<SessionResult> {
+  return serialised(() => verifyCode(email, code.trim(), 'recovery'));
+}
+
+export async function resendSignupCode(email: string): Promise<PlainResult> {
+  try {
+    const { error } = await ownerClient().resend({ type: 'signup', email });
+    return { error: error ? toOwnerError(error) : null };
+  } catch (err) {
+    return { error: toOwnerError(err) };
+  }
+}
+
+export async function requestPasswordReset(email: string): Promise<PlainResult> {
+  try {
+    const { error } = await ownerClient().resetPasswordForEmail(email, { redirectTo: ownOrigin() });
+    return { error: error ? toOwnerError(error) : null };
+  } catch (err) {
+    return { error: toOwnerError(err) };
+  }
+}
+
+async function updateAccount(attributes: { password?: string; data?: Record<string, string> }): Promise<AccountResult> {
+  try {
+    const outcome = await untilUnreachable(() => ownerClient().updateUser(attributes));
+    if (!outcome.reached) return { account: null, error: toOwnerError(outcome.failure) };
+    const { data, error } = outcome.value;
+    if (error) return { account: null, error: toOwnerError(error) };
+    return { account: accountOf(data.user), error: null };
+  } catch (err) {
+    return { account: null, error: toOwnerError(err) };
+  }
+}
+
+/** Needs an owner session; the stored session keeps its tokens and takes the returned account. */
+export function setOwnerPassword(newPassword: string): Promise<AccountResult> {
+  return serialised(() => updateAccount({ password: newPassword }));
+}
+
+/** Writes all seven company profile fields into the account's metadata. */
+export function updateOwnerProfile(profile: CompanyProfile): Promise<AccountResult> {
+  return serialised(() =>
+    updateAccount({
+      data: {
+        representative_name: profile.representative_name,
+        company_name: profile.company_name,
+        contact_phone: profile.contact_phone,
+        country: profile.country,
+        role: profile.role,
+        annual_gross_revenue: profile.annual_gross_revenue,
+        address: profile.address,
+      },
+    }),
+  );
+}
+
+/** Always asks the service; none without a session or without a connection. */
+export function fetchOwnerAccount(): Promise<OwnerAccount | null> {
+  return serialised(async () => {
+    try {
+      const outcome = await untilUnreachable(() => ownerClient().getUser());
+      if (!outcome.reached || outcome.value.error || !outcome.value.data.user) return null;
+      return accountOf(outcome.value.data.user);
+    } catch {
+      return null;
+    }
+  });
+}
+
+/** Ends every session of the account on the service; the local session goes even if that fails. */
+export function signOutOwner(): Promise<PlainResult> {
+  return serialised(async () => {
+    let error: OwnerError | null = null;
+    let auth: GoTrueClient;
+    try {
+      auth = ownerClient();
+    } catch (err) {
+      return { error: toOwnerError(err) };
+    }
+    try {
+      const outcome = await untilUnreachable(() => auth.signOut({ scope: 'global' }));
+      if (!outcome.reached) error = toOwnerError(outcome.failure);
+      else if (outcome.value.error) error = toOwnerError(outcome.value.error);
+    } catch (err) {
+      error = toOwnerError(err);
+    }
+    // The client keeps its session when the logout request fails; this program does not.
+    if (storedSession() !== null) await removeLocalSession(auth);
+    recoveryUserId = null;
+    return { error };
+  });
+}
+
+interface SessionRemoval {
+  _removeSession?: () => Promise<void>;
+}
+
+/**
+ * The client has no public way to drop its session without asking the service. Its own removal
+ * also advances the guard that stops an in-flight renewal from writing the session back, so it
+ * is used where present; otherwise the stored session is removed here and signed-out announced.
+ */
+async function removeLocalSession(auth: GoTrueClient): Promise<void> {
+  const removal = (auth as unknown as SessionRemoval)._removeSession;
+  if (typeof removal === 'function') {
+    await removal.call(auth);
+    return;
+  }
+  for (const suffix of ['', '-code-verifier', '-user']) {
+    globalThis.localStorage?.removeItem(OWNER_SESSION_STORAGE_KEY + suffix);
+  }
+  relayChange('SIGNED_OUT', null);
+}
