@@ -74,6 +74,7 @@ export interface PlainResult {
 class MissingSettingsError extends Error {}
 
 let client: GoTrueClient | null = null;
+let restoringSession = false;
 
 function buildSettings(): { url: string; key: string } {
   const url = (import.meta.env.SUPABASE_URL ?? '').trim();
@@ -110,8 +111,15 @@ function ownerClient(): GoTrueClient {
     detectSessionInUrl: false,
     fetch: headerRuleFetch(key),
   });
-  client.onAuthStateChange(relayChange);
-  return client;
+  const built = client;
+  built.onAuthStateChange(relayChange);
+  // A stored session found at start is the initial state, which each watcher is given on its
+  // own; only what changes afterwards is relayed as signed in.
+  restoringSession = true;
+  void built.initialize().finally(() => {
+    if (client === built) restoringSession = false;
+  });
+  return built;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -141,32 +149,38 @@ function headerRuleFetch(key: string): typeof fetch {
   };
 }
 
-/** How long an operation may wait on the client while the service is known to be unreachable. */
-const UNREACHABLE_GRACE_MS = 1000;
+/** The client renews a token this close to its expiry before handing the session out. */
+const RENEWAL_MARGIN_MS = 90_000;
+
+function needsRenewal(session: OwnerSession | null): boolean {
+  return session !== null && (typeof session.expires_at !== 'number' || session.expires_at * 1000 - Date.now() < RENEWAL_MARGIN_MS);
+}
 
 type Outcome<T> = { reached: true; value: T } | { reached: false; failure: Error };
 
 /**
- * Runs client work, but answers as soon as a request fails to reach the service instead of
- * waiting for the client's back-off retries. The work goes on in the background; the client's
- * own commit guard discards a late renewal if the session was removed or replaced meanwhile.
+ * Runs client work that may first load the session, but answers as soon as a request fails to
+ * reach the service instead of waiting for the client's back-off retries; when the service was
+ * already unreachable and the session needs renewing, it answers at once. The work goes on in
+ * the background: a renewal that succeeds later is stored and announced, and the client's commit
+ * guard discards one whose session was removed or replaced meanwhile.
  */
 async function untilUnreachable<T>(work: () => Promise<T>): Promise<Outcome<T>> {
   let listener: FailureListener | undefined;
-  let timer: ReturnType<typeof setTimeout> | undefined;
   const cut = new Promise<Outcome<T>>((resolve) => {
     listener = (failure) => resolve({ reached: false, failure });
     failureListeners.add(listener);
-    if (unreachableSince !== null) {
-      const failure = new Error('The account service cannot be reached');
-      timer = setTimeout(() => resolve({ reached: false, failure }), UNREACHABLE_GRACE_MS);
+    if (unreachableSince !== null && needsRenewal(storedSession())) {
+      resolve({ reached: false, failure: new Error('The account service cannot be reached') });
     }
   });
+  const done = work().then((value) => ({ reached: true as const, value }));
+  // Once cut short, a late failure of the background work must not surface as unhandled.
+  done.catch(() => undefined);
   try {
-    return await Promise.race([work().then((value) => ({ reached: true as const, value })), cut]);
+    return await Promise.race([done, cut]);
   } finally {
     if (listener) failureListeners.delete(listener);
-    if (timer !== undefined) clearTimeout(timer);
   }
 }
 
@@ -238,6 +252,7 @@ const CHANGE_OF_EVENT: Partial<Record<AuthChangeEvent, OwnerSessionChange>> = {
 function relayChange(event: AuthChangeEvent, session: Session | null): void {
   // The client's initial notification goes to its own subscriber only; each watcher gets its own.
   if (event === 'INITIAL_SESSION') return;
+  if (event === 'SIGNED_IN' && restoringSession) return;
   let change = CHANGE_OF_EVENT[event];
   if (!change) return;
   if (event === 'PASSWORD_RECOVERY') recoveryUserId = session?.user.id ?? null;
@@ -274,6 +289,15 @@ export function watchOwnerSession(callback: OwnerSessionCallback): OwnerSessionW
 // ---------------------------------------------------------------------------------------------
 // Operations
 
+/**
+ * A new sign-in ends any recovery, and its notification is a real change even while the stored
+ * session is still being restored; cleared before the call so its own notification says so.
+ */
+function signingIn(): void {
+  recoveryUserId = null;
+  restoringSession = false;
+}
+
 /** The stored session, renewed first when its access token is about to expire; none offline once expired. */
 export function getOwnerSession(): Promise<OwnerSession | null> {
   return serialised(async () => {
@@ -294,8 +318,9 @@ export function getOwnerSession(): Promise<OwnerSession | null> {
 export function registerOwner(email: string, password: string, profile: SignUpProfile): Promise<SessionResult> {
   return serialised(async () => {
     try {
-      recoveryUserId = null;
-      const { data, error } = await ownerClient().signUp({
+      const auth = ownerClient();
+      signingIn();
+      const { data, error } = await auth.signUp({
         email,
         password,
         options: {
@@ -322,9 +347,9 @@ export function registerOwner(email: string, password: string, profile: SignUpPr
 export function signInOwner(email: string, password: string): Promise<SessionResult> {
   return serialised(async () => {
     try {
-      // A new sign-in ends any recovery; cleared first so its own notification is not one.
-      recoveryUserId = null;
-      const { data, error } = await ownerClient().signInWithPassword({ email, password });
+      const auth = ownerClient();
+      signingIn();
+      const { data, error } = await auth.signInWithPassword({ email, password });
       if (error) return { session: null, error: toOwnerError(error) };
       return { session: data.session, error: null };
     } catch (err) {
@@ -335,8 +360,9 @@ export function signInOwner(email: string, password: string): Promise<SessionRes
 
 async function verifyCode(email: string, token: string, type: 'email' | 'recovery'): Promise<SessionResult> {
   try {
-    if (type === 'email') recoveryUserId = null;
-    const { data, error } = await ownerClient().verifyOtp({ email, token, type });
+    const auth = ownerClient();
+    signingIn();
+    const { data, error } = await auth.verifyOtp({ email, token, type });
     if (error) return { session: null, error: toOwnerError(error) };
     if (!data.session) return { session: null, error: { message: 'The service returned no session for this code' } };
     return { session: data.session, error: null };
