@@ -12,9 +12,16 @@
 #include <string>
 #include <string_view>
 
+#include <csignal>
+#include <thread>
+
 #include "auth/crypto.hh"
 #include "config.hh"
+#include "http/server.hh"
+#include "service/accounts.hh"
 #include "store/keys.hh"
+#include "store/outbox.hh"
+#include "store/store.hh"
 
 namespace {
 
@@ -108,5 +115,35 @@ int main(int argc, char** argv) {
     std::cerr << usage;
     return fail("--listen is required");
   }
-  return fail("serving is not built yet");
+
+  // Signals are taken by one thread that stops the server, so a stop never lands mid-request.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  auto db = authd::store::database::open(cfg.data_dir + "/authd.sqlite3", cfg.sqlite_busy_timeout_ms, error);
+  if (!db) return fail(error);
+  authd::store::outbox mail(cfg.data_dir + "/outbox.jsonl");
+  const std::string origin = "http://" + cfg.listen_host + ":" + std::to_string(cfg.listen_port);
+  authd::service::accounts accounts(cfg, *db, mail, keys->signing_secret, origin + "/auth/v1");
+  authd::http::server server(cfg, accounts, keys->publishable_key);
+  if (!server.bind(error)) return fail(error);
+
+  std::thread stopper([&] {
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+    server.stop();
+  });
+  std::cout << "pondwise-authd: listening on " << origin << (cfg.autoconfirm ? " (autoconfirm)" : "")
+            << "; codes are printed here and appended to " << cfg.data_dir << "/outbox.jsonl" << std::endl;
+  const bool ok = server.run();
+  if (stopper.joinable()) {
+    // run() may also end on its own (socket error): wake the stopper so it can be joined.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+  }
+  return ok ? 0 : 1;
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The HTTP face of the service: routes under /auth/v1, CORS, the apikey gate and the error
+// shapes clients of the hosted service expect. Handlers only translate; the flows live in
+// service::accounts.
+
+#include <memory>
+#include <string>
+
+#include "config.hh"
+#include "service/accounts.hh"
+
+namespace httplib {
+class Server;
+}
+
+namespace authd::http {
+
+class server {
+ public:
+  server(const config& cfg, service::accounts& accounts, std::string publishable_key);
+  ~server();
+  // Binds; false with a reason when the address is taken or not allowed.
+  bool bind(std::string& error);
+  // Serves until stop() is called from another thread.
+  bool run();
+  void stop();
+
+ private:
+  const config& m_cfg;
+  service::accounts& m_accounts;
+  std::string m_key;
+  std::unique_ptr<httplib::Server> m_svr;
+};
+
+}  // namespace authd::http

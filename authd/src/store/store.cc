@@ -1,0 +1,377 @@
+#include "store/store.hh"
+
+#include <iostream>
+
+namespace authd::store {
+namespace {
+
+constexpr const char* schema = R"sql(
+PRAGMA journal_mode = WAL;
+PRAGMA synchronous = NORMAL;
+PRAGMA foreign_keys = ON;
+CREATE TABLE IF NOT EXISTS users (
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  identity_id TEXT NOT NULL,
+  user_metadata TEXT NOT NULL,
+  email_confirmed_at INTEGER,
+  confirmation_sent_at INTEGER,
+  recovery_sent_at INTEGER,
+  last_sign_in_at INTEGER,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+  id TEXT PRIMARY KEY,
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  amr TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);
+CREATE TABLE IF NOT EXISTS refresh_tokens (
+  digest TEXT PRIMARY KEY,
+  session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  parent_digest TEXT,
+  spent_at INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS refresh_tokens_session ON refresh_tokens(session_id);
+CREATE TABLE IF NOT EXISTS codes (
+  user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  type TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  wrong_tries INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (user_id, type)
+);
+)sql";
+
+api_error db_error(sqlite3* db) {
+  std::cerr << "pondwise-authd: database error: " << sqlite3_errmsg(db) << "\n";
+  return make_error(error_code::unexpected_failure);
+}
+
+class stmt {
+ public:
+  stmt(sqlite3* db, const char* sql) : m_db(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK) m_s = nullptr;
+  }
+  ~stmt() { sqlite3_finalize(m_s); }
+  bool ok() const { return m_s != nullptr; }
+  stmt& bind(int i, const std::string& v) {
+    sqlite3_bind_text(m_s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  stmt& bind(int i, std::int64_t v) {
+    sqlite3_bind_int64(m_s, i, v);
+    return *this;
+  }
+  stmt& bind(int i, const std::optional<std::int64_t>& v) {
+    if (v) sqlite3_bind_int64(m_s, i, *v);
+    else sqlite3_bind_null(m_s, i);
+    return *this;
+  }
+  int step() { return m_s ? sqlite3_step(m_s) : SQLITE_ERROR; }
+  std::string text(int c) const {
+    const auto* p = sqlite3_column_text(m_s, c);
+    return p ? std::string(reinterpret_cast<const char*>(p), sqlite3_column_bytes(m_s, c)) : "";
+  }
+  std::int64_t integer(int c) const { return sqlite3_column_int64(m_s, c); }
+  std::optional<std::int64_t> maybe(int c) const {
+    if (sqlite3_column_type(m_s, c) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(m_s, c);
+  }
+  sqlite3* db() const { return m_db; }
+
+ private:
+  sqlite3* m_db;
+  sqlite3_stmt* m_s = nullptr;
+};
+
+// Runs one statement to completion: no rows expected.
+bool exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+class transaction {
+ public:
+  explicit transaction(sqlite3* db) : m_db(db), m_open(exec(db, "BEGIN IMMEDIATE")) {}
+  ~transaction() {
+    if (m_open) exec(m_db, "ROLLBACK");
+  }
+  bool begun() const { return m_open; }
+  bool commit() {
+    if (!m_open || !exec(m_db, "COMMIT")) return false;
+    m_open = false;
+    return true;
+  }
+
+ private:
+  sqlite3* m_db;
+  bool m_open;
+};
+
+constexpr const char* user_columns =
+    "id, email, password_hash, identity_id, user_metadata, email_confirmed_at, "
+    "confirmation_sent_at, recovery_sent_at, last_sign_in_at, created_at, updated_at";
+
+user_row read_user(const stmt& s) {
+  user_row u;
+  u.id = s.text(0);
+  u.email = s.text(1);
+  u.password_hash = s.text(2);
+  u.identity_id = s.text(3);
+  u.user_metadata = s.text(4);
+  u.email_confirmed_at = s.maybe(5);
+  u.confirmation_sent_at = s.maybe(6);
+  u.recovery_sent_at = s.maybe(7);
+  u.last_sign_in_at = s.maybe(8);
+  u.created_at = s.integer(9);
+  u.updated_at = s.integer(10);
+  return u;
+}
+
+result<std::optional<user_row>> find_user(sqlite3* db, const std::string& column,
+                                          const std::string& value) {
+  const auto sql = std::string("SELECT ") + user_columns + " FROM users WHERE " + column + " = ?";
+  stmt s(db, sql.c_str());
+  s.bind(1, value);
+  const int rc = s.step();
+  if (rc == SQLITE_ROW) return std::optional<user_row>(read_user(s));
+  if (rc == SQLITE_DONE) return std::optional<user_row>();
+  return db_error(db);
+}
+
+bool write_user(sqlite3* db, const user_row& u) {
+  stmt s(db,
+         "UPDATE users SET email = ?2, password_hash = ?3, user_metadata = ?4, "
+         "email_confirmed_at = ?5, confirmation_sent_at = ?6, recovery_sent_at = ?7, "
+         "last_sign_in_at = ?8, updated_at = ?9 WHERE id = ?1");
+  s.bind(1, u.id).bind(2, u.email).bind(3, u.password_hash).bind(4, u.user_metadata);
+  s.bind(5, u.email_confirmed_at).bind(6, u.confirmation_sent_at).bind(7, u.recovery_sent_at);
+  s.bind(8, u.last_sign_in_at).bind(9, u.updated_at);
+  return s.step() == SQLITE_DONE;
+}
+
+bool insert_session(sqlite3* db, const session_row& sr, const std::string& refresh_digest) {
+  stmt s(db, "INSERT INTO sessions (id, user_id, amr, created_at) VALUES (?, ?, ?, ?)");
+  s.bind(1, sr.id).bind(2, sr.user_id).bind(3, sr.amr).bind(4, sr.created_at);
+  if (s.step() != SQLITE_DONE) return false;
+  stmt t(db, "INSERT INTO refresh_tokens (digest, session_id, created_at) VALUES (?, ?, ?)");
+  t.bind(1, refresh_digest).bind(2, sr.id).bind(3, sr.created_at);
+  return t.step() == SQLITE_DONE;
+}
+
+bool delete_sessions(sqlite3* db, const std::string& user_id, const std::string& keep) {
+  stmt s(db, "DELETE FROM sessions WHERE user_id = ? AND id <> ?");
+  s.bind(1, user_id).bind(2, keep);
+  return s.step() == SQLITE_DONE;
+}
+
+}  // namespace
+
+std::unique_ptr<database> database::open(const std::string& path, int busy_timeout_ms,
+                                         std::string& error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, busy_timeout_ms);
+  char* msg = nullptr;
+  if (sqlite3_exec(db, schema, nullptr, nullptr, &msg) != SQLITE_OK) {
+    error = "cannot prepare " + path + ": " + (msg ? msg : "unknown error");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  return std::unique_ptr<database>(new database(db));
+}
+
+database::~database() { sqlite3_close(m_db); }
+
+result<std::optional<user_row>> database::user_by_email(const std::string& email) {
+  std::lock_guard lock(m_mutex);
+  return find_user(m_db, "email", email);
+}
+
+result<std::optional<user_row>> database::user_by_id(const std::string& id) {
+  std::lock_guard lock(m_mutex);
+  return find_user(m_db, "id", id);
+}
+
+result<nothing> database::insert_user(const user_row& u) {
+  std::lock_guard lock(m_mutex);
+  stmt s(m_db, (std::string("INSERT INTO users (") + user_columns +
+                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .c_str());
+  s.bind(1, u.id).bind(2, u.email).bind(3, u.password_hash).bind(4, u.identity_id);
+  s.bind(5, u.user_metadata).bind(6, u.email_confirmed_at).bind(7, u.confirmation_sent_at);
+  s.bind(8, u.recovery_sent_at).bind(9, u.last_sign_in_at).bind(10, u.created_at);
+  s.bind(11, u.updated_at);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return nothing{};
+  if (rc == SQLITE_CONSTRAINT) return make_error(error_code::user_already_exists);
+  return db_error(m_db);
+}
+
+result<nothing> database::update_user(const user_row& u) {
+  std::lock_guard lock(m_mutex);
+  if (!write_user(m_db, u)) return db_error(m_db);
+  return nothing{};
+}
+
+result<nothing> database::put_code(const std::string& user_id, const std::string& type,
+                                   const std::string& digest, std::int64_t sent_at) {
+  std::lock_guard lock(m_mutex);
+  transaction tx(m_db);
+  if (!tx.begun()) return db_error(m_db);
+  stmt s(m_db,
+         "INSERT OR REPLACE INTO codes (user_id, type, digest, sent_at, wrong_tries) "
+         "VALUES (?, ?, ?, ?, 0)");
+  s.bind(1, user_id).bind(2, type).bind(3, digest).bind(4, sent_at);
+  if (s.step() != SQLITE_DONE) return db_error(m_db);
+  stmt u(m_db, type == "recovery" ? "UPDATE users SET recovery_sent_at = ? WHERE id = ?"
+                                  : "UPDATE users SET confirmation_sent_at = ? WHERE id = ?");
+  u.bind(1, sent_at).bind(2, user_id);
+  if (u.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+  return nothing{};
+}
+
+result<std::optional<codes::stored_code>> database::code(const std::string& user_id,
+                                                         const std::string& type) {
+  std::lock_guard lock(m_mutex);
+  stmt s(m_db, "SELECT digest, sent_at, wrong_tries FROM codes WHERE user_id = ? AND type = ?");
+  s.bind(1, user_id).bind(2, type);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return std::optional<codes::stored_code>();
+  if (rc != SQLITE_ROW) return db_error(m_db);
+  return std::optional<codes::stored_code>(
+      codes::stored_code{s.text(0), s.integer(1), static_cast<int>(s.integer(2))});
+}
+
+result<nothing> database::count_wrong_try(const std::string& user_id, const std::string& type,
+                                          int max_tries) {
+  std::lock_guard lock(m_mutex);
+  transaction tx(m_db);
+  if (!tx.begun()) return db_error(m_db);
+  stmt s(m_db, "UPDATE codes SET wrong_tries = wrong_tries + 1 WHERE user_id = ? AND type = ?");
+  s.bind(1, user_id).bind(2, type);
+  if (s.step() != SQLITE_DONE) return db_error(m_db);
+  stmt d(m_db, "DELETE FROM codes WHERE user_id = ? AND type = ? AND wrong_tries >= ?");
+  d.bind(1, user_id).bind(2, type).bind(3, static_cast<std::int64_t>(max_tries));
+  if (d.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+  return nothing{};
+}
+
+result<bool> database::redeem_code(const std::string& type, const std::string& digest,
+                                   const user_row& updated_user, const session_row& sr,
+                                   const std::string& refresh_digest) {
+  std::lock_guard lock(m_mutex);
+  transaction tx(m_db);
+  if (!tx.begun()) return db_error(m_db);
+  stmt spend(m_db, "DELETE FROM codes WHERE user_id = ? AND type = ? AND digest = ?");
+  spend.bind(1, updated_user.id).bind(2, type).bind(3, digest);
+  if (spend.step() != SQLITE_DONE) return db_error(m_db);
+  if (sqlite3_changes(m_db) != 1) return false;
+  stmt d(m_db, "DELETE FROM codes WHERE user_id = ?");
+  d.bind(1, updated_user.id);
+  if (d.step() != SQLITE_DONE || !write_user(m_db, updated_user) ||
+      !insert_session(m_db, sr, refresh_digest) || !tx.commit())
+    return db_error(m_db);
+  return true;
+}
+
+result<nothing> database::create_session(const session_row& sr, const std::string& refresh_digest,
+                                         const std::optional<user_row>& updated_user) {
+  std::lock_guard lock(m_mutex);
+  transaction tx(m_db);
+  if (!tx.begun()) return db_error(m_db);
+  if ((updated_user && !write_user(m_db, *updated_user)) ||
+      !insert_session(m_db, sr, refresh_digest) || !tx.commit())
+    return db_error(m_db);
+  return nothing{};
+}
+
+result<std::optional<session_row>> database::session(const std::string& id) {
+  std::lock_guard lock(m_mutex);
+  stmt s(m_db, "SELECT id, user_id, amr, created_at FROM sessions WHERE id = ?");
+  s.bind(1, id);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return std::optional<session_row>();
+  if (rc != SQLITE_ROW) return db_error(m_db);
+  return std::optional<session_row>(session_row{s.text(0), s.text(1), s.text(2), s.integer(3)});
+}
+
+result<refresh_result> database::rotate(const std::string& old_digest,
+                                        const std::string& new_digest, std::int64_t now_us,
+                                        std::int64_t reuse_window_us) {
+  std::lock_guard lock(m_mutex);
+  transaction tx(m_db);
+  if (!tx.begun()) return db_error(m_db);
+  stmt s(m_db, "SELECT session_id, spent_at FROM refresh_tokens WHERE digest = ?");
+  s.bind(1, old_digest);
+  const int rc = s.step();
+  if (rc == SQLITE_DONE) return refresh_result{refresh_outcome::not_found, {}};
+  if (rc != SQLITE_ROW) return db_error(m_db);
+  refresh_result r{refresh_outcome::rotated, s.text(0)};
+  const auto spent_at = s.maybe(1);
+
+  std::string spend_digest = old_digest;
+  if (spent_at) {
+    // The live token of the session, if it is the direct child of the one presented.
+    stmt live(m_db,
+              "SELECT digest FROM refresh_tokens WHERE session_id = ? AND spent_at IS NULL "
+              "AND parent_digest = ?");
+    live.bind(1, r.session_id).bind(2, old_digest);
+    const int lrc = live.step();
+    if (lrc == SQLITE_ROW && now_us - *spent_at < reuse_window_us) {
+      spend_digest = live.text(0);
+    } else if (lrc == SQLITE_ROW || lrc == SQLITE_DONE) {
+      stmt end(m_db, "DELETE FROM sessions WHERE id = ?");
+      end.bind(1, r.session_id);
+      if (end.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+      return refresh_result{refresh_outcome::reused, r.session_id};
+    } else {
+      return db_error(m_db);
+    }
+  }
+  stmt spend(m_db, "UPDATE refresh_tokens SET spent_at = ? WHERE digest = ?");
+  spend.bind(1, now_us).bind(2, spend_digest);
+  stmt add(m_db,
+           "INSERT INTO refresh_tokens (digest, session_id, parent_digest, created_at) "
+           "VALUES (?, ?, ?, ?)");
+  add.bind(1, new_digest).bind(2, r.session_id).bind(3, spend_digest).bind(4, now_us);
+  if (spend.step() != SQLITE_DONE || add.step() != SQLITE_DONE || !tx.commit())
+    return db_error(m_db);
+  return r;
+}
+
+result<nothing> database::end_session(const std::string& session_id) {
+  std::lock_guard lock(m_mutex);
+  stmt s(m_db, "DELETE FROM sessions WHERE id = ?");
+  s.bind(1, session_id);
+  if (s.step() != SQLITE_DONE) return db_error(m_db);
+  return nothing{};
+}
+
+result<nothing> database::end_sessions(const std::string& user_id, const std::string& keep) {
+  std::lock_guard lock(m_mutex);
+  if (!delete_sessions(m_db, user_id, keep)) return db_error(m_db);
+  return nothing{};
+}
+
+result<nothing> database::update_user_ending_sessions(const user_row& u, const std::string& keep) {
+  std::lock_guard lock(m_mutex);
+  transaction tx(m_db);
+  if (!tx.begun()) return db_error(m_db);
+  if (!write_user(m_db, u) || !delete_sessions(m_db, u.id, keep) || !tx.commit())
+    return db_error(m_db);
+  return nothing{};
+}
+
+}  // namespace authd::store
