@@ -1,7 +1,7 @@
 import { useMemo, useState } from 'react';
 import { Check, ChevronsUpDown } from 'lucide-react';
 import { Button } from '@/components/button';
-import { Command, CommandEmpty, CommandInput, CommandItem, CommandList } from '@/components/command';
+import { Command, CommandEmpty, CommandGroup, CommandInput, CommandItem, CommandList } from '@/components/command';
 import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { cn } from '@/components/utils';
 import { COUNTRIES } from './choices';
@@ -52,12 +52,14 @@ export function CountryPicker({ id, value, onChange, disabled }: CountryPickerPr
           <CommandInput placeholder="Search country..." value={query} onValueChange={setQuery} />
           <CommandList>
             <CommandEmpty>No country found.</CommandEmpty>
-            {found.map((country) => (
-              <CommandItem key={country} value={country} onSelect={() => choose(country)}>
-                {country}
-                <Check className={cn('ml-auto size-4', value === country ? 'opacity-100' : 'opacity-0')} aria-hidden />
-              </CommandItem>
-            ))}
+            <CommandGroup>
+              {found.map((country) => (
+                <CommandItem key={country} value={country} onSelect={() => choose(country)}>
+                  {country}
+                  <Check className={cn('ml-auto size-4', value === country ? 'opacity-100' : 'opacity-0')} aria-hidden />
+                </CommandItem>
+              ))}
+            </CommandGroup>
           </CommandList>
         </Command>
       </PopoverContent>

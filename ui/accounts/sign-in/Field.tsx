@@ -1,5 +1,6 @@
 import type { ReactNode } from 'react';
 import { Label } from '@/components/label';
+import { cn } from '@/components/utils';
 
 interface FieldProps {
   id: string;
@@ -8,11 +9,12 @@ interface FieldProps {
   /** Grey hint or red problem text under the control. */
   hint?: ReactNode;
   problem?: ReactNode;
+  className?: string;
 }
 
-export function Field({ id, label, children, hint, problem }: FieldProps) {
+export function Field({ id, label, children, hint, problem, className }: FieldProps) {
   return (
-    <div className="grid gap-1.5">
+    <div className={cn('grid content-start gap-1.5', className)}>
       <Label htmlFor={id}>{label}</Label>
       {children}
       {hint && <p className="text-xs text-muted-foreground">{hint}</p>}

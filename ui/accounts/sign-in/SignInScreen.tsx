@@ -1,0 +1,271 @@
+import { useEffect, useRef, useState } from 'react';
+import { useNavigate } from 'react-router';
+import { toast } from 'sonner';
+import {
+  getOwnerSession,
+  registerOwner,
+  requestPasswordReset,
+  resendSignupCode,
+  setOwnerPassword,
+  signInOwner,
+  signOutOwner,
+  verifyEmailCode,
+  verifyRecoveryCode,
+} from '@/accounts/owner';
+import { signInStaff } from '@/accounts/staff';
+import { AuthCard, type AuthTab, type OwnerSignInForm, type SignInKind, type StaffSignInForm } from './AuthCard';
+import { EMPTY_CODE, type CodeCells } from './code-cells';
+import {
+  codeErrorText,
+  EMPTY_SIGN_UP,
+  isUnconfirmedAddressError,
+  newPasswordRefusal,
+  signUpProfile,
+  signUpRefusal,
+  type SignUpForm,
+} from './form-rules';
+import { ResetPasswordCard, type ResetForm } from './ResetPasswordCard';
+import { VerifyEmailPanel } from './VerifyEmailPanel';
+
+export type SignInMode = 'auth' | 'verify-email' | 'forgot-email' | 'forgot-code' | 'forgot-reset';
+
+const EMPTY_RESET: ResetForm = { email: '', code: '', password: '', confirmPassword: '', shown: false };
+
+export function SignInScreen() {
+  const navigate = useNavigate();
+  const [mode, setMode] = useState<SignInMode>('auth');
+  const [busy, setBusyState] = useState(false);
+  // The state updates too late to stop a second action started in the same tick (the last
+  // code cell verifying by itself while Enter submits the form); the ref does not.
+  const busyRef = useRef(false);
+  const setBusy = (value: boolean) => {
+    busyRef.current = value;
+    setBusyState(value);
+  };
+
+  const [tab, setTab] = useState<AuthTab>('sign-in');
+  const [kind, setKind] = useState<SignInKind>('owner');
+  const [owner, setOwner] = useState<OwnerSignInForm>({ email: '', password: '', shown: false });
+  const [staff, setStaff] = useState<StaffSignInForm>({ username: '', password: '', shown: false });
+  const [signUp, setSignUp] = useState<SignUpForm>(EMPTY_SIGN_UP);
+  const [signUpShown, setSignUpShown] = useState({ password: false, confirm: false });
+  const [verifyEmail, setVerifyEmail] = useState('');
+  const [cells, setCells] = useState<CodeCells>(EMPTY_CODE);
+  const [focusFirstKey, setFocusFirstKey] = useState(0);
+  const [reset, setReset] = useState<ResetForm>(EMPTY_RESET);
+
+  const enterApp = () => navigate('/', { replace: true });
+
+  useEffect(() => {
+    let current = true;
+    void getOwnerSession().then((session) => {
+      if (current && session) navigate('/', { replace: true });
+    });
+    return () => {
+      current = false;
+    };
+  }, [navigate]);
+
+  const guarded = async <T,>(action: () => Promise<T>): Promise<T | undefined> => {
+    if (busyRef.current) return undefined;
+    setBusy(true);
+    try {
+      return await action();
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const ownerSignIn = async () => {
+    const result = await guarded(() => signInOwner(owner.email, owner.password));
+    if (!result) return;
+    if (result.error) {
+      toast.error(result.error.message);
+      return;
+    }
+    toast.success('Signed in');
+    setOwner((o) => ({ ...o, password: '' }));
+    enterApp();
+  };
+
+  const staffSignIn = async () => {
+    const result = await guarded(() => signInStaff(staff.username, staff.password));
+    if (!result) return;
+    if (!result.ok) {
+      toast.error(result.reason);
+      return;
+    }
+    toast.success(`Signed in as ${result.session.username}`);
+    enterApp();
+  };
+
+  const createAccount = async () => {
+    const refusal = signUpRefusal(signUp);
+    if (refusal) {
+      toast.error(refusal);
+      return;
+    }
+    if (busyRef.current) return;
+    const { email, password } = signUp;
+    setBusy(true);
+    let signInError: string | null = null;
+    try {
+      const registered = await registerOwner(email, password, signUpProfile(signUp));
+      if (registered.error) {
+        toast.error(registered.error.message);
+        return;
+      }
+      if (registered.session) {
+        toast.success('Account created');
+        enterApp();
+        return;
+      }
+      const signedIn = await signInOwner(email, password);
+      if (signedIn.session) {
+        toast.success('Account created');
+        enterApp();
+        return;
+      }
+      signInError = signedIn.error?.message ?? null;
+    } finally {
+      setBusy(false);
+    }
+    setVerifyEmail(email);
+    setCells(EMPTY_CODE);
+    setMode('verify-email');
+    toast.success('Account created. Enter the 6-digit code sent to your email.');
+    if (signInError !== null && !isUnconfirmedAddressError(signInError)) {
+      console.warn('[signup] post-signup sign-in error:', signInError);
+    }
+  };
+
+  const verifySignUpCode = async (code: string) => {
+    const result = await guarded(() => verifyEmailCode(verifyEmail, code));
+    if (!result) return;
+    if (result.error) {
+      toast.error(codeErrorText(result.error.message));
+      setCells(EMPTY_CODE);
+      setFocusFirstKey((k) => k + 1);
+      return;
+    }
+    toast.success('Email verified');
+    setSignUp(EMPTY_SIGN_UP);
+    setSignUpShown({ password: false, confirm: false });
+    setMode('auth');
+    enterApp();
+  };
+
+  const resendSignUpCode = async (): Promise<boolean> => {
+    const result = await guarded(() => resendSignupCode(verifyEmail));
+    if (!result) return false;
+    if (result.error) {
+      toast.error(result.error.message);
+      return false;
+    }
+    toast.success('A new code was sent');
+    return true;
+  };
+
+  const sendResetCode = async () => {
+    const result = await guarded(() => requestPasswordReset(reset.email));
+    if (!result) return;
+    if (result.error) {
+      toast.error(result.error.message);
+      return;
+    }
+    toast.success('A 6-digit code was sent to your email');
+    setMode('forgot-code');
+  };
+
+  const verifyResetCode = async () => {
+    const result = await guarded(() => verifyRecoveryCode(reset.email, reset.code.trim()));
+    if (!result) return;
+    if (result.error) {
+      toast.error(codeErrorText(result.error.message));
+      return;
+    }
+    toast.success('Code verified');
+    setMode('forgot-reset');
+  };
+
+  const updatePassword = async () => {
+    const refusal = newPasswordRefusal(reset.password, reset.confirmPassword);
+    if (refusal) {
+      toast.error(refusal);
+      return;
+    }
+    const result = await guarded(() => setOwnerPassword(reset.password));
+    if (!result) return;
+    if (result.error) {
+      toast.error(result.error.message);
+      return;
+    }
+    toast.success('Password reset successful');
+    await guarded(() => signOutOwner());
+    setOwner((o) => ({ ...o, email: reset.email, password: '' }));
+    setReset((r) => ({ ...r, code: '', password: '', confirmPassword: '' }));
+    setTab('sign-in');
+    setKind('owner');
+    setMode('auth');
+  };
+
+  const backToSignIn = () => setMode('auth');
+
+  if (mode === 'verify-email') {
+    return (
+      <VerifyEmailPanel
+        email={verifyEmail}
+        busy={busy}
+        cells={cells}
+        onCellsChange={setCells}
+        focusFirstKey={focusFirstKey}
+        onVerify={verifySignUpCode}
+        onResend={resendSignUpCode}
+        onUseDifferentEmail={() => {
+          setTab('sign-in');
+          setMode('auth');
+        }}
+      />
+    );
+  }
+
+  if (mode === 'forgot-email' || mode === 'forgot-code' || mode === 'forgot-reset') {
+    return (
+      <ResetPasswordCard
+        step={mode}
+        busy={busy}
+        form={reset}
+        onChange={(change) => setReset((r) => ({ ...r, ...change }))}
+        onSendCode={sendResetCode}
+        onVerifyCode={verifyResetCode}
+        onUpdatePassword={updatePassword}
+        onBack={backToSignIn}
+      />
+    );
+  }
+
+  return (
+    <AuthCard
+      busy={busy}
+      tab={tab}
+      onTabChange={setTab}
+      kind={kind}
+      onKindChange={setKind}
+      owner={owner}
+      onOwnerChange={(change) => setOwner((o) => ({ ...o, ...change }))}
+      staff={staff}
+      onStaffChange={(change) => setStaff((s) => ({ ...s, ...change }))}
+      signUp={signUp}
+      onSignUpChange={(change) => setSignUp((f) => ({ ...f, ...change }))}
+      signUpShown={signUpShown}
+      onToggleSignUpShown={(which) => setSignUpShown((s) => ({ ...s, [which]: !s[which] }))}
+      onOwnerSignIn={ownerSignIn}
+      onStaffSignIn={staffSignIn}
+      onForgotPassword={() => {
+        setReset((r) => ({ ...r, email: owner.email }));
+        setMode('forgot-email');
+      }}
+      onCreateAccount={createAccount}
+    />
+  );
+}
