@@ -1,13 +1,12 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+// Binds the business store to the current owner and branch before anything renders.
+import '@/data/db';
+import { App } from '@/frame/App';
 import './styles.css';
-
-function Placeholder() {
-  return <main className="flex min-h-screen items-center justify-center text-sm text-muted-foreground">Pondwise</main>;
-}
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <Placeholder />
+    <App />
   </StrictMode>,
 );

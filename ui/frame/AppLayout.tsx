@@ -1,0 +1,80 @@
+import * as React from 'react';
+import { Outlet } from 'react-router';
+import { LogOutIcon, MapPinIcon, WifiOffIcon } from 'lucide-react';
+import { getStaffSession, signOutStaff, type StaffSession } from '@/accounts/staff';
+import { Button } from '@/components/button';
+import { SidebarInset, SidebarProvider, SidebarTrigger } from '@/components/sidebar';
+import { getCurrentBranchId, registry } from '@/data/branch-registry';
+import { useLiveValue } from '@/data/live';
+import { firstRecord } from '@/data/queries';
+import { AppSidebar } from './AppSidebar';
+import { BranchBootstrap } from './BranchBootstrap';
+import { BranchSwitcher } from './BranchSwitcher';
+import { headerTitle } from './header-title';
+import { LanguageProvider } from './i18n/LanguageProvider';
+
+/** The frame of every signed-in screen: sidebar, optional staff banner, header and the route's screen. */
+export function AppLayout() {
+  return (
+    <BranchBootstrap>
+      <LanguageProvider>
+        <LayoutFrame />
+      </LanguageProvider>
+    </BranchBootstrap>
+  );
+}
+
+function LayoutFrame() {
+  const staff = React.useMemo(() => getStaffSession(), []);
+  return (
+    <SidebarProvider>
+      <AppSidebar isStaff={staff !== null} />
+      <SidebarInset className="bg-app-gradient min-h-svh">
+        {staff ? <StaffBanner session={staff} /> : null}
+        <header className="sticky top-0 z-20 flex h-14 shrink-0 items-center gap-2 border-b bg-card px-3 shadow-sm sm:px-4">
+          <SidebarTrigger className="-ms-1" />
+          <div aria-hidden className="mx-1 h-5 w-px bg-border" />
+          <HeaderTitle />
+          {staff ? null : <BranchSwitcher />}
+          <div className="ms-auto flex items-center gap-1.5 rounded-full border border-primary/25 bg-primary/10 px-3 py-1 text-xs font-medium text-sky-800">
+            <WifiOffIcon aria-hidden className="size-3.5 shrink-0" />
+            <span className="hidden sm:inline">This software works in offline mode</span>
+            <span className="sr-only sm:hidden">This software works in offline mode</span>
+          </div>
+        </header>
+        <div className="flex min-h-0 flex-1 flex-col">
+          <Outlet />
+        </div>
+      </SidebarInset>
+    </SidebarProvider>
+  );
+}
+
+function StaffBanner({ session }: { session: StaffSession }) {
+  return (
+    <div className="flex min-h-8 items-center gap-2 bg-primary px-3 py-1 text-xs text-primary-foreground sm:px-4">
+      <MapPinIcon aria-hidden className="size-3.5 shrink-0" />
+      <p className="min-w-0 truncate">
+        Logged in as <strong className="font-semibold">{session.username}</strong> · Branch:{' '}
+        <strong className="font-semibold">{session.branchName}</strong>
+      </p>
+      <Button
+        variant="ghost"
+        size="sm"
+        onClick={signOutStaff}
+        className="ms-auto h-6 gap-1 px-2 text-xs text-primary-foreground hover:bg-white/15 hover:text-primary-foreground"
+      >
+        <LogOutIcon aria-hidden className="size-3.5" />
+        Sign out
+      </Button>
+    </div>
+  );
+}
+
+/** Follows renames of the branch and of the company without a reload. */
+function HeaderTitle() {
+  const branchId = React.useMemo(() => getCurrentBranchId(), []);
+  const branch = useLiveValue(() => (branchId === null ? undefined : registry().branches.get(branchId)), [branchId]);
+  const setting = useLiveValue(() => firstRecord('settings'), []);
+  return <h2 className="min-w-0 truncate text-base font-semibold tracking-tight">{headerTitle(branch?.name, setting?.companyName)}</h2>;
+}

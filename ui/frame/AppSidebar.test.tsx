@@ -1,0 +1,123 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { MemoryRouter, Navigate, Route, Routes, useNavigate } from 'react-router';
+import { SidebarProvider } from '@/components/sidebar';
+import { AppSidebar } from './AppSidebar';
+import { LanguageProvider } from './i18n/LanguageProvider';
+
+let navigate: ReturnType<typeof useNavigate>;
+function CaptureNavigate() {
+  navigate = useNavigate();
+  return null;
+}
+
+function renderSidebar(path: string, { isStaff = false } = {}) {
+  return render(
+    <MemoryRouter initialEntries={[path]}>
+      <LanguageProvider>
+        <SidebarProvider>
+          <CaptureNavigate />
+          <Routes>
+            <Route path="/register" element={<Navigate to="/register/items" replace />} />
+            <Route path="*" element={<AppSidebar isStaff={isStaff} />} />
+          </Routes>
+        </SidebarProvider>
+      </LanguageProvider>
+    </MemoryRouter>,
+  );
+}
+
+const link = (name: string) => screen.getByRole('link', { name });
+const registerToggle = () => screen.getByRole('button', { name: /Register|Registro|Kayıt/ });
+
+beforeEach(() => localStorage.clear());
+afterEach(cleanup);
+
+describe('AppSidebar', () => {
+  it('starts with the Register group open on a register path and marks only the exact entry', () => {
+    renderSidebar('/register/vendors');
+    expect(registerToggle().getAttribute('aria-expanded')).toBe('true');
+    expect(link('Register Vendors').getAttribute('aria-current')).toBe('page');
+    expect(link('Register Vendors').getAttribute('data-active')).toBe('true');
+    expect(link('Dashboard').getAttribute('data-active')).toBe('false');
+  });
+
+  it('marks "Register Items" after the /register redirect', () => {
+    renderSidebar('/register');
+    expect(link('Register Items').getAttribute('data-active')).toBe('true');
+  });
+
+  it('starts with the Register group closed elsewhere and leaves it to the user afterwards', () => {
+    renderSidebar('/purchase');
+    expect(registerToggle().getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryByRole('link', { name: 'Register Items' })).toBeNull();
+    expect(link('Purchase').getAttribute('data-active')).toBe('true');
+
+    // Moving to a register screen does not open it...
+    act(() => void navigate('/register/ponds'));
+    expect(registerToggle().getAttribute('aria-expanded')).toBe('false');
+    // ...the user does, and moving away again does not close it.
+    fireEvent.click(registerToggle());
+    expect(link('Register Pond').getAttribute('data-active')).toBe('true');
+    act(() => void navigate('/'));
+    expect(registerToggle().getAttribute('aria-expanded')).toBe('true');
+    expect(link('Dashboard').getAttribute('data-active')).toBe('true');
+  });
+
+  it('lists the entries in order and leaves Settings out for staff', () => {
+    const names = () => screen.getAllByRole('link').map((a) => a.textContent);
+    renderSidebar('/register/items');
+    expect(names()).toEqual([
+      'Dashboard',
+      'Register Items',
+      'Register Vendors',
+      'Register Pond',
+      'Register Product',
+      'Register Customer',
+      'Purchase',
+      'Feed Allocation',
+      'Sales',
+      'Report',
+      'Settings',
+    ]);
+    cleanup();
+    renderSidebar('/register/items', { isStaff: true });
+    expect(names()).not.toContain('Settings');
+    expect(names()).toContain('Register Customer');
+    expect(names()).toContain('Report');
+  });
+
+  it('translates the menu but not the register entries', () => {
+    localStorage.setItem('fp.language', 'de');
+    renderSidebar('/register/items');
+    const nav = screen.getAllByRole('link').map((a) => a.textContent);
+    expect(nav).toEqual([
+      'Übersicht',
+      'Register Items',
+      'Register Vendors',
+      'Register Pond',
+      'Register Product',
+      'Register Customer',
+      'Einkauf',
+      'Futterzuteilung',
+      'Verkauf',
+      'Bericht',
+      'Einstellungen',
+    ]);
+    expect(screen.getByText('Menü')).toBeTruthy();
+  });
+
+  it('collapses to icons and expands again with Ctrl+B or Cmd+B', () => {
+    const { container } = renderSidebar('/');
+    const sidebar = () => container.querySelector('[data-slot="sidebar"]')!;
+    expect(sidebar().getAttribute('data-state')).toBe('expanded');
+    fireEvent.keyDown(window, { key: 'b', ctrlKey: true });
+    expect(sidebar().getAttribute('data-state')).toBe('collapsed');
+    fireEvent.keyDown(window, { key: 'b', metaKey: true });
+    expect(sidebar().getAttribute('data-state')).toBe('expanded');
+    fireEvent.keyDown(window, { key: 'b' });
+    expect(sidebar().getAttribute('data-state')).toBe('expanded');
+    expect(within(container).getByText('Pondwise')).toBeTruthy();
+  });
+});

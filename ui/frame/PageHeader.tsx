@@ -1,0 +1,22 @@
+import * as React from 'react';
+import { useLanguage } from './i18n/LanguageProvider';
+
+export interface PageHeaderProps {
+  title: string;
+  description?: string;
+  action?: React.ReactNode;
+}
+
+/** The heading row every screen starts with; title and description go through the translation function. */
+export function PageHeader({ title, description, action }: PageHeaderProps) {
+  const { t } = useLanguage();
+  return (
+    <div className="flex flex-wrap items-center justify-between gap-3 border-b bg-card px-4 py-4 sm:px-6">
+      <div className="min-w-0">
+        <h1 className="text-2xl font-bold tracking-tight">{t(title)}</h1>
+        {description ? <p className="mt-1 text-sm text-muted-foreground">{t(description)}</p> : null}
+      </div>
+      {action ? <div className="flex shrink-0 items-center gap-2">{action}</div> : null}
+    </div>
+  );
+}
