@@ -15,7 +15,7 @@ import {
   SettingsScreen,
   VendorsScreen,
 } from './pending-screens';
-import { SignInScreen } from './sign-in-route';
+import { SignInScreen } from '@/accounts/sign-in/SignInScreen';
 
 /** Without a session every path shows the sign-in screen; the address is left as it is. */
 export function SignedOutRoutes() {
