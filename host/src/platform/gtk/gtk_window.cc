@@ -109,6 +109,9 @@ public:
         gtk_window_set_default_size(GTK_WINDOW(m_window), config::window_width, config::window_height);
         gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
         g_signal_connect(m_window, "destroy", G_CALLBACK(&gtk_main_quit), nullptr);
+        // window.close() from the page or a WebDriver "close window" ends the program like the
+        // window's own close button.
+        g_signal_connect_swapped(m_view, "close", G_CALLBACK(&gtk_widget_destroy), m_window);
 
         std::string start(config::start_url);
         webkit_web_view_load_uri(m_view, start.c_str());

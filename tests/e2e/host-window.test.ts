@@ -1,0 +1,143 @@
+// The real window under Xvfb, driven through WebKitWebDriver: the entry page loads from the
+// host's own origin, and what the UI stores is still there after the program is started again.
+import { existsSync, readFileSync } from 'node:fs';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, afterEach, beforeAll, expect, test } from 'vitest';
+import {
+  entryUrl,
+  hostPidsWith,
+  openWindow,
+  startWebDriver,
+  startXvfb,
+  waitUntil,
+  type Display,
+  type Driver,
+  type WindowSession,
+} from './support/window';
+
+let display: Display;
+let driver: Driver;
+let dataDir: string;
+let downloads: string;
+const sessions: WindowSession[] = [];
+
+beforeAll(async () => {
+  const root = await mkdtemp(join(tmpdir(), 'pondwise-window-'));
+  dataDir = join(root, 'data');
+  downloads = join(root, 'Downloads');
+  // The downloads folder comes from the XDG user-dirs file, as on a desktop.
+  await mkdir(join(root, 'config'), { recursive: true });
+  await writeFile(join(root, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  display = await startXvfb();
+  driver = await startWebDriver({ ...process.env, DISPLAY: display.display, XDG_CONFIG_HOME: join(root, 'config') });
+}, 120_000);
+
+// A failed test must not leave its window open: the driver allows one session at a time.
+afterEach(async () => {
+  while (sessions.length) await closeProgram(sessions[0]);
+});
+
+afterAll(async () => {
+  await driver?.stop();
+  await display?.stop();
+  await rm(join(dataDir, '..'), { recursive: true, force: true });
+});
+
+async function start(): Promise<WindowSession> {
+  const session = await openWindow(driver, ['--data-dir', dataDir]);
+  sessions.push(session);
+  await session.navigate(entryUrl);
+  await waitUntil(async () => (await session.title()) === 'PONDWISE', 'the entry page');
+  return session;
+}
+
+async function closeProgram(session: WindowSession) {
+  await session.close();
+  sessions.splice(sessions.indexOf(session), 1);
+  await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end');
+}
+
+test('the entry page loads in the window on a secure origin and mounts the UI', async () => {
+  const session = await start();
+  const page = await session.run<{ origin: string; secure: boolean; mounted: boolean; path: string }>(`
+    for (let i = 0; i < 300 && !document.getElementById('root')?.childElementCount; i++) {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return { origin: location.origin, secure: isSecureContext, path: location.pathname,
+             mounted: document.getElementById('root').childElementCount > 0 };`);
+  expect(page).toEqual({ origin: 'pondwise://localhost', secure: true, mounted: true, path: '/index.html' });
+
+  // A UI route loaded in place (as after a branch switch) gets the entry page too.
+  await session.navigate('pondwise://localhost/register/items');
+  await waitUntil(async () => (await session.title()) === 'PONDWISE', 'the route to load');
+  await closeProgram(session);
+}, 120_000);
+
+test('IndexedDB and localStorage survive closing and starting the program again', async () => {
+  const first = await start();
+  await first.run(`
+    localStorage.setItem('fp.hostCheck', 'kept-in-local-storage');
+    const db = await new Promise((resolve, reject) => {
+      const req = indexedDB.open('PondwiseHostCheck', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('values', { keyPath: 'id' });
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction('values', 'readwrite');
+      tx.objectStore('values').put({ id: 1, text: 'kept-in-indexeddb' });
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();`);
+  await closeProgram(first);
+
+  const second = await start();
+  const stored = await second.run<{ local: string | null; indexed: unknown }>(`
+    const db = await new Promise((resolve, reject) => {
+      const req = indexedDB.open('PondwiseHostCheck', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('values', { keyPath: 'id' });
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+    const indexed = await new Promise((resolve, reject) => {
+      const req = db.transaction('values').objectStore('values').get(1);
+      req.onsuccess = () => resolve(req.result ?? null);
+      req.onerror = () => reject(req.error);
+    });
+    db.close();
+    return { local: localStorage.getItem('fp.hostCheck'), indexed };`);
+  expect(stored).toEqual({ local: 'kept-in-local-storage', indexed: { id: 1, text: 'kept-in-indexeddb' } });
+  await closeProgram(second);
+}, 180_000);
+
+test('downloads are saved under their name without replacing an existing file', async () => {
+  await mkdir(downloads, { recursive: true });
+  await writeFile(join(downloads, 'Sales Report.pdf'), 'older file');
+  const session = await start();
+  for (const text of ['first', 'second']) {
+    await session.run(
+      `const link = document.createElement('a');
+       link.href = URL.createObjectURL(new Blob([args[0]], { type: 'application/pdf' }));
+       link.download = 'Sales Report.pdf';
+       document.body.append(link);
+       link.click();
+       link.remove();`,
+      text,
+    );
+    const expected = join(downloads, text === 'first' ? 'Sales Report (1).pdf' : 'Sales Report (2).pdf');
+    await waitUntil(() => existsSync(expected) && readFileSync(expected, 'utf8') === text, expected);
+  }
+  expect(readFileSync(join(downloads, 'Sales Report.pdf'), 'utf8')).toBe('older file');
+  await closeProgram(session);
+}, 120_000);
+
+test('a page cannot navigate the window to another origin', async () => {
+  const session = await start();
+  await session.run(`location.href = 'https://example.com/';`);
+  await new Promise((r) => setTimeout(r, 1500));
+  expect(await session.run<string>(`return location.origin;`)).toBe('pondwise://localhost');
+  await closeProgram(session);
+}, 120_000);

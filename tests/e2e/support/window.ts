@@ -1,0 +1,160 @@
+// Drives the real desktop window: a private Xvfb display, WebKitWebDriver on a free port, and
+// WebDriver sessions that start build/pondwise with --automation.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { hostBinary, stopProcess } from './serve';
+
+export const entryUrl = 'pondwise://localhost/index.html';
+
+export interface Display {
+  display: string;
+  stop: () => Promise<void>;
+}
+
+/** Starts Xvfb on the first free display number (Xvfb picks it and reports it on a pipe). */
+export function startXvfb(timeoutMs = 30_000): Promise<Display> {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    let err = '';
+    const timer = setTimeout(() => {
+      void stopProcess(child);
+      reject(new Error(`Xvfb did not start in ${timeoutMs} ms: ${err}`));
+    }, timeoutMs);
+    child.stderr!.on('data', (c: Buffer) => (err += c.toString()));
+    (child.stdio[3] as NodeJS.ReadableStream).on('data', (c: Buffer) => {
+      out += c.toString();
+      if (out.includes('\n')) {
+        clearTimeout(timer);
+        resolve({ display: `:${out.trim()}`, stop: () => stopProcess(child) });
+      }
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`Xvfb exited with ${code}: ${err}`));
+    });
+  });
+}
+
+export function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => (typeof address === 'object' && address ? resolve(address.port) : reject(new Error('no port'))));
+    });
+  });
+}
+
+export class WebDriverError extends Error {}
+
+export interface Driver {
+  url: string;
+  process: ChildProcess;
+  stop: () => Promise<void>;
+}
+
+/** Starts WebKitWebDriver on a free port of 127.0.0.1, with the given environment for the host. */
+export async function startWebDriver(env: NodeJS.ProcessEnv, timeoutMs = 30_000): Promise<Driver> {
+  const port = await freePort();
+  const child = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const url = `http://127.0.0.1:${port}`;
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      const res = await fetch(`${url}/status`);
+      if (res.ok) break;
+    } catch {
+      // not listening yet
+    }
+    if (child.exitCode !== null) throw new Error(`WebKitWebDriver exited with ${child.exitCode}`);
+    if (Date.now() > deadline) {
+      await stopProcess(child);
+      throw new Error(`WebKitWebDriver did not answer in ${timeoutMs} ms`);
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return { url, process: child, stop: () => stopProcess(child) };
+}
+
+async function command(driver: Driver, method: string, path: string, body?: unknown): Promise<unknown> {
+  const res = await fetch(`${driver.url}${path}`, {
+    method,
+    headers: body === undefined ? {} : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const json = (await res.json()) as { value: unknown };
+  if (!res.ok) {
+    const v = json.value as { error?: string; message?: string };
+    throw new WebDriverError(`${method} ${path}: ${v?.error ?? res.status} ${v?.message ?? ''}`);
+  }
+  return json.value;
+}
+
+export interface WindowSession {
+  id: string;
+  navigate: (url: string) => Promise<void>;
+  title: () => Promise<string>;
+  /** Runs `body` as the body of an async function in the page; the extra arguments are `args` there. */
+  run: <T>(body: string, ...args: unknown[]) => Promise<T>;
+  /** Closes the window, which ends the program. */
+  close: () => Promise<void>;
+}
+
+/** Starts build/pondwise under the driver with --automation and the given extra arguments. */
+export async function openWindow(driver: Driver, args: string[]): Promise<WindowSession> {
+  const created = (await command(driver, 'POST', '/session', {
+    capabilities: {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: hostBinary, args: ['--automation', ...args] } },
+    },
+  })) as { sessionId: string };
+  const id = created.sessionId;
+  const base = `/session/${id}`;
+  return {
+    id,
+    navigate: async (url) => void (await command(driver, 'POST', `${base}/url`, { url })),
+    title: async () => (await command(driver, 'GET', `${base}/title`)) as string,
+    run: async <T>(body: string, ...args: unknown[]) =>
+      (await command(driver, 'POST', `${base}/execute/async`, {
+        script: `const done = arguments[arguments.length - 1];
+                 (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+                   .then((v) => done({ ok: v }), (e) => done({ error: String(e && e.stack || e) }));`,
+        args,
+      }).then((r) => {
+        const result = r as { ok?: T; error?: string };
+        if (result.error !== undefined) throw new Error(result.error);
+        return result.ok as T;
+      })),
+    close: async () => {
+      await command(driver, 'DELETE', `${base}/window`).catch(() => undefined);
+      await command(driver, 'DELETE', base).catch(() => undefined);
+    },
+  };
+}
+
+/** Pids of running host processes whose command line contains `marker` (e.g. a unique data folder). */
+export function hostPidsWith(marker: string): number[] {
+  const pids: number[] = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const argv = readFileSync(`/proc/${name}/cmdline`, 'utf8').split('\0');
+      if (argv[0] === hostBinary && argv.includes(marker)) pids.push(Number(name));
+    } catch {
+      // the process ended while we looked
+    }
+  }
+  return pids;
+}
+
+export async function waitUntil(check: () => boolean | Promise<boolean>, what: string, timeoutMs = 30_000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
