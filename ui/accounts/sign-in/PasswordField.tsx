@@ -17,7 +17,6 @@ export function PasswordField({ shown, onToggleShown, className, disabled, ...pr
         type="button"
         onClick={onToggleShown}
         aria-label={shown ? 'Hide password' : 'Show password'}
-        aria-pressed={shown}
         className="absolute inset-y-0 right-0 flex w-10 items-center justify-center rounded-r-md text-muted-foreground transition-colors hover:text-foreground focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
       >
         {shown ? <EyeOff className="size-4" aria-hidden /> : <Eye className="size-4" aria-hidden />}
