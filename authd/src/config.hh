@@ -23,6 +23,8 @@ struct config {
   std::size_t email_max_bytes = 255;
   int worker_threads = 48;                         // a keep-alive client holds one worker
   std::size_t keep_alive_max_requests = 1000;
+  // Short, so that stopping the service does not wait long on idle client connections.
+  int keep_alive_idle_s = 1;
   int read_timeout_s = 5;
   int write_timeout_s = 5;
   int sqlite_busy_timeout_ms = 5000;

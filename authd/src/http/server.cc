@@ -132,6 +132,7 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
   svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   svr.set_payload_max_length(cfg.body_max_bytes);
   svr.set_keep_alive_max_count(cfg.keep_alive_max_requests);
+  svr.set_keep_alive_timeout(cfg.keep_alive_idle_s);
   svr.set_read_timeout(cfg.read_timeout_s, 0);
   svr.set_write_timeout(cfg.write_timeout_s, 0);
   svr.set_tcp_nodelay(true);

@@ -18,8 +18,6 @@ using nlohmann::json;
 // requests raced; it then gets the session's next token instead of ending it.
 constexpr std::int64_t refresh_reuse_window_us = 10 * 1000000;
 
-std::string token_digest(const std::string& token) { return crypto::hex(crypto::sha256(token)); }
-
 json maybe_time(const std::optional<std::int64_t>& us) {
   return us ? json(rfc3339(*us)) : json(nullptr);
 }
@@ -69,6 +67,11 @@ accounts::accounts(const config& cfg, store::database& db, store::outbox& mail,
           std::clamp(cfg.concurrent_password_hashes, 1, 64))) {
   auto decoy = password::hash(crypto::random_alnum(16));
   if (decoy) m_decoy_hash = decoy.value();
+}
+
+std::string accounts::refresh_token(const std::string& session_id, std::int64_t generation) const {
+  return crypto::base64url_encode(
+      crypto::hmac_sha256(m_secret, "refresh\n" + session_id + "\n" + std::to_string(generation)));
 }
 
 result<std::string> accounts::hash_password(const std::string& pw) {
@@ -163,10 +166,10 @@ result<json> accounts::open_session(store::user_row user, const std::string& met
   store::session_row s{crypto::random_uuid(), user.id,
                        json::array({{{"method", method}, {"timestamp", now / 1000000}}}).dump(),
                        now};
-  const auto refresh_token = crypto::base64url_encode(crypto::random_bytes(24));
-  auto saved = m_db.create_session(s, token_digest(refresh_token), user);
+  const auto token = refresh_token(s.id, 0);
+  auto saved = m_db.create_session(s, store::token_digest(token), user);
   if (!saved) return saved.error();
-  return session_json(user, s, refresh_token);
+  return session_json(user, s, token);
 }
 
 result<nothing> accounts::send_code(const store::user_row& u, const std::string& type) {
@@ -270,11 +273,12 @@ result<json> accounts::sign_in(const std::string& email_in, const std::string& p
   return open_session(user, "password", false);
 }
 
-result<json> accounts::refresh(const std::string& refresh_token) {
-  if (refresh_token.empty()) return make_error(error_code::oauth_invalid_request);
-  const auto fresh = crypto::base64url_encode(crypto::random_bytes(24));
-  auto rotated = m_db.rotate(token_digest(refresh_token), token_digest(fresh), now_us(),
-                             refresh_reuse_window_us);
+result<json> accounts::refresh(const std::string& presented) {
+  if (presented.empty()) return make_error(error_code::oauth_invalid_request);
+  auto rotated = m_db.rotate(presented, now_us(), refresh_reuse_window_us,
+                             [this](const std::string& sid, std::int64_t generation) {
+                               return refresh_token(sid, generation);
+                             });
   if (!rotated) return rotated.error();
   switch (rotated->outcome) {
     case store::refresh_outcome::not_found:
@@ -293,7 +297,7 @@ result<json> accounts::refresh(const std::string& refresh_token) {
   auto user = m_db.user_by_id(session.value()->user_id);
   if (!user) return user.error();
   if (!user.value()) return make_error(error_code::refresh_token_not_found);
-  return session_json(*user.value(), *session.value(), fresh);
+  return session_json(*user.value(), *session.value(), rotated->token);
 }
 
 result<json> accounts::verify(const verify_request& r) {
@@ -355,11 +359,11 @@ result<json> accounts::verify(const verify_request& r) {
     store::session_row s{crypto::random_uuid(), user.id,
                          json::array({{{"method", "otp"}, {"timestamp", now / 1000000}}}).dump(),
                          now};
-    const auto refresh_token = crypto::base64url_encode(crypto::random_bytes(24));
-    auto redeemed = m_db.redeem_code(type, digest, user, s, token_digest(refresh_token));
+    const auto token = refresh_token(s.id, 0);
+    auto redeemed = m_db.redeem_code(type, digest, user, s, store::token_digest(token));
     if (!redeemed) return redeemed.error();
     if (!redeemed.value()) return expired;  // spent by a concurrent request
-    return session_json(user, s, refresh_token);
+    return session_json(user, s, token);
   }
   return expired;
 }

@@ -67,6 +67,7 @@ class accounts {
                               const std::string& refresh_token) const;
   result<nothing> send_code(const store::user_row& u, const std::string& type);
   result<std::string> hash_password(const std::string& password);
+  std::string refresh_token(const std::string& session_id, std::int64_t generation) const;
   bool check_password(const std::string& stored_hash, const std::string& password);
 
   const config& m_cfg;

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "auth/crypto.hh"
+
 namespace authd::store {
 namespace {
 
@@ -32,6 +34,7 @@ CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id);
 CREATE TABLE IF NOT EXISTS refresh_tokens (
   digest TEXT PRIMARY KEY,
   session_id TEXT NOT NULL REFERENCES sessions(id) ON DELETE CASCADE,
+  generation INTEGER NOT NULL DEFAULT 0,
   parent_digest TEXT,
   spent_at INTEGER,
   created_at INTEGER NOT NULL
@@ -171,6 +174,8 @@ bool delete_sessions(sqlite3* db, const std::string& user_id, const std::string&
 
 }  // namespace
 
+std::string token_digest(const std::string& token) { return crypto::hex(crypto::sha256(token)); }
+
 std::unique_ptr<database> database::open(const std::string& path, int busy_timeout_ms,
                                          std::string& error) {
   sqlite3* db = nullptr;
@@ -307,45 +312,46 @@ result<std::optional<session_row>> database::session(const std::string& id) {
   return std::optional<session_row>(session_row{s.text(0), s.text(1), s.text(2), s.integer(3)});
 }
 
-result<refresh_result> database::rotate(const std::string& old_digest,
-                                        const std::string& new_digest, std::int64_t now_us,
-                                        std::int64_t reuse_window_us) {
+result<refresh_result> database::rotate(const std::string& token, std::int64_t now_us,
+                                        std::int64_t reuse_window_us,
+                                        const token_maker& make_token) {
+  const auto old_digest = token_digest(token);
   std::lock_guard lock(m_mutex);
   transaction tx(m_db);
   if (!tx.begun()) return db_error(m_db);
-  stmt s(m_db, "SELECT session_id, spent_at FROM refresh_tokens WHERE digest = ?");
+  stmt s(m_db, "SELECT session_id, generation, spent_at FROM refresh_tokens WHERE digest = ?");
   s.bind(1, old_digest);
   const int rc = s.step();
-  if (rc == SQLITE_DONE) return refresh_result{refresh_outcome::not_found, {}};
+  if (rc == SQLITE_DONE) return refresh_result{refresh_outcome::not_found, {}, {}};
   if (rc != SQLITE_ROW) return db_error(m_db);
-  refresh_result r{refresh_outcome::rotated, s.text(0)};
-  const auto spent_at = s.maybe(1);
+  refresh_result r{refresh_outcome::rotated, s.text(0), {}};
+  const auto generation = s.integer(1);
+  const auto spent_at = s.maybe(2);
 
-  std::string spend_digest = old_digest;
   if (spent_at) {
-    // The live token of the session, if it is the direct child of the one presented.
     stmt live(m_db,
-              "SELECT digest FROM refresh_tokens WHERE session_id = ? AND spent_at IS NULL "
+              "SELECT generation FROM refresh_tokens WHERE session_id = ? AND spent_at IS NULL "
               "AND parent_digest = ?");
     live.bind(1, r.session_id).bind(2, old_digest);
     const int lrc = live.step();
     if (lrc == SQLITE_ROW && now_us - *spent_at < reuse_window_us) {
-      spend_digest = live.text(0);
-    } else if (lrc == SQLITE_ROW || lrc == SQLITE_DONE) {
-      stmt end(m_db, "DELETE FROM sessions WHERE id = ?");
-      end.bind(1, r.session_id);
-      if (end.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
-      return refresh_result{refresh_outcome::reused, r.session_id};
-    } else {
-      return db_error(m_db);
+      r.token = make_token(r.session_id, live.integer(0));
+      return r;
     }
+    if (lrc != SQLITE_ROW && lrc != SQLITE_DONE) return db_error(m_db);
+    stmt end(m_db, "DELETE FROM sessions WHERE id = ?");
+    end.bind(1, r.session_id);
+    if (end.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+    return refresh_result{refresh_outcome::reused, r.session_id, {}};
   }
+  r.token = make_token(r.session_id, generation + 1);
   stmt spend(m_db, "UPDATE refresh_tokens SET spent_at = ? WHERE digest = ?");
-  spend.bind(1, now_us).bind(2, spend_digest);
+  spend.bind(1, now_us).bind(2, old_digest);
   stmt add(m_db,
-           "INSERT INTO refresh_tokens (digest, session_id, parent_digest, created_at) "
-           "VALUES (?, ?, ?, ?)");
-  add.bind(1, new_digest).bind(2, r.session_id).bind(3, spend_digest).bind(4, now_us);
+           "INSERT INTO refresh_tokens (digest, session_id, generation, parent_digest, created_at) "
+           "VALUES (?, ?, ?, ?, ?)");
+  add.bind(1, token_digest(r.token)).bind(2, r.session_id).bind(3, generation + 1);
+  add.bind(4, old_digest).bind(5, now_us);
   if (spend.step() != SQLITE_DONE || add.step() != SQLITE_DONE || !tx.commit())
     return db_error(m_db);
   return r;

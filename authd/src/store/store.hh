@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,7 +49,13 @@ enum class refresh_outcome {
 struct refresh_result {
   refresh_outcome outcome = refresh_outcome::not_found;
   std::string session_id;
+  std::string token;  // the live token after the call
 };
+
+// Refresh tokens are derived from (session, generation) with the server secret, so the live one
+// can be handed out again while only digests are stored.
+using token_maker = std::function<std::string(const std::string& session_id, std::int64_t generation)>;
+std::string token_digest(const std::string& token);
 
 class database {
  public:
@@ -82,11 +89,11 @@ class database {
   result<nothing> create_session(const session_row& s, const std::string& refresh_digest,
                                  const std::optional<user_row>& updated_user);
   result<std::optional<session_row>> session(const std::string& id);
-  // Spends `old_digest` and makes `new_digest` live in its place. A spent token presented again
-  // ends the session, unless it is the parent of the live token and was spent less than
-  // reuse_window_us ago (two requests of one client racing each other).
-  result<refresh_result> rotate(const std::string& old_digest, const std::string& new_digest,
-                                std::int64_t now_us, std::int64_t reuse_window_us);
+  // Spends the token and makes its successor live. A spent token presented again ends the
+  // session, unless it is the parent of the live token and was spent less than reuse_window_us
+  // ago (requests of one client racing each other): that caller gets the live token again.
+  result<refresh_result> rotate(const std::string& token, std::int64_t now_us,
+                                std::int64_t reuse_window_us, const token_maker& make_token);
   result<nothing> end_session(const std::string& session_id);
   // Ends every session of the user except `keep` (empty: all of them).
   result<nothing> end_sessions(const std::string& user_id, const std::string& keep);
