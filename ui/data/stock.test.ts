@@ -107,3 +107,50 @@ describe('productStock', () => {
     expect(productStocks([p], [...sales], [...deaths]).get(p.id)).toEqual(expected);
   });
 });
+
+describe('figures for all items and products agree with a line-by-line count', () => {
+  // Ids far apart exercise both the array-indexed and the Map-backed sums.
+  const ids = [1, 2, 300, 70_000, 2 ** 25, 2 ** 40];
+  const items = ids.map((id, i) => item(id, i % 3 === 0 ? 0 : 10 + i));
+  const purchases = Array.from({ length: 60 }, (_, n) =>
+    line(n < 50 ? n + 1 : 2 ** 30 + n, ids[(n * 7) % ids.length], 1 + (n % 5), 3 + (n % 4), ['USD', 'NGN', 'EUR'][n % 3], 1000 - ((n * 37) % 90)),
+  );
+  const allocations = Array.from({ length: 40 }, (_, n) =>
+    n % 4 === 0 ? feed(n + 1, 2 + n, { purchaseId: purchases[(n * 3) % 60].id }) : feed(n + 1, 1 + n, { itemId: ids[n % ids.length] }),
+  );
+  allocations.push(feed(99, 5, { purchaseId: 123_456 }));
+
+  it('matches ItemStock and PurchaseTotals computed the plain way', () => {
+    const figures = itemStocks(items, purchases, allocations);
+    const totals = purchaseTotals(purchases);
+    const sorted = [...purchases].sort((a, b) => a.createdAt - b.createdAt);
+    for (const it_ of items) {
+      const lines = purchases.filter((p) => p.itemId === it_.id);
+      const byId = new Map(purchases.map((p) => [p.id, p]));
+      const allocatedWeight = allocations
+        .filter((a) => (a.itemId ?? byId.get(a.purchaseId!)?.itemId) === it_.id)
+        .reduce((sum, a) => sum + a.quantityUsed, 0);
+      const totalWeight = lines.reduce((sum, p) => sum + p.sumWeight, 0);
+      const remainingWeight = totalWeight - allocatedWeight;
+      expect(figures.get(it_.id)).toEqual({
+        totalWeight,
+        allocatedWeight,
+        remainingWeight,
+        remainingQty: it_.weight > 0 ? remainingWeight / it_.weight : 0,
+      });
+      if (lines.length === 0) continue;
+      const entry = totals.get(it_.id)!;
+      expect(entry.totalQty).toBe(lines.reduce((sum, p) => sum + p.quantity, 0));
+      expect(entry.totalCost).toBeCloseTo(lines.reduce((sum, p) => sum + p.sumCost, 0), 9);
+      expect(entry.currency).toBe(sorted.filter((p) => p.itemId === it_.id).at(-1)!.currency);
+    }
+  });
+
+  it('matches ProductStock product by product', () => {
+    const products = ids.map((id) => ({ id, name: 'P', quantity: 1000, createdAt: 0 }));
+    const sales = Array.from({ length: 30 }, (_, n) => ({ productId: ids[(n * 5) % ids.length], quantitySold: n }));
+    const deaths = Array.from({ length: 12 }, (_, n) => ({ productId: ids[n % ids.length], quantity: 2 * n }));
+    const all = productStocks(products, sales, deaths);
+    for (const p of products) expect(all.get(p.id)).toEqual(productStock(p, sales, deaths));
+  });
+});

@@ -28,38 +28,229 @@ export interface ProductStock {
   remaining: number;
 }
 
-type PurchaseLine = Pick<Purchase, 'itemId' | 'createdAt'> & Partial<Pick<Purchase, 'quantity' | 'sumCost' | 'currency'>>;
+type PurchaseLine = Pick<Purchase, 'id' | 'itemId' | 'createdAt'> & Partial<Pick<Purchase, 'quantity' | 'sumCost' | 'sumWeight' | 'currency'>>;
 
 const num = (value: number | undefined): number => (typeof value === 'number' ? value : 0);
 
-function byCreatedAt<T extends { createdAt: number }>(records: readonly T[]): readonly T[] {
-  for (let i = 1; i < records.length; i++) {
-    if (records[i].createdAt < records[i - 1].createdAt) {
-      // Array sort is stable, so equal times keep their store order.
-      return [...records].sort((a, b) => a.createdAt - b.createdAt);
+const DENSE_LIMIT = 1 << 24;
+
+/** Ids are small whole numbers in practice; those index typed arrays, anything else a Map. */
+const isDenseId = (id: unknown): id is number => ((id as number) | 0) === id && (id as number) >= 0 && (id as number) < DENSE_LIMIT;
+
+function grown(array: Float64Array<ArrayBuffer>, id: number): Float64Array<ArrayBuffer> {
+  let size = array.length;
+  while (size <= id) size *= 2;
+  const next = new Float64Array(size);
+  next.set(array);
+  return next;
+}
+
+/** Per-id sums: a typed array indexed by id, many times faster than a Map at this volume. */
+class SumById {
+  private dense: Float64Array<ArrayBuffer> = new Float64Array(256);
+  private sparse: Map<unknown, number> | null = null;
+
+  add(id: unknown, value: number): void {
+    if (isDenseId(id)) {
+      if (id >= this.dense.length) this.dense = grown(this.dense, id);
+      this.dense[id] += value;
+    } else {
+      this.sparse ??= new Map();
+      this.sparse.set(id, (this.sparse.get(id) ?? 0) + value);
     }
   }
-  return records;
+
+  get(id: unknown): number {
+    if (isDenseId(id)) return id < this.dense.length ? this.dense[id] : 0;
+    return this.sparse?.get(id) ?? 0;
+  }
+}
+
+/**
+ * Item of each purchase line by line id. Sized once from the number of lines (ids rarely run far
+ * past it) and zero-filled by allocation, 0 meaning no line; ids that do not fit go to a Map.
+ */
+class ItemByLine {
+  private dense: Int32Array<ArrayBuffer>;
+  private sparse: Map<unknown, number> | null = null;
+
+  constructor(lineCount: number) {
+    this.dense = new Int32Array(Math.max(256, Math.ceil(lineCount * 1.25)));
+  }
+
+  set(lineId: unknown, itemId: number): void {
+    if (isDenseId(lineId) && itemId > 0 && (itemId | 0) === itemId) {
+      if (lineId >= this.dense.length) {
+        let size = this.dense.length;
+        while (size <= lineId) size *= 2;
+        const next = new Int32Array(size);
+        next.set(this.dense);
+        this.dense = next;
+      }
+      this.dense[lineId] = itemId;
+    } else {
+      this.sparse ??= new Map();
+      this.sparse.set(lineId, itemId);
+    }
+  }
+
+  get(lineId: unknown): number | undefined {
+    if (isDenseId(lineId) && lineId < this.dense.length && this.dense[lineId] !== 0) return this.dense[lineId];
+    return this.sparse?.get(lineId);
+  }
+}
+
+export interface ItemFigures {
+  /** PurchaseTotals by item id, for every item id named by a purchase line. */
+  totals: Map<number, PurchaseTotals>;
+  /** ItemStock by item id, for every given item. */
+  stocks: Map<number, ItemStock>;
+}
+
+interface LineSums {
+  totalQty: number;
+  totalCost: number;
+  totalWeight: number;
+  latestAt: number;
+  currency: string;
+}
+
+/**
+ * Purchase sums per item. Dense ids live in parallel typed arrays, so a line costs a few array
+ * writes and no allocation; other ids fall back to a Map of objects.
+ */
+class PurchaseSums {
+  private size = 256;
+  private qty = new Float64Array(this.size);
+  private cost = new Float64Array(this.size);
+  private weight = new Float64Array(this.size);
+  private at = new Float64Array(this.size);
+  private currency: string[] = [];
+  private seen = new Uint8Array(this.size);
+  /** Item ids in order of their first line. */
+  readonly order: number[] = [];
+  private sparse: Map<unknown, LineSums> | null = null;
+
+  add(itemId: number, quantity: number, sumCost: number, sumWeight: number, at: number, currency: string | undefined): void {
+    if (!isDenseId(itemId)) {
+      this.addSparse(itemId, quantity, sumCost, sumWeight, at, currency);
+      return;
+    }
+    if (itemId >= this.size) this.grow(itemId);
+    if (this.seen[itemId] === 0) {
+      this.seen[itemId] = 1;
+      this.order.push(itemId);
+      this.at[itemId] = at;
+      this.currency[itemId] = currency ?? '';
+    } else if (at >= this.at[itemId]) {
+      this.at[itemId] = at;
+      if (currency !== undefined) this.currency[itemId] = currency;
+    }
+    this.qty[itemId] += quantity;
+    this.cost[itemId] += sumCost;
+    this.weight[itemId] += sumWeight;
+  }
+
+  private addSparse(itemId: unknown, quantity: number, sumCost: number, sumWeight: number, at: number, currency: string | undefined) {
+    this.sparse ??= new Map();
+    let sums = this.sparse.get(itemId);
+    if (!sums) {
+      sums = { totalQty: 0, totalCost: 0, totalWeight: 0, latestAt: at, currency: currency ?? '' };
+      this.sparse.set(itemId, sums);
+      this.order.push(itemId as number);
+    } else if (at >= sums.latestAt) {
+      sums.latestAt = at;
+      if (currency !== undefined) sums.currency = currency;
+    }
+    sums.totalQty += quantity;
+    sums.totalCost += sumCost;
+    sums.totalWeight += sumWeight;
+  }
+
+  private grow(itemId: number): void {
+    let size = this.size;
+    while (size <= itemId) size *= 2;
+    const widen = (array: Float64Array<ArrayBuffer>) => {
+      const next = new Float64Array(size);
+      next.set(array);
+      return next;
+    };
+    this.qty = widen(this.qty);
+    this.cost = widen(this.cost);
+    this.weight = widen(this.weight);
+    this.at = widen(this.at);
+    const seen = new Uint8Array(size);
+    seen.set(this.seen);
+    this.seen = seen;
+    this.size = size;
+  }
+
+  sums(itemId: unknown): LineSums | undefined {
+    if (!isDenseId(itemId)) return this.sparse?.get(itemId);
+    if (itemId >= this.size || this.seen[itemId] === 0) return undefined;
+    return {
+      totalQty: this.qty[itemId],
+      totalCost: this.cost[itemId],
+      totalWeight: this.weight[itemId],
+      latestAt: this.at[itemId],
+      currency: this.currency[itemId],
+    };
+  }
+
+  boughtWeight(itemId: unknown): number {
+    if (isDenseId(itemId)) return itemId < this.size ? this.weight[itemId] : 0;
+    return this.sparse?.get(itemId)?.totalWeight ?? 0;
+  }
+}
+
+/**
+ * PurchaseTotals and ItemStock together, from one pass over the purchase lines and one over the
+ * allocations. The entry currency is that of the item's latest line by `createdAt` (the
+ * later-stored one on equal times), found while summing, so the lines need no sorting.
+ */
+export function itemFigures(
+  items: readonly Pick<Item, 'id' | 'weight'>[],
+  purchases: readonly PurchaseLine[],
+  allocations: readonly Pick<FeedAllocation, 'itemId' | 'purchaseId' | 'quantityUsed'>[],
+): ItemFigures {
+  const allocated = new SumById();
+  let byLine: Pick<FeedAllocation, 'purchaseId' | 'quantityUsed'>[] | null = null;
+  for (const allocation of allocations) {
+    const itemId = allocation.itemId;
+    if (itemId !== undefined && itemId !== null) allocated.add(itemId, num(allocation.quantityUsed));
+    else if (allocation.purchaseId !== undefined && allocation.purchaseId !== null) (byLine ??= []).push(allocation);
+  }
+  const lineItem = byLine ? new ItemByLine(purchases.length) : null;
+
+  const sums = new PurchaseSums();
+  for (const line of purchases) {
+    const itemId = line.itemId;
+    if (itemId === undefined || itemId === null) continue;
+    if (lineItem) lineItem.set(line.id, itemId);
+    const at = typeof line.createdAt === 'number' ? line.createdAt : -Infinity;
+    sums.add(itemId, num(line.quantity), num(line.sumCost), num(line.sumWeight), at, line.currency);
+  }
+
+  const totals = new Map<number, PurchaseTotals>();
+  for (const itemId of sums.order) {
+    const { totalQty, totalCost, currency } = sums.sums(itemId)!;
+    totals.set(itemId, { itemId, totalQty, totalCost, avgCost: totalQty > 0 ? totalCost / totalQty : 0, currency });
+  }
+
+  if (byLine && lineItem) {
+    for (const allocation of byLine) {
+      const itemId = lineItem.get(allocation.purchaseId);
+      if (itemId !== undefined) allocated.add(itemId, num(allocation.quantityUsed));
+    }
+  }
+  const stocks = new Map<number, ItemStock>();
+  for (const item of items) stocks.set(item.id, stockOf(item, sums.boughtWeight(item.id), allocated.get(item.id)));
+  return { totals, stocks };
 }
 
 /** Totals per item over all purchase lines, including items that no longer exist. */
 export function purchaseTotals(purchases: readonly PurchaseLine[]): Map<number, PurchaseTotals> {
-  const totals = new Map<number, PurchaseTotals>();
-  for (const line of byCreatedAt(purchases)) {
-    if (line.itemId === undefined) continue;
-    let entry = totals.get(line.itemId);
-    if (!entry) {
-      entry = { itemId: line.itemId, totalQty: 0, totalCost: 0, avgCost: 0, currency: line.currency ?? '' };
-      totals.set(line.itemId, entry);
-    }
-    entry.totalQty += num(line.quantity);
-    entry.totalCost += num(line.sumCost);
-    if (line.currency !== undefined) entry.currency = line.currency;
-  }
-  for (const entry of totals.values()) {
-    entry.avgCost = entry.totalQty > 0 ? entry.totalCost / entry.totalQty : 0;
-  }
-  return totals;
+  return itemFigures([], purchases, []).totals;
 }
 
 /** Purchase lines by id, the lookup the item-of-an-allocation rule needs. */
@@ -90,30 +281,13 @@ function stockOf(item: Pick<Item, 'weight'>, totalWeight: number, allocatedWeigh
   };
 }
 
-/** ItemStock of every item, keyed by item id, from one pass over purchases and allocations. */
+/** ItemStock of every item, keyed by item id; one pass over purchases and allocations. */
 export function itemStocks(
-  items: readonly Item[],
-  purchases: readonly Purchase[],
-  allocations: readonly FeedAllocation[],
+  items: readonly Pick<Item, 'id' | 'weight'>[],
+  purchases: readonly PurchaseLine[],
+  allocations: readonly Pick<FeedAllocation, 'itemId' | 'purchaseId' | 'quantityUsed'>[],
 ): Map<number, ItemStock> {
-  const bought = new Map<number, number>();
-  const lineItem = new Map<number, number>();
-  for (const line of purchases) {
-    lineItem.set(line.id, line.itemId);
-    bought.set(line.itemId, (bought.get(line.itemId) ?? 0) + num(line.sumWeight));
-  }
-  const allocated = new Map<number, number>();
-  for (const allocation of allocations) {
-    const itemId =
-      allocation.itemId ?? (allocation.purchaseId === undefined ? undefined : lineItem.get(allocation.purchaseId));
-    if (itemId === undefined) continue;
-    allocated.set(itemId, (allocated.get(itemId) ?? 0) + num(allocation.quantityUsed));
-  }
-  const stocks = new Map<number, ItemStock>();
-  for (const item of items) {
-    stocks.set(item.id, stockOf(item, bought.get(item.id) ?? 0, allocated.get(item.id) ?? 0));
-  }
-  return stocks;
+  return itemFigures(items, purchases, allocations).stocks;
 }
 
 /** ItemStock of one item. For many items use itemStocks, which reads the lines once. */
@@ -132,13 +306,13 @@ export function productStocks(
   sales: readonly Pick<Sale, 'productId' | 'quantitySold'>[],
   deaths: readonly Pick<Death, 'productId' | 'quantity'>[],
 ): Map<number, ProductStock> {
-  const sold = new Map<number, number>();
-  for (const line of sales) sold.set(line.productId, (sold.get(line.productId) ?? 0) + num(line.quantitySold));
-  const dead = new Map<number, number>();
-  for (const death of deaths) dead.set(death.productId, (dead.get(death.productId) ?? 0) + num(death.quantity));
+  const sold = new SumById();
+  for (const line of sales) sold.add(line.productId, num(line.quantitySold));
+  const dead = new SumById();
+  for (const death of deaths) dead.add(death.productId, num(death.quantity));
   const stocks = new Map<number, ProductStock>();
   for (const product of products) {
-    stocks.set(product.id, productStockOf(product, sold.get(product.id) ?? 0, dead.get(product.id) ?? 0));
+    stocks.set(product.id, productStockOf(product, sold.get(product.id), dead.get(product.id)));
   }
   return stocks;
 }

@@ -1,0 +1,54 @@
+// Stock figures for all items and all products at the large scale, against the compute floor:
+// a plain loop summing one numeric field over the same records. Prints one line.
+
+import { generateBranch } from './generator';
+import { itemFigures, productStocks } from '../ui/data/stock';
+
+const RUNS = 41;
+const data = generateBranch('large', 1);
+const { items, purchases, feed, products, sales, deaths } = data;
+
+function figures(): number {
+  // The items register shows PurchaseTotals and ItemStock together; both come from one call.
+  const { totals, stocks } = itemFigures(items, purchases, feed);
+  const fish = productStocks(products, sales, deaths);
+  return totals.size + stocks.size + fish.size;
+}
+
+function floor(): number {
+  let sum = 0;
+  for (const line of purchases) sum += line.quantity;
+  for (const allocation of feed) sum += allocation.quantityUsed;
+  for (const line of sales) sum += line.quantitySold ?? 0;
+  for (const death of deaths) sum += death.quantity ?? 0;
+  return sum;
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function time(work: () => number): number {
+  const started = performance.now();
+  sink += work();
+  return performance.now() - started;
+}
+
+let sink = 0;
+for (let i = 0; i < 5; i++) sink += figures() + floor();
+const figureTimes: number[] = [];
+const floorTimes: number[] = [];
+for (let i = 0; i < RUNS; i++) {
+  // Interleaved, so noise from the shared machine lands on both.
+  floorTimes.push(time(floor));
+  figureTimes.push(time(figures));
+}
+const m = median(figureTimes);
+const f = median(floorTimes);
+const ratio = m / f;
+const held = m < 30 && ratio <= 3;
+console.log(
+  `stock-figures-all  large  median ${m.toFixed(2)} ms  floor ${f.toFixed(2)} ms  ratio ${ratio.toFixed(2)}  goal (<30 ms, ≤3×) ${held ? 'held' : 'NOT held'}`,
+);
+if (sink === -1) console.log('');
