@@ -1,3 +1,6 @@
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startAuthd } from '../../authd/tests/support/authd';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
@@ -52,6 +55,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   vi.unstubAllEnvs();
+  vi.unstubAllGlobals();
   vi.restoreAllMocks();
 });
 
@@ -208,11 +212,15 @@ describe('with a connection', () => {
   it('signs out on the service and locally', async () => {
     const { session } = await signedInOwner();
     const seen = watch(service);
+    const gone: OwnerSessionChange[] = [];
+    const watchEnded = service.watchOwnerSession((change) => gone.push(change));
     await settle();
+    watchEnded.unsubscribe();
     expect(await service.signOutOwner()).toEqual({ error: null });
     await settle();
     expect(storage.getItem(SESSION_KEY)).toBeNull();
     expect(seen.map(([change]) => change)).toEqual(['initial', 'signed-out']);
+    expect(gone).toEqual(['initial']);
     // The global sign-out ended the session on the service too.
     storage.setItem(SESSION_KEY, JSON.stringify({ ...session, expires_at: Math.floor(Date.now() / 1000) - 10 }));
     const reloaded = await loadService(authd.url, authd.key);
@@ -254,6 +262,19 @@ describe('with a connection', () => {
     await settle();
     expect(storage.getItem(SESSION_KEY)).toBeNull();
     expect(seen.map(([change]) => change)).toContain('signed-out');
+  });
+
+  it("asks the service to point its e-mails back at the interface's own origin", async () => {
+    vi.stubGlobal('location', { origin: 'pondwise://localhost' });
+    const fetchSpy = vi.spyOn(globalThis, 'fetch');
+    const email = freshEmail();
+    await service.registerOwner(email, 'secret-1', PROFILE);
+    await service.requestPasswordReset(email);
+    const urls = fetchSpy.mock.calls.map(([input]) => new URL(String(input)));
+    expect(urls.map((u) => [u.pathname, u.searchParams.get('redirect_to')])).toEqual([
+      ['/auth/v1/signup', 'pondwise://localhost'],
+      ['/auth/v1/recover', 'pondwise://localhost'],
+    ]);
   });
 
   it("sends a signed-in owner's access token as bearer and the key as apikey", async () => {
@@ -301,5 +322,36 @@ describe('a sign-up the service confirms at once', () => {
     await settle();
     expect(stored()?.access_token).toBe(result.session!.access_token);
     expect(seen).toEqual([['initial', null], ['signed-in', result.session!.user.id]]);
+  });
+});
+
+describe('a session kept while the service was unreachable', () => {
+  it('is renewed by the next start with a connection', async () => {
+    const dataDir = mkdtempSync(join(tmpdir(), 'pondwise-owner-'));
+    let authd = await startAuthd({ dataDir, autoconfirm: true });
+    const port = Number(new URL(authd.url).port);
+    try {
+      const first = await loadService(authd.url, authd.key);
+      const registered = await first.registerOwner(freshEmail(), 'secret-1', PROFILE);
+      expect(registered.error).toBeNull();
+      await authd.stop();
+
+      rewriteStored({ expires_at: Math.floor(Date.now() / 1000) - 5 });
+      const kept = storage.getItem(SESSION_KEY);
+      vi.spyOn(console, 'error').mockImplementation(() => {});
+      const offline = await loadService(authd.url, authd.key);
+      expect(await offline.getOwnerSession()).toBeNull();
+      expect(storage.getItem(SESSION_KEY)).toBe(kept);
+
+      authd = await startAuthd({ dataDir, port, autoconfirm: true });
+      const online = await loadService(authd.url, authd.key);
+      const renewed = await online.getOwnerSession();
+      expect(renewed?.user.id).toBe(registered.session!.user.id);
+      expect(renewed?.access_token).not.toBe(registered.session!.access_token);
+      expect(stored()?.access_token).toBe(renewed?.access_token);
+    } finally {
+      await authd.stop();
+      rmSync(dataDir, { recursive: true, force: true });
+    }
   });
 });
