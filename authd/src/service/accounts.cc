@@ -185,7 +185,7 @@ result<nothing> accounts::send_code(const store::user_row& u, const std::string&
   return m_mail.send(u.email, type, code, rfc3339(now));
 }
 
-result<json> accounts::signup(const signup_request& r) {
+result<json> accounts::signup(const signup_request& r, bool retrying) {
   if (r.email.empty() && r.phone.empty())
     return make_error(error_code::anonymous_provider_disabled);
   if (r.password.empty())
@@ -243,7 +243,11 @@ result<json> accounts::signup(const signup_request& r) {
   u.user_metadata = r.data.dump();
   u.created_at = u.updated_at = now;
   auto inserted = m_db.insert_user(u);
-  if (!inserted) return inserted.error();
+  if (!inserted) {
+    // Another sign-up of the same address won the race: answer as for an existing account.
+    if (inserted.error().code == error_code::user_already_exists && !retrying) return signup(r, true);
+    return inserted.error();
+  }
   if (m_cfg.autoconfirm) return open_session(u, "password", true);
   auto sent = send_code(u, "signup");
   if (!sent) return sent.error();

@@ -47,7 +47,7 @@ class accounts {
   accounts(const config& cfg, store::database& db, store::outbox& mail, std::string secret,
            std::string issuer);
 
-  result<nlohmann::json> signup(const signup_request& r);
+  result<nlohmann::json> signup(const signup_request& r, bool retrying = false);
   result<nlohmann::json> sign_in(const std::string& email, const std::string& phone,
                                  const std::string& password);
   result<nlohmann::json> refresh(const std::string& refresh_token);
