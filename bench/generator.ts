@@ -14,8 +14,11 @@ import type {
   Product,
   Purchase,
   Sale,
+  NewRecord,
+  NewSetting,
   Setting,
   StoreName,
+  StoreRecords,
   Vendor,
 } from '../ui/data/records';
 
@@ -268,20 +271,31 @@ function withoutId<T extends { id: number }>(record: T): Omit<T, 'id'> {
   return rest;
 }
 
+export type BranchInserts = { settings: NewSetting } & { [S in (typeof GENERATED_STORES)[number]]: NewRecord<StoreRecords[S]>[] };
+
+/** The generated records as the store's add operations take them: without their ids. */
+export function branchInserts(data: BranchData): BranchInserts {
+  const inserts = { settings: withoutId(data.settings[0]) } as BranchInserts;
+  for (const store of GENERATED_STORES) (inserts as Record<string, unknown>)[store] = (data[store] as { id: number }[]).map(withoutId);
+  return inserts;
+}
+
 /**
  * Writes a generated branch into an empty business store through its own bulk writes, one
  * transaction per store. Fails when the store assigns other ids than the generated references
  * expect (the store was not empty).
  */
-export async function fillBranch(database: BusinessStore, data: BranchData): Promise<void> {
-  await writeSetting(withoutId(data.settings[0]), database);
+export async function writeInserts(database: BusinessStore, inserts: BranchInserts): Promise<void> {
+  await writeSetting(inserts.settings, database);
   for (const store of GENERATED_STORES) {
-    const records = data[store] as { id: number }[];
-    const ids = await addRecords(store, records.map(withoutId) as never, database);
-    if (ids.length && (ids[0] !== records[0].id || ids.at(-1) !== records.at(-1)!.id)) {
-      throw new Error(`${store} was not empty: ids start at ${ids[0]}`);
-    }
+    const records = inserts[store];
+    const ids = await addRecords(store, records as never, database);
+    if (ids.length && ids[0] !== 1) throw new Error(`${store} was not empty: ids start at ${ids[0]}`);
   }
+}
+
+export function fillBranch(database: BusinessStore, data: BranchData): Promise<void> {
+  return writeInserts(database, branchInserts(data));
 }
 
 export function recordCount(data: BranchData): number {

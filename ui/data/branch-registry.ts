@@ -124,12 +124,9 @@ export async function createPrimaryBranch(
   phone: string,
   email: string,
 ): Promise<Branch> {
-  const branches = registry().branches;
-  const id = await branches.add({ name, address, phone, email, isPrimary: true, createdAt: Date.now() });
-  setCurrentBranchId(id);
-  const stored = await branches.get(id);
-  if (!stored) throw new Error(`Branch ${id} was not stored`);
-  return stored;
+  const branch = await addBranch(name, address, phone, email, true);
+  setCurrentBranchId(branch.id);
+  return branch;
 }
 
 export async function createBranch(

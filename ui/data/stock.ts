@@ -51,8 +51,13 @@ class SumById {
   private sparse: Map<unknown, number> | null = null;
 
   add(id: unknown, value: number): void {
-    if (isDenseId(id)) {
-      if (id >= this.dense.length) this.dense = grown(this.dense, id);
+    const dense = this.dense;
+    const at = id as number;
+    // The common case first, in as few checks as possible: a whole number inside the array.
+    if ((at | 0) === at && at >= 0 && at < dense.length) {
+      dense[at] += value;
+    } else if (isDenseId(id)) {
+      this.dense = grown(dense, id);
       this.dense[id] += value;
     } else {
       this.sparse ??= new Map();

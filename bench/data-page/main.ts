@@ -1,0 +1,103 @@
+// Fills a large branch through the business store and, as the floor, puts the same records
+// with raw IndexedDB into a database with the same stores and indexes, one transaction per
+// store. The driver reads the timings from window.runDataBench.
+
+import Dexie from 'dexie';
+import { openBusinessStore, SCHEMA_VERSIONS } from '@/data/db';
+import { branchInserts, generateBranch, writeInserts, type BranchData, type Scale } from '../generator';
+
+function request<T>(req: IDBRequest<T>): Promise<T> {
+  return new Promise((resolve, reject) => {
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+}
+
+function openRaw(name: string): Promise<IDBDatabase> {
+  const latest = SCHEMA_VERSIONS[SCHEMA_VERSIONS.length - 1];
+  const open = indexedDB.open(name, 1);
+  open.onupgradeneeded = () => {
+    for (const [store, spec] of Object.entries(latest)) {
+      const os = open.result.createObjectStore(store, { keyPath: 'id', autoIncrement: true });
+      for (const index of spec.split(',').slice(1).map((s) => s.trim()).filter(Boolean)) os.createIndex(index, index);
+    }
+  };
+  return request(open);
+}
+
+function putAll(db: IDBDatabase, store: string, records: readonly object[]): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction(store, 'readwrite');
+    const os = tx.objectStore(store);
+    for (const record of records) os.put(record);
+    tx.oncomplete = () => resolve();
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error);
+  });
+}
+
+async function rawFill(db: IDBDatabase, data: BranchData): Promise<void> {
+  for (const [store, records] of Object.entries(data)) await putAll(db, store, records);
+}
+
+function deleteDatabase(name: string): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const req = indexedDB.deleteDatabase(name);
+    req.onsuccess = () => resolve();
+    req.onerror = () => reject(req.error);
+  });
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function timeFloor(data: BranchData, run: number): Promise<number> {
+  const name = `bench_floor_${run}`;
+  const db = await openRaw(name);
+  const started = performance.now();
+  await rawFill(db, data);
+  const elapsed = performance.now() - started;
+  db.close();
+  await deleteDatabase(name);
+  return elapsed;
+}
+
+async function timeStore(data: BranchData, run: number): Promise<number> {
+  const name = `FishPondDB_bench_${run}`;
+  const store = openBusinessStore(name);
+  await store.open();
+  const inserts = branchInserts(data);
+  const started = performance.now();
+  await writeInserts(store, inserts);
+  const elapsed = performance.now() - started;
+  store.close();
+  await Dexie.delete(name);
+  return elapsed;
+}
+
+async function runDataBench(scale: Scale, runs: number) {
+  const status = document.getElementById('status')!;
+  const data = generateBranch(scale, 1);
+  const records = Object.values(data).reduce((sum, list) => sum + list.length, 0);
+  const store: number[] = [];
+  const floor: number[] = [];
+  for (let run = 0; run < runs; run++) {
+    status.textContent = `run ${run + 1} of ${runs}`;
+    // Alternate which goes first, so drift over the runs lands on both.
+    if (run % 2 === 0) {
+      floor.push(await timeFloor(data, run));
+      store.push(await timeStore(data, run));
+    } else {
+      store.push(await timeStore(data, run));
+      floor.push(await timeFloor(data, run));
+    }
+  }
+  status.textContent = 'done';
+  return { records, store, floor, storeMedian: median(store), floorMedian: median(floor) };
+}
+
+declare global {
+  interface Window {
+    runDataBench: typeof runDataBench;
+  }
+}
+window.runDataBench = runDataBench;
