@@ -173,9 +173,27 @@ private:
         return TRUE;
     }
 
-    static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-        std::fprintf(stderr, "PONDWISE: the web process ended (%s); reloading\n",
-                     reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash");
+    // One crash is answered with a reload; a web process that cannot stay up (ended again within
+    // a short time, as when it cannot start at all) means the application cannot run.
+    static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self_ptr) {
+        auto* self = static_cast<gtk_app_window*>(self_ptr);
+        const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash";
+        gint64 now = g_get_monotonic_time();
+        if (self->m_last_crash_us != 0 && now - self->m_last_crash_us < crash_loop_window_us) {
+            std::fprintf(stderr, "PONDWISE: running the application failed: the web process ended again (%s)\n", why);
+            self->m_exit_status = 1;
+            // Not from inside the web view's own signal: close the window once it has returned.
+            g_idle_add(
+                [](gpointer window) {
+                    gtk_widget_destroy(GTK_WIDGET(window));
+                    return G_SOURCE_REMOVE;
+                },
+                self->m_window);
+            return;
+        }
+        self->m_last_crash_us = now;
+        std::fprintf(stderr, "PONDWISE: the web process ended (%s); reloading\n", why);
         webkit_web_view_reload(view);
     }
 
@@ -270,6 +288,8 @@ private:
     WebKitWebView* m_view = nullptr;
     GtkWidget* m_window = nullptr;
     int m_exit_status = 0;
+    gint64 m_last_crash_us = 0;
+    static constexpr gint64 crash_loop_window_us = 30 * G_USEC_PER_SEC;
 };
 
 } // namespace
