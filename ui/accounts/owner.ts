@@ -174,7 +174,9 @@ async function untilUnreachable<T>(work: () => Promise<T>): Promise<Outcome<T>> 
       resolve({ reached: false, failure: new Error('The account service cannot be reached') });
     }
   });
-  const done = work().then((value) => ({ reached: true as const, value }));
+  const done = Promise.resolve()
+    .then(work)
+    .then((value) => ({ reached: true as const, value }));
   // Once cut short, a late failure of the background work must not surface as unhandled.
   done.catch(() => undefined);
   try {
@@ -236,7 +238,11 @@ function ownOrigin(): string | undefined {
 // ---------------------------------------------------------------------------------------------
 // Session notifications
 
-const watchers = new Set<OwnerSessionCallback>();
+/** One entry per registration, so the same callback registered twice is two watchers. */
+interface Watcher {
+  callback: OwnerSessionCallback;
+}
+const watchers = new Set<Watcher>();
 /** The owner whose current session was opened by a recovery code. */
 let recoveryUserId: string | null = null;
 
@@ -261,29 +267,30 @@ function relayChange(event: AuthChangeEvent, session: Session | null): void {
   for (const watcher of [...watchers]) deliver(watcher, change, session);
 }
 
-function deliver(watcher: OwnerSessionCallback, change: OwnerSessionChange, session: OwnerSession | null): void {
+function deliver(watcher: Watcher, change: OwnerSessionChange, session: OwnerSession | null): void {
   queueMicrotask(() => {
     if (!watchers.has(watcher)) return;
     try {
-      watcher(change, session);
+      watcher.callback(change, session);
     } catch (err) {
       console.error(err);
     }
   });
 }
 
-/** True while `session` is the one a recovery code opened and no new password ended it yet. */
+/** True while `session` is the one a recovery code opened, until sign-out or another sign-in. */
 export function isRecoverySession(session: OwnerSession | null): boolean {
   return session !== null && recoveryUserId !== null && session.user.id === recoveryUserId;
 }
 
 /** Calls back once soon with the current state, then on every change, until unsubscribed. */
 export function watchOwnerSession(callback: OwnerSessionCallback): OwnerSessionWatch {
-  watchers.add(callback);
+  const watcher: Watcher = { callback };
+  watchers.add(watcher);
   void getOwnerSession().then((session) =>
-    deliver(callback, isRecoverySession(session) ? 'recovery' : 'initial', session),
+    deliver(watcher, isRecoverySession(session) ? 'recovery' : 'initial', session),
   );
-  return { unsubscribe: () => void watchers.delete(callback) };
+  return { unsubscribe: () => void watchers.delete(watcher) };
 }
 
 // ---------------------------------------------------------------------------------------------
