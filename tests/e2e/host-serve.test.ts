@@ -52,8 +52,9 @@ test('every bundle document is served byte for byte', async () => {
 });
 
 test('the logo paths are one 1024x1024 8-bit RGB PNG', async () => {
+  // The UI imports the logo, so the build emits a copy under a hashed name.
   const hashed = distFiles().filter((f) => /^assets\/pondwise-logo-[\w-]+\.png$/.test(f));
-  // The hashed copy exists once the UI imports the logo; the three public copies always do.
+  expect(hashed).toHaveLength(1);
   const paths = ['/pondwise-logo.png', '/icon-192.png', '/icon-512.png', ...hashed.map((f) => `/${f}`)];
   const bodies = [];
   for (const path of paths) {
