@@ -3,19 +3,12 @@
 import { createServer } from 'node:net';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
+import { loadOwnerService, settle, type OwnerService } from './owner-test-support';
 import type { OwnerSession, OwnerSessionChange } from './owner';
 
-type OwnerService = typeof import('./owner');
 
 const SESSION_KEY = 'sb-owner-auth-token';
 let storage: MemoryStorage;
-
-async function loadService(url: string, key: string): Promise<OwnerService> {
-  vi.resetModules();
-  vi.stubEnv('SUPABASE_URL', url);
-  vi.stubEnv('SUPABASE_PUBLISHABLE_KEY', key);
-  return import('./owner');
-}
 
 /** An address where nothing listens: a port just freed. */
 async function deadAddress(): Promise<string> {
@@ -47,8 +40,6 @@ function watch(service: OwnerService): OwnerSessionChange[] {
   return seen;
 }
 
-const settle = () => new Promise((resolve) => setTimeout(resolve, 50));
-
 beforeEach(() => {
   storage = freshEnvironment();
 });
@@ -64,7 +55,7 @@ describe('build settings', () => {
     ['only the address', '', 'key', 'SUPABASE_URL'],
   ])('without %s, fails the first operation with the missing names', async (_case, url, key, names) => {
     const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
-    const service = await loadService(url, key);
+    const service = await loadOwnerService(url, key);
     const message = `Missing Supabase environment variable(s): ${names}.`;
     expect(await service.signInOwner('a@example.com', 'secret1')).toEqual({ session: null, error: { message } });
     expect(consoleError).toHaveBeenCalledWith(`[Supabase] ${message}`);
@@ -78,7 +69,7 @@ describe('without a connection', () => {
   let service: OwnerService;
   beforeEach(async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    service = await loadService(await deadAddress(), 'anon-key');
+    service = await loadOwnerService(await deadAddress(), 'anon-key');
   });
 
   it('returns a session whose access token is valid, but fetches no account', async () => {

@@ -4,9 +4,9 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startAuthd } from '../../authd/tests/support/authd';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
+import { loadOwnerService, settle, type OwnerService } from './owner-test-support';
 import type { OwnerSession, OwnerSessionChange, SignUpProfile } from './owner';
 
-type OwnerService = typeof import('./owner');
 type Authd = Awaited<ReturnType<typeof startAuthd>>;
 
 const SESSION_KEY = 'sb-owner-auth-token';
@@ -21,22 +21,11 @@ const PROFILE: SignUpProfile = {
 
 let storage: MemoryStorage;
 
-/** A fresh page load: a new module instance, so a new client, built from these settings. */
-async function loadService(url: string, key: string): Promise<OwnerService> {
-  vi.resetModules();
-  vi.stubEnv('SUPABASE_URL', url);
-  vi.stubEnv('SUPABASE_PUBLISHABLE_KEY', key);
-  return import('./owner');
-}
-
 function watch(service: OwnerService): Array<[OwnerSessionChange, string | null]> {
   const seen: Array<[OwnerSessionChange, string | null]> = [];
   service.watchOwnerSession((change, session) => seen.push([change, session?.user.id ?? null]));
   return seen;
 }
-
-/** Lets queued notifications and the client's background work run. */
-const settle = () => new Promise((resolve) => setTimeout(resolve, 50));
 
 function stored(): OwnerSession | null {
   const text = storage.getItem(SESSION_KEY);
@@ -70,7 +59,7 @@ describe('with a connection', () => {
     await authd?.stop();
   });
   beforeEach(async () => {
-    service = await loadService(authd.url, authd.key);
+    service = await loadOwnerService(authd.url, authd.key);
   });
 
   /** Registers and verifies a new owner, leaving them signed in. */
@@ -223,13 +212,13 @@ describe('with a connection', () => {
     expect(gone).toEqual(['initial']);
     // The global sign-out ended the session on the service too.
     storage.setItem(SESSION_KEY, JSON.stringify({ ...session, expires_at: Math.floor(Date.now() / 1000) - 10 }));
-    const reloaded = await loadService(authd.url, authd.key);
+    const reloaded = await loadOwnerService(authd.url, authd.key);
     expect(await reloaded.getOwnerSession()).toBeNull();
   });
 
   it('renews a session about to expire once for concurrent callers', async () => {
     await signedInOwner();
-    const reloaded = await loadService(authd.url, authd.key);
+    const reloaded = await loadOwnerService(authd.url, authd.key);
     rewriteStored({ expires_at: Math.floor(Date.now() / 1000) + 20 });
     const fetchSpy = vi.spyOn(globalThis, 'fetch');
     const sessions = await Promise.all([reloaded.getOwnerSession(), reloaded.getOwnerSession(), reloaded.getOwnerSession()]);
@@ -246,7 +235,7 @@ describe('with a connection', () => {
     ['sign-out first', ['signOut', 'renew']],
   ])('a renewal never brings back a session signed out at the same time (%s)', async (_case, order) => {
     await signedInOwner();
-    const reloaded = await loadService(authd.url, authd.key);
+    const reloaded = await loadOwnerService(authd.url, authd.key);
     rewriteStored({ expires_at: Math.floor(Date.now() / 1000) - 5 });
     await Promise.all(order.map((step) => (step === 'renew' ? reloaded.getOwnerSession() : reloaded.signOutOwner())));
     await settle();
@@ -255,7 +244,7 @@ describe('with a connection', () => {
 
   it('drops the session and announces signed out when the service refuses the refresh token', async () => {
     await signedInOwner();
-    const reloaded = await loadService(authd.url, authd.key);
+    const reloaded = await loadOwnerService(authd.url, authd.key);
     rewriteStored({ expires_at: Math.floor(Date.now() / 1000) - 5, refresh_token: 'refused-token-0000' });
     const seen = watch(reloaded);
     expect(await reloaded.getOwnerSession()).toBeNull();
@@ -293,7 +282,7 @@ describe('with a connection', () => {
     ['a publishable key', 'sb_publishable_0123456789abcdef', false],
     ['a secret key', 'sb_secret_0123456789abcdef', false],
   ])('without a session sends %s as apikey, and as bearer only if it is a token', async (_case, key, asBearer) => {
-    const other = await loadService(authd.url, key);
+    const other = await loadOwnerService(authd.url, key);
     const fetchSpy = vi.spyOn(globalThis, 'fetch');
     await other.signInOwner('someone@example.com', 'secret-1');
     const [input, init] = fetchSpy.mock.calls[0];
@@ -314,7 +303,7 @@ describe('a sign-up the service confirms at once', () => {
   });
 
   it('stores the session it returns and announces signed in', async () => {
-    const service = await loadService(authd.url, authd.key);
+    const service = await loadOwnerService(authd.url, authd.key);
     const seen = watch(service);
     const result = await service.registerOwner(freshEmail(), 'secret-1', PROFILE);
     expect(result.error).toBeNull();
@@ -331,7 +320,7 @@ describe('a session kept while the service was unreachable', () => {
     let authd = await startAuthd({ dataDir, autoconfirm: true });
     const port = Number(new URL(authd.url).port);
     try {
-      const first = await loadService(authd.url, authd.key);
+      const first = await loadOwnerService(authd.url, authd.key);
       const registered = await first.registerOwner(freshEmail(), 'secret-1', PROFILE);
       expect(registered.error).toBeNull();
       await authd.stop();
@@ -339,16 +328,18 @@ describe('a session kept while the service was unreachable', () => {
       rewriteStored({ expires_at: Math.floor(Date.now() / 1000) - 5 });
       const kept = storage.getItem(SESSION_KEY);
       vi.spyOn(console, 'error').mockImplementation(() => {});
-      const offline = await loadService(authd.url, authd.key);
+      const offline = await loadOwnerService(authd.url, authd.key);
       expect(await offline.getOwnerSession()).toBeNull();
       expect(storage.getItem(SESSION_KEY)).toBe(kept);
 
       authd = await startAuthd({ dataDir, port, autoconfirm: true });
-      const online = await loadService(authd.url, authd.key);
+      const online = await loadOwnerService(authd.url, authd.key);
       const renewed = await online.getOwnerSession();
       expect(renewed?.user.id).toBe(registered.session!.user.id);
-      expect(renewed?.access_token).not.toBe(registered.session!.access_token);
-      expect(stored()?.access_token).toBe(renewed?.access_token);
+      // Renewed: a rotated refresh token and an expiry ahead (the stored one had passed).
+      expect(renewed?.refresh_token).not.toBe(registered.session!.refresh_token);
+      expect(renewed!.expires_at! * 1000).toBeGreaterThan(Date.now());
+      expect(stored()?.refresh_token).toBe(renewed?.refresh_token);
     } finally {
       await authd.stop();
       rmSync(dataDir, { recursive: true, force: true });
