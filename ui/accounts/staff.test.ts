@@ -42,6 +42,7 @@ describe('createStaff', () => {
     ['blank inside', 'jo hn', 'abcd', 1, 'Username cannot contain spaces'],
     ['tab inside', 'jo\thn', 'abcd', 1, 'Username cannot contain spaces'],
     ['short password before the duplicate check', 'taken', 'abc', 9, 'Password must be at least 4 characters'],
+    ['three emoji as a password', 'new', '\u{1F41F}\u{1F41F}\u{1F41F}', 9, 'Password must be at least 4 characters'],
     ['same name, other case', ' TAKEN ', 'abcd', 9, 'That username already exists for your account'],
     ['second account on a branch', 'another', 'abcd', 1, 'This branch already has a staff account'],
   ])('refuses %s', async (_case, username, password, branchId, message) => {

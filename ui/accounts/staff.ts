@@ -28,8 +28,9 @@ export class StaffAccountError extends Error {
   override name = 'StaffAccountError';
 }
 
+/** Counted in characters as typed, not UTF-16 units, so three emoji are three characters. */
 function passwordTooShort(password: string): boolean {
-  return password.length < MIN_PASSWORD_LENGTH;
+  return Array.from(password).length < MIN_PASSWORD_LENGTH;
 }
 
 export async function listStaff(ownerUserId: string): Promise<StaffAccount[]> {
