@@ -4,6 +4,7 @@ import { LogOutIcon, MapPinIcon, WifiOffIcon } from 'lucide-react';
 import { getStaffSession, signOutStaff, type StaffSession } from '@/accounts/staff';
 import { Button } from '@/components/button';
 import { SidebarInset, SidebarProvider, SidebarTrigger } from '@/components/sidebar';
+import { Tooltip, TooltipContent, TooltipTrigger } from '@/components/tooltip';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
 import { useLiveValue } from '@/data/live';
 import { firstRecord } from '@/data/queries';
@@ -36,11 +37,7 @@ function LayoutFrame() {
           <div aria-hidden className="mx-1 h-5 w-px bg-border" />
           <HeaderTitle />
           {staff ? null : <BranchSwitcher />}
-          <div className="ms-auto flex items-center gap-1.5 rounded-full border border-primary/25 bg-primary/10 px-3 py-1 text-xs font-medium text-sky-800">
-            <WifiOffIcon aria-hidden className="size-3.5 shrink-0" />
-            <span className="hidden sm:inline">This software works in offline mode</span>
-            <span className="sr-only sm:hidden">This software works in offline mode</span>
-          </div>
+          <OfflinePill />
         </header>
         <div className="flex min-h-0 flex-1 flex-col">
           <Outlet />
@@ -50,13 +47,34 @@ function LayoutFrame() {
   );
 }
 
+const OFFLINE_NOTICE = 'This software works in offline mode';
+
+/** In narrow windows only the icon fits beside the title; the text then comes as a tooltip. */
+function OfflinePill() {
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>
+        <div className="ms-auto flex shrink-0 items-center gap-1.5 rounded-full border border-primary/25 bg-primary/10 px-2 py-1 text-xs font-medium whitespace-nowrap text-sky-800 lg:px-3">
+          <WifiOffIcon aria-hidden className="size-3.5 shrink-0" />
+          <bdi className="sr-only lg:not-sr-only">{OFFLINE_NOTICE}</bdi>
+        </div>
+      </TooltipTrigger>
+      <TooltipContent side="bottom" className="lg:hidden">
+        {OFFLINE_NOTICE}
+      </TooltipContent>
+    </Tooltip>
+  );
+}
+
 function StaffBanner({ session }: { session: StaffSession }) {
   return (
     <div className="flex min-h-8 items-center gap-2 bg-primary px-3 py-1 text-xs text-primary-foreground sm:px-4">
       <MapPinIcon aria-hidden className="size-3.5 shrink-0" />
       <p className="min-w-0 truncate">
-        Logged in as <strong className="font-semibold">{session.username}</strong> · Branch:{' '}
-        <strong className="font-semibold">{session.branchName}</strong>
+        <bdi>
+          Logged in as <strong className="font-semibold">{session.username}</strong> · Branch:{' '}
+          <strong className="font-semibold">{session.branchName}</strong>
+        </bdi>
       </p>
       <Button
         variant="ghost"
@@ -76,5 +94,5 @@ function HeaderTitle() {
   const branchId = React.useMemo(() => getCurrentBranchId(), []);
   const branch = useLiveValue(() => (branchId === null ? undefined : registry().branches.get(branchId)), [branchId]);
   const setting = useLiveValue(() => firstRecord('settings'), []);
-  return <h2 className="min-w-0 truncate text-base font-semibold tracking-tight">{headerTitle(branch?.name, setting?.companyName)}</h2>;
+  return <h2 className="min-w-0 flex-1 truncate text-base font-semibold tracking-tight sm:flex-initial">{headerTitle(branch?.name, setting?.companyName)}</h2>;
 }

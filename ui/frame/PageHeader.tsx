@@ -7,14 +7,21 @@ export interface PageHeaderProps {
   action?: React.ReactNode;
 }
 
-/** The heading row every screen starts with; title and description go through the translation function. */
+/**
+ * The heading row every screen starts with; title and description go through the translation function.
+ * Both are isolated, so an untranslated English text keeps its punctuation in place on right-to-left pages.
+ */
 export function PageHeader({ title, description, action }: PageHeaderProps) {
   const { t } = useLanguage();
   return (
     <div className="flex flex-wrap items-center justify-between gap-3 border-b bg-card px-4 py-4 sm:px-6">
       <div className="min-w-0">
-        <h1 className="text-2xl font-bold tracking-tight">{t(title)}</h1>
-        {description ? <p className="mt-1 text-sm text-muted-foreground">{t(description)}</p> : null}
+        <h1 className="text-2xl font-bold tracking-tight">
+          <bdi>{t(title)}</bdi>
+        </h1>
+        {description ? <p className="mt-1 text-sm text-muted-foreground">
+            <bdi>{t(description)}</bdi>
+          </p> : null}
       </div>
       {action ? <div className="flex shrink-0 items-center gap-2">{action}</div> : null}
     </div>

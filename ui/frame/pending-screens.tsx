@@ -18,7 +18,9 @@ function EmptyState() {
       <div className="flex size-12 items-center justify-center rounded-full bg-primary/10 text-primary">
         <InboxIcon aria-hidden className="size-6" />
       </div>
-      <p className="text-sm">Nothing to show here yet.</p>
+      <p dir="auto" className="text-sm">
+        Nothing to show here yet.
+      </p>
     </div>
   );
 }
@@ -84,7 +86,9 @@ export function SettingsScreen() {
         <Card className="max-w-md">
           <CardHeader>
             <CardTitle>{t('Language & Localization')}</CardTitle>
-            <CardDescription>The language of the menu and the page headings.</CardDescription>
+            <CardDescription>
+              <bdi>The language of the menu and the page headings.</bdi>
+            </CardDescription>
           </CardHeader>
           <CardContent className="grid gap-2">
             <Label htmlFor="interface-language">{t('Language')}</Label>

@@ -1,0 +1,101 @@
+// Shared set-up of the frame journeys: the test bundle's authd, the served bundle, and helpers
+// that read the page's own databases through plain IndexedDB (never through the app's modules).
+import { randomUUID } from 'node:crypto';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { startAuthd, type RunningAuthd } from '../../authd/tests/support/authd';
+import { repoRoot } from './support/serve';
+
+/** The bundle of `scripts/build.sh test` talks to exactly this data folder and port. */
+export function startTestAuthd(): Promise<RunningAuthd> {
+  return startAuthd({
+    dataDir: process.env.PONDWISE_TEST_AUTH_DIR ?? join(repoRoot, 'build/test-authd'),
+    port: Number(process.env.PONDWISE_TEST_AUTH_PORT ?? 54329),
+    autoconfirm: true,
+  });
+}
+
+export function uniqueEmail(tag: string): string {
+  return `frame-${tag}-${randomUUID().slice(0, 8)}@example.test`;
+}
+
+/** Signs an owner up on the service directly (confirmed at once), returning the account id. */
+export async function createOwner(
+  authd: RunningAuthd,
+  email: string,
+  password: string,
+  metadata: Record<string, string>,
+): Promise<string> {
+  const res = await fetch(`${authd.url}/auth/v1/signup`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', apikey: authd.key, authorization: `Bearer ${authd.key}` },
+    body: JSON.stringify({ email, password, data: metadata }),
+  });
+  const body = (await res.json()) as { user?: { id: string }; id?: string };
+  if (!res.ok) throw new Error(`sign-up failed: ${res.status} ${JSON.stringify(body)}`);
+  const id = body.user?.id ?? body.id;
+  if (!id) throw new Error(`sign-up gave no user id: ${JSON.stringify(body)}`);
+  return id;
+}
+
+/** Signs in through the real sign-in screen, which must be showing. */
+export async function signInAsOwner(page: Page, email: string, password: string): Promise<void> {
+  await page.getByRole('tab', { name: 'Business Owner' }).click();
+  await page.getByLabel('Email').fill(email);
+  await page.getByLabel('Password', { exact: true }).fill(password);
+  await page.getByRole('button', { name: 'Sign In as Owner' }).click();
+}
+
+/** Counts full page loads of the main frame from now on. */
+export function countLoads(page: Page): { readonly count: number } {
+  const counter = { count: 0 };
+  page.on('load', () => counter.count++);
+  return counter;
+}
+
+/** Every record of one object store of one database, read with raw IndexedDB in the page. */
+export function readStore(page: Page, database: string, store: string): Promise<unknown[]> {
+  return page.evaluate(
+    ([database, store]) =>
+      new Promise<unknown[]>((resolve, reject) => {
+        const open = indexedDB.open(database!);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          if (!db.objectStoreNames.contains(store!)) {
+            db.close();
+            resolve([]);
+            return;
+          }
+          const all = db.transaction(store!).objectStore(store!).getAll();
+          all.onsuccess = () => {
+            db.close();
+            resolve(all.result);
+          };
+          all.onerror = () => reject(all.error);
+        };
+      }),
+    [database, store],
+  );
+}
+
+/** Adds one record to an existing object store with raw IndexedDB in the page. */
+export function addRecord(page: Page, database: string, store: string, record: Record<string, unknown>): Promise<number> {
+  return page.evaluate(
+    ([database, store, record]) =>
+      new Promise<number>((resolve, reject) => {
+        const open = indexedDB.open(database as string);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const add = db.transaction(store as string, 'readwrite').objectStore(store as string).add(record);
+          add.onsuccess = () => {
+            db.close();
+            resolve(add.result as number);
+          };
+          add.onerror = () => reject(add.error);
+        };
+      }),
+    [database, store, record] as const,
+  );
+}
