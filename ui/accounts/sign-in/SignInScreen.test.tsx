@@ -19,7 +19,7 @@ const owner = vi.hoisted(() => ({
 }));
 const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn() }));
 vi.mock('@/accounts/owner', () => owner);
-vi.mock('@/accounts/staff', () => ({ signInStaff: vi.fn() }));
+vi.mock('@/accounts/staff', () => ({ signInStaff: vi.fn(), getStaffSession: () => null }));
 vi.mock('sonner', () => ({ toast }));
 
 const { SignInScreen } = await import('./SignInScreen');

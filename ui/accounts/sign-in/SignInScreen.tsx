@@ -12,7 +12,7 @@ import {
   verifyEmailCode,
   verifyRecoveryCode,
 } from '@/accounts/owner';
-import { signInStaff } from '@/accounts/staff';
+import { getStaffSession, signInStaff } from '@/accounts/staff';
 import { AuthCard, type AuthTab, type OwnerSignInForm, type SignInKind, type StaffSignInForm } from './AuthCard';
 import { EMPTY_CODE, type CodeCells } from './code-cells';
 import {
@@ -57,6 +57,12 @@ export function SignInScreen() {
   const enterApp = () => navigate('/', { replace: true });
 
   useEffect(() => {
+    // A staff sign-in reloads the page while this screen is still at /auth; the staff member is
+    // signed in by then and belongs in the application as much as an owner does.
+    if (getStaffSession()) {
+      navigate('/', { replace: true });
+      return;
+    }
     let current = true;
     void getOwnerSession().then((session) => {
       if (current && session) navigate('/', { replace: true });

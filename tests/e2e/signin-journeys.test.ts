@@ -1,0 +1,245 @@
+// Sign-in screen journeys in Chromium against the served bundle and a real pondwise-authd:
+// sign-up with the e-mailed code, the first branch it leads to, password reset, staff sign-in.
+import { randomBytes } from 'node:crypto';
+import { resolve } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { startAuthd, type RunningAuthd } from '../../authd/tests/support/authd';
+import { hashPassword } from '../../ui/accounts/password-hash';
+import { launchChromium, type LaunchedBrowser } from './support/browser';
+import { repoRoot, startServe, type ServedBundle } from './support/serve';
+
+// The bundle under test was built against exactly this service address and key folder.
+const authDir = process.env.PONDWISE_TEST_AUTH_DIR ?? resolve(repoRoot, 'build/test-authd');
+const authPort = Number(process.env.PONDWISE_TEST_AUTH_PORT ?? 54329);
+// Where the owner service keeps its session in localStorage.
+const OWNER_SESSION_KEY = 'sb-owner-auth-token';
+
+const email = `owner-${Date.now()}-${randomBytes(3).toString('hex')}@example.com`;
+const firstPassword = 'first-pass-1';
+const newPassword = 'second-pass-2';
+const company = 'Blue Heron Ponds';
+
+let authd: RunningAuthd;
+let served: ServedBundle;
+let owner: LaunchedBrowser;
+const extraBrowsers: LaunchedBrowser[] = [];
+
+beforeAll(async () => {
+  authd = await startAuthd({ dataDir: authDir, port: authPort });
+  served = await startServe();
+  owner = await launchChromium();
+});
+
+afterAll(async () => {
+  for (const b of [owner, ...extraBrowsers]) await b?.close();
+  await served?.stop();
+  await authd?.stop();
+});
+
+const visible = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ state: 'visible' });
+const toast = (page: Page, text: string) =>
+  page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ state: 'visible' });
+const focusedLabel = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);
+const cellValues = (page: Page) =>
+  page.getByRole('group', { name: 'Verification code' }).locator('input').evaluateAll((cells) =>
+    cells.map((c) => (c as HTMLInputElement).value).join(''),
+  );
+const headerTitle = (page: Page) => page.locator('header h2').first();
+
+/** Pastes text into an element the way a clipboard paste arrives in the page. */
+async function pasteInto(page: Page, selector: string, text: string) {
+  await page.locator(selector).focus();
+  await page.locator(selector).evaluate((el, pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+/** The first settings record and the branches of the active owner, read straight from IndexedDB. */
+function readOwnerStores(page: Page) {
+  return page.evaluate(async () => {
+    const read = (dbName: string, store: string) =>
+      new Promise<unknown[]>((ok, fail) => {
+        const open = indexedDB.open(dbName);
+        open.onerror = () => fail(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          const all = db.transaction(store).objectStore(store).getAll();
+          all.onsuccess = () => {
+            db.close();
+            ok(all.result);
+          };
+          all.onerror = () => fail(all.error);
+        };
+      });
+    const userId = localStorage.getItem('fp.activeUserId');
+    const branchId = localStorage.getItem(`fp.currentBranchId.${userId}`);
+    return {
+      userId,
+      branchId: Number(branchId),
+      branches: (await read(`FishPondRegistry_${userId}`, 'branches')) as { id: number; name: string }[],
+      settings: (await read(`FishPondDB_${userId}_${branchId}`, 'settings')) as Record<string, unknown>[],
+    };
+  });
+}
+
+describe('owner sign-up', () => {
+  test('a new owner verifies the mailed code and lands on a first branch named after the company', async () => {
+    const { page } = owner;
+    const warnings: string[] = [];
+    page.on('console', (m) => {
+      if (m.type() === 'warning') warnings.push(m.text());
+    });
+    await page.goto(`${served.url}/`);
+    await page.getByRole('tab', { name: 'Sign Up' }).click();
+    await page.getByLabel('Name *', { exact: true }).fill('Ada Marsh');
+    await page.getByLabel('Email *', { exact: true }).fill(email);
+    await page.getByLabel('Password *', { exact: true }).fill(firstPassword);
+    await page.getByLabel('Confirm Password *', { exact: true }).fill(firstPassword);
+    await page.getByLabel('Company Name *', { exact: true }).fill(`  ${company}  `);
+    await page.getByLabel('Phone Number', { exact: true }).fill(' +254 700 000 000 ');
+    const create = page.getByRole('button', { name: 'Create Account' });
+    expect(await create.isDisabled()).toBe(true); // no country, role or revenue yet
+
+    await page.getByRole('combobox', { name: 'Country *' }).click();
+    await page.getByPlaceholder('Search country...').fill('nga');
+    await page.getByRole('option', { name: 'Nigeria' }).click();
+    await page.getByRole('combobox', { name: 'Role *' }).click();
+    await page.getByRole('option', { name: 'Founder / Owner' }).click();
+    await page.getByRole('combobox', { name: 'Annual Gross Revenue *' }).click();
+    await page.getByRole('option', { name: '$50,000 - $200,000' }).click();
+    await create.click();
+
+    await visible(page, 'Verify your email');
+    await toast(page, 'Account created. Enter the 6-digit code sent to your email.');
+    expect(await page.getByRole('button', { name: 'Resend Code' }).isDisabled()).toBe(true);
+    expect(await page.getByText(/^Resend available in 0:(60|59|58)$/).count()).toBe(1);
+    expect(await focusedLabel(page)).toBe('Digit 1 of 6');
+    // The immediate sign-in failed as unconfirmed, which is expected and not worth a warning.
+    expect(warnings.filter((w) => w.includes('[signup]'))).toEqual([]);
+
+    const code = authd.lastCode(email, 'signup');
+    const wrong = code.replace(/\d/g, (d) => String((Number(d) + 1) % 10));
+    await page.keyboard.type(wrong); // the sixth digit verifies by itself
+    await toast(page, 'Token has expired or is invalid');
+    await page.waitForFunction(() => document.activeElement?.getAttribute('aria-label') === 'Digit 1 of 6');
+    expect(await cellValues(page)).toBe('');
+
+    // A code pasted with a dash into the fourth cell spreads over all six and verifies at once.
+    await pasteInto(page, '[aria-label="Digit 4 of 6"]', `${code.slice(0, 3)}-${code.slice(3)}`);
+    await headerTitle(page).filter({ hasText: company }).waitFor({ timeout: 20_000 });
+    expect(new URL(page.url()).pathname).toBe('/');
+
+    const stores = await readOwnerStores(page);
+    expect(stores.branches).toEqual([expect.objectContaining({ id: stores.branchId, name: company })]);
+    expect(stores.settings).toEqual([
+      expect.objectContaining({ companyName: company, phone: '+254 700 000 000', email }),
+    ]);
+  });
+
+  test('opening /auth with an owner session goes straight to the application', async () => {
+    const { page } = owner;
+    await page.goto(`${served.url}/auth`);
+    await page.waitForURL((url) => url.pathname === '/');
+    await headerTitle(page).filter({ hasText: company }).waitFor();
+  });
+});
+
+describe('password reset', () => {
+  test('a recovery code keeps the reset screen, and the new password signs in afterwards', async () => {
+    const fresh = await launchChromium();
+    extraBrowsers.push(fresh);
+    const { page } = fresh;
+    await page.goto(`${served.url}/auth`);
+    await page.getByLabel('Email', { exact: true }).fill(email);
+    await page.getByRole('button', { name: 'Forgot password?' }).click();
+    await visible(page, 'Reset Password');
+    expect(await page.getByLabel('Email', { exact: true }).inputValue()).toBe(email);
+    await page.getByRole('button', { name: 'Send Code' }).click();
+    await toast(page, 'A 6-digit code was sent to your email');
+
+    // Set a mark on this page load: a reload or a switch to the application would lose it.
+    await page.evaluate(() => ((window as unknown as { resetMark: number }).resetMark = 1));
+    await page.getByLabel('Verification Code', { exact: true }).fill(authd.lastCode(email, 'recovery'));
+    await page.getByRole('button', { name: 'Verify Code' }).click();
+    await toast(page, 'Code verified');
+    await visible(page, 'Choose a new password for your account.');
+    await page.waitForTimeout(1500); // give a wrongly triggered reload time to happen
+    expect(await page.evaluate(() => (window as unknown as { resetMark?: number }).resetMark)).toBe(1);
+    expect(await page.getByText('This software works in offline mode').count()).toBe(0);
+    await visible(page, 'Choose a new password for your account.');
+
+    await page.getByLabel('New Password', { exact: true }).fill(newPassword);
+    await page.getByLabel('Confirm New Password', { exact: true }).fill(newPassword);
+    await page.getByRole('button', { name: 'Update Password' }).click();
+    await toast(page, 'Password reset successful');
+    await page.getByRole('button', { name: 'Sign In as Owner' }).waitFor();
+    expect(await page.getByRole('tab', { name: 'Sign In' }).getAttribute('aria-selected')).toBe('true');
+    expect(await page.getByLabel('Email', { exact: true }).inputValue()).toBe(email);
+    expect(await page.evaluate((key) => localStorage.getItem(key), OWNER_SESSION_KEY)).toBeNull();
+
+    await page.getByLabel('Password', { exact: true }).fill(firstPassword);
+    await page.getByRole('button', { name: 'Sign In as Owner' }).click();
+    await toast(page, 'Invalid login credentials');
+
+    await page.getByLabel('Password', { exact: true }).fill(newPassword);
+    await page.getByRole('button', { name: 'Sign In as Owner' }).click();
+    await headerTitle(page).filter({ hasText: company }).waitFor({ timeout: 20_000 });
+  });
+});
+
+describe('staff sign-in', () => {
+  test('a staff member of the owner signs in without the hosted service and works in that branch', async () => {
+    const { page } = owner;
+    await page.goto(`${served.url}/`);
+    await headerTitle(page).filter({ hasText: company }).waitFor();
+    const { userId, branchId } = await readOwnerStores(page);
+
+    // Staff accounts are made by the owner in Settings; here the record is written as that
+    // screen writes it, with the hash of the program's own password hashing.
+    const passwordHash = await hashPassword('pond-1234');
+    await page.evaluate(
+      async (account) => {
+        await new Promise<void>((ok, fail) => {
+          const open = indexedDB.open('FishPondStaffRegistry', 1);
+          open.onupgradeneeded = () => {
+            const staff = open.result.createObjectStore('staff', { keyPath: 'id', autoIncrement: true });
+            for (const index of ['ownerUserId', 'username', 'branchId', 'createdAt']) staff.createIndex(index, index);
+          };
+          open.onerror = () => fail(open.error);
+          open.onsuccess = () => {
+            const tx = open.result.transaction('staff', 'readwrite');
+            tx.objectStore('staff').add(account);
+            tx.oncomplete = () => {
+              open.result.close();
+              ok();
+            };
+            tx.onerror = () => fail(tx.error);
+          };
+        });
+      },
+      { ownerUserId: userId, username: 'pond-keeper', passwordHash, branchId, branchName: company, createdAt: Date.now() },
+    );
+    // The owner leaves this machine; the staff member has no hosted account to reach.
+    await page.evaluate((key) => localStorage.removeItem(key), OWNER_SESSION_KEY);
+    await page.goto(`${served.url}/auth`);
+
+    await page.getByRole('tab', { name: 'Branch Staff' }).click();
+    await visible(page, 'Branch staff accounts are created by the business owner.');
+    await page.getByLabel('Username', { exact: true }).fill('  Pond-Keeper ');
+    await page.getByLabel('Password', { exact: true }).fill('wrong-one');
+    await page.getByRole('button', { name: 'Sign In as Staff' }).click();
+    await toast(page, 'Invalid username or password');
+    expect(await page.evaluate(() => localStorage.getItem('fp.staffSession'))).toBeNull();
+
+    await page.getByLabel('Password', { exact: true }).fill('pond-1234');
+    await page.getByRole('button', { name: 'Sign In as Staff' }).click();
+    await page.getByText('Logged in as', { exact: false }).first().waitFor({ timeout: 20_000 });
+    await headerTitle(page).filter({ hasText: company }).waitFor();
+    expect(new URL(page.url()).pathname).toBe('/');
+    const session = JSON.parse((await page.evaluate(() => localStorage.getItem('fp.staffSession'))) ?? 'null');
+    expect(session).toMatchObject({ username: 'pond-keeper', ownerUserId: userId, branchId, branchName: company });
+  });
+});
