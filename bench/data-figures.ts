@@ -48,7 +48,11 @@ const m = median(figureTimes);
 const f = median(floorTimes);
 const ratio = m / f;
 const held = m < 30 && ratio <= 3;
+// The fastest runs show the cost without the shared machine's preemption, which hits the longer
+// of the two loops harder; printed beside the medians, never used for the verdict.
+const best = Math.min(...figureTimes) / Math.min(...floorTimes);
 console.log(
-  `stock-figures-all  large  median ${m.toFixed(2)} ms  floor ${f.toFixed(2)} ms  ratio ${ratio.toFixed(2)}  goal (<30 ms, ≤3×) ${held ? 'held' : 'NOT held'}`,
+  `stock-figures-all  large  median ${m.toFixed(2)} ms  floor ${f.toFixed(2)} ms  ratio ${ratio.toFixed(2)}  ` +
+    `goal (<30 ms, ≤3×) ${held ? 'held' : 'NOT held'}  (best-run ratio ${best.toFixed(2)})`,
 );
 if (sink === -1) console.log('');
