@@ -382,7 +382,7 @@ export function verifyEmailCode(email: string, code: string): Promise<SessionRes
   return serialised(() => verifyCode(email, code, 'email'));
 }
 
-/** Opens a recovery session, announced as `recovery`; only a new password or sign-out ends it. */
+/** Opens a recovery session: its changes are announced as `recovery` until sign-out or another sign-in. */
 export function verifyRecoveryCode(email: string, code: string): Promise<SessionResult> {
   return serialised(() => verifyCode(email, code.trim(), 'recovery'));
 }
