@@ -1,4 +1,4 @@
-import { useId, type FormEvent } from 'react';
+import { useId } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
@@ -6,7 +6,7 @@ import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
 import { AuthShell } from './AuthShell';
 import { REVENUE_RANGES, ROLES } from './choices';
 import { CountryPicker } from './CountryPicker';
-import { Field } from './Field';
+import { Field, submitWith } from './Field';
 import { canCreateAccount, passwordsDiffer, type SignUpForm } from './form-rules';
 import { PasswordField } from './PasswordField';
 
@@ -43,13 +43,6 @@ interface AuthCardProps {
   onStaffSignIn: () => void;
   onForgotPassword: () => void;
   onCreateAccount: () => void;
-}
-
-function submit(action: () => void) {
-  return (event: FormEvent) => {
-    event.preventDefault();
-    action();
-  };
 }
 
 export function AuthCard(props: AuthCardProps) {
@@ -101,7 +94,7 @@ function SignInPanel({
       </TabsList>
 
       <TabsContent value="owner">
-        <form className="grid gap-4" onSubmit={submit(onOwnerSignIn)}>
+        <form className="grid gap-4" onSubmit={submitWith(onOwnerSignIn)}>
           <Field id={`${id}-owner-email`} label="Email">
             <Input
               id={`${id}-owner-email`}
@@ -139,7 +132,7 @@ function SignInPanel({
       </TabsContent>
 
       <TabsContent value="staff">
-        <form className="grid gap-4" onSubmit={submit(onStaffSignIn)}>
+        <form className="grid gap-4" onSubmit={submitWith(onStaffSignIn)}>
           <p className="text-sm text-muted-foreground">Branch staff accounts are created by the business owner.</p>
           <Field id={`${id}-staff-username`} label="Username">
             <Input
@@ -175,7 +168,7 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
   const id = useId();
   const mismatch = passwordsDiffer(signUp.password, signUp.confirmPassword);
   return (
-    <form className="grid gap-4 sm:grid-cols-2" onSubmit={submit(onCreateAccount)}>
+    <form className="grid gap-4 sm:grid-cols-2" onSubmit={submitWith(onCreateAccount)}>
       <Field id={`${id}-name`} label="Name *">
         <Input
           id={`${id}-name`}

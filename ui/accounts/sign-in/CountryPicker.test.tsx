@@ -2,18 +2,11 @@
 import { useState } from 'react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen } from '@testing-library/react';
+import { installLayoutShims } from './test-shims';
 import userEvent from '@testing-library/user-event';
 import { CountryPicker } from './CountryPicker';
 
-beforeAll(() => {
-  // jsdom lacks what the popover and the list measure with; neither matters to these checks.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  Element.prototype.scrollIntoView ??= () => {};
-});
+beforeAll(installLayoutShims);
 
 afterEach(cleanup);
 

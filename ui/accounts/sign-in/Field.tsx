@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import type { FormEvent, ReactNode } from 'react';
 import { Label } from '@/components/label';
 import { cn } from '@/components/utils';
 
@@ -25,4 +25,12 @@ export function Field({ id, label, children, hint, problem, className }: FieldPr
       )}
     </div>
   );
+}
+
+/** A form submit handler that keeps the page where it is and runs `action`. */
+export function submitWith(action: () => void) {
+  return (event: FormEvent) => {
+    event.preventDefault();
+    action();
+  };
 }

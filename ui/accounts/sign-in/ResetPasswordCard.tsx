@@ -1,8 +1,8 @@
-import { useId, type FormEvent } from 'react';
+import { useId } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { AuthShell } from './AuthShell';
-import { Field } from './Field';
+import { Field, submitWith } from './Field';
 import { resetCodeInput } from './form-rules';
 import { PasswordField } from './PasswordField';
 
@@ -28,13 +28,6 @@ interface ResetPasswordCardProps {
   onBack: () => void;
 }
 
-function submit(action: () => void) {
-  return (event: FormEvent) => {
-    event.preventDefault();
-    action();
-  };
-}
-
 export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVerifyCode, onUpdatePassword, onBack }: ResetPasswordCardProps) {
   const id = useId();
   const back = (
@@ -46,7 +39,7 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
   return (
     <AuthShell title="Reset Password">
       {step === 'forgot-email' && (
-        <form className="grid gap-4" onSubmit={submit(onSendCode)}>
+        <form className="grid gap-4" onSubmit={submitWith(onSendCode)}>
           <p className="text-sm text-muted-foreground">Enter your account email and we'll send you a 6-digit verification code.</p>
           <Field id={`${id}-email`} label="Email">
             <Input
@@ -66,7 +59,7 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
       )}
 
       {step === 'forgot-code' && (
-        <form className="grid gap-4" onSubmit={submit(onVerifyCode)}>
+        <form className="grid gap-4" onSubmit={submitWith(onVerifyCode)}>
           <p className="text-sm text-muted-foreground">
             We sent a 6-digit code to <strong className="font-semibold text-foreground">{form.email}</strong>.
           </p>
@@ -103,7 +96,7 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
       )}
 
       {step === 'forgot-reset' && (
-        <form className="grid gap-4" onSubmit={submit(onUpdatePassword)}>
+        <form className="grid gap-4" onSubmit={submitWith(onUpdatePassword)}>
           <p className="text-sm text-muted-foreground">Choose a new password for your account.</p>
           {/* Lets a password manager file the new password under the right account. */}
           <input type="email" autoComplete="username" value={form.email} readOnly hidden />

@@ -3,6 +3,7 @@
 // exercised against a real auth service in the end-to-end journeys.
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { cleanup, render, screen, waitFor } from '@testing-library/react';
+import { installLayoutShims } from './test-shims';
 import userEvent, { type UserEvent } from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes } from 'react-router';
 
@@ -24,15 +25,7 @@ vi.mock('sonner', () => ({ toast }));
 
 const { SignInScreen } = await import('./SignInScreen');
 
-beforeAll(() => {
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  Element.prototype.scrollIntoView ??= () => {};
-  Element.prototype.hasPointerCapture ??= () => false;
-});
+beforeAll(installLayoutShims);
 
 beforeEach(() => {
   vi.resetAllMocks();

@@ -1,5 +1,7 @@
 // Validation and shaping of what the sign-in screen sends to the account services.
 
+import type { SignUpProfile } from '@/accounts/owner';
+
 export const MIN_OWNER_PASSWORD = 6;
 
 export interface SignUpForm {
@@ -25,15 +27,6 @@ export const EMPTY_SIGN_UP: SignUpForm = {
   role: '',
   revenue: '',
 };
-
-export interface SignUpProfile {
-  representative_name: string;
-  company_name: string;
-  contact_phone: string;
-  country: string;
-  role: string;
-  annual_gross_revenue: string;
-}
 
 // Counted in characters the user sees, not UTF-16 units, so a password of six emoji is six long.
 function lengthOf(text: string): number {
