@@ -43,6 +43,18 @@ describe('owner journey', () => {
     expect(await page.getByRole('navigation').count()).toBe(0);
   });
 
+  test('a notification raised on the sign-in screen shows at the top right', async () => {
+    await signInAsOwner(page, email, 'not-the-password');
+    const toast = page.locator('[data-sonner-toast]').first();
+    await toast.waitFor();
+    expect((await toast.textContent())?.trim()).not.toBe('');
+    const box = (await toast.boundingBox())!;
+    expect(box.y).toBeLessThan(100);
+    expect(box.x + box.width).toBeGreaterThan(1366 - 100);
+    expect(await toast.getAttribute('data-type')).toBe('error');
+    await page.getByLabel('Password', { exact: true }).fill('');
+  });
+
   test('signing in creates the first branch from the trimmed company name, with its settings record', async () => {
     await signInAsOwner(page, email, password);
     await heading('Blue Lagoon Farms').waitFor();
@@ -161,5 +173,13 @@ describe('owner journey', () => {
     expect(await sidebarLink('Settings').count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Switch branch' }).count()).toBe(0);
     await page.evaluate(() => localStorage.removeItem('fp.staffSession'));
+  });
+
+  test('the owner signing out ends in the sign-in screen with no active user', async () => {
+    await page.goto(`${served.url}/settings`);
+    await page.getByRole('button', { name: 'Sign out' }).click();
+    await page.getByRole('button', { name: 'Sign In as Owner' }).waitFor();
+    expect(await page.evaluate(() => localStorage.getItem('fp.activeUserId'))).toBeNull();
+    expect(await page.getByRole('link', { name: 'Dashboard' }).count()).toBe(0);
   });
 });
