@@ -25,6 +25,10 @@ vi.mock('sonner', () => ({ toast }));
 
 const { SignInScreen } = await import('./SignInScreen');
 
+// Each case fills the whole sign-up form through real pointer and key events, Radix pick lists
+// included; on a busy two-core machine that takes longer than the suite's default allowance.
+vi.setConfig({ testTimeout: 60_000 });
+
 beforeAll(installLayoutShims);
 
 beforeEach(() => {
@@ -143,5 +147,58 @@ describe('verification panel', () => {
     expect(screen.getByText('Resend available in 0:60')).toBeTruthy();
     expect(resend.disabled).toBe(true);
     vi.useRealTimers();
+  });
+});
+
+describe('password reset', () => {
+  it('walks the three steps and comes back signed out with the address filled in', async () => {
+    owner.requestPasswordReset.mockResolvedValue({ error: null });
+    owner.verifyRecoveryCode.mockResolvedValue({ session: {}, error: null });
+    owner.setOwnerPassword.mockResolvedValue({ account: {}, error: null });
+    owner.signOutOwner.mockResolvedValue({ error: null });
+    const user = userEvent.setup();
+    renderScreen();
+    await enter(user, 'Email', 'jane@example.com');
+    await user.click(screen.getByRole('button', { name: 'Forgot password?' }));
+    expect((screen.getByLabelText('Email') as HTMLInputElement).value).toBe('jane@example.com');
+    await user.click(screen.getByRole('button', { name: 'Send Code' }));
+
+    const code = await screen.findByLabelText('Verification Code');
+    await user.type(code, '12a3-45');
+    expect((code as HTMLInputElement).value).toBe('12345');
+    expect((screen.getByRole('button', { name: 'Verify Code' }) as HTMLButtonElement).disabled).toBe(true);
+    await user.type(code, '67');
+    expect((code as HTMLInputElement).value).toBe('123456');
+    await user.click(screen.getByRole('button', { name: 'Verify Code' }));
+    expect(owner.verifyRecoveryCode).toHaveBeenCalledWith('jane@example.com', '123456');
+
+    // One eye button shows or hides both new-password boxes.
+    const fresh = (await screen.findByLabelText('New Password')) as HTMLInputElement;
+    const confirm = screen.getByLabelText('Confirm New Password') as HTMLInputElement;
+    await user.click(screen.getAllByRole('button', { name: 'Show password' })[1]);
+    expect([fresh.type, confirm.type]).toEqual(['text', 'text']);
+    expect(screen.getAllByRole('button', { name: 'Hide password' })).toHaveLength(2);
+
+    for (const [pw, again, message] of [
+      ['12345', '12345', 'Password must be at least 6 characters'],
+      ['123456', '654321', 'Passwords do not match'],
+    ]) {
+      await user.clear(fresh);
+      await user.clear(confirm);
+      await enter(user, 'New Password', pw);
+      await enter(user, 'Confirm New Password', again);
+      await user.click(screen.getByRole('button', { name: 'Update Password' }));
+      expect(toast.error).toHaveBeenLastCalledWith(message);
+    }
+    expect(owner.setOwnerPassword).not.toHaveBeenCalled();
+
+    await user.clear(confirm);
+    await enter(user, 'Confirm New Password', '123456');
+    await user.click(screen.getByRole('button', { name: 'Update Password' }));
+    await screen.findByRole('button', { name: 'Sign In as Owner' });
+    expect(owner.setOwnerPassword).toHaveBeenCalledWith('123456');
+    expect(owner.signOutOwner).toHaveBeenCalledOnce();
+    expect(toast.success).toHaveBeenCalledWith('Password reset successful');
+    expect((screen.getByLabelText('Email') as HTMLInputElement).value).toBe('jane@example.com');
   });
 });
