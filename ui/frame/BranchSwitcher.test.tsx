@@ -1,0 +1,73 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import {
+  createBranch,
+  createPrimaryBranch,
+  listBranches,
+  resetRegistryBindingForTests,
+  setCurrentBranchId,
+} from '@/data/branch-registry';
+import { recordingNavigation, setNavigationHandler } from '@/data/navigation';
+import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
+import { BranchSwitcher } from './BranchSwitcher';
+
+let storage: MemoryStorage;
+let nav: ReturnType<typeof recordingNavigation>;
+let restore: () => void;
+
+beforeEach(() => {
+  storage = freshEnvironment();
+  storage.setItem('fp.activeUserId', 'owner-1');
+  resetRegistryBindingForTests();
+  nav = recordingNavigation();
+  restore = setNavigationHandler(nav);
+});
+afterEach(() => {
+  cleanup();
+  restore();
+  resetRegistryBindingForTests();
+});
+
+async function twoBranches() {
+  await createPrimaryBranch('North Ponds', '', '', '');
+  await createBranch('South Ponds', '', '', '');
+}
+
+describe('BranchSwitcher', () => {
+  it('shows nothing with a single branch', async () => {
+    await createPrimaryBranch('North Ponds', '', '', '');
+    const { container } = render(<BranchSwitcher />);
+    // Let the list load and render before looking.
+    await act(() => listBranches());
+    expect(container.innerHTML).toBe('');
+  });
+
+  it('offers "Select branch" when the current id names no listed branch', async () => {
+    await twoBranches();
+    setCurrentBranchId(9);
+    render(<BranchSwitcher />);
+    expect((await screen.findByRole('button', { name: 'Switch branch' })).textContent).toBe('Select branch');
+  });
+
+  it('does nothing for the current branch and reloads into another one', async () => {
+    await twoBranches();
+    render(<BranchSwitcher />);
+    const trigger = await screen.findByRole('button', { name: 'Switch branch' });
+    expect(trigger.textContent).toBe('North Ponds');
+
+    fireEvent.click(trigger);
+    const rows = screen.getAllByRole('option');
+    expect(rows.map((row) => [row.textContent, row.getAttribute('aria-selected')])).toEqual([
+      ['North PondsPrimary', 'true'],
+      ['South Ponds', 'false'],
+    ]);
+    fireEvent.click(rows[0]!);
+    expect(nav.loads).toEqual([]);
+
+    fireEvent.click(trigger);
+    fireEvent.click(screen.getByRole('option', { name: 'South Ponds' }));
+    expect(nav.loads).toEqual(['reload']);
+    expect(storage.getItem('fp.currentBranchId.owner-1')).toBe('2');
+  });
+});
