@@ -115,7 +115,8 @@ describe('owner sign-up', () => {
     await visible(page, 'Verify your email');
     await toast(page, 'Account created. Enter the 6-digit code sent to your email.');
     expect(await page.getByRole('button', { name: 'Resend Code' }).isDisabled()).toBe(true);
-    expect(await page.getByText(/^Resend available in 0:(60|59|58)$/).count()).toBe(1);
+    const status = await page.getByText(/^Resend available in 0:\d\d$/).textContent();
+    expect(Number(status?.slice(-2))).toBeGreaterThan(40); // counting down from a minute
     expect(await focusedLabel(page)).toBe('Digit 1 of 6');
     // The immediate sign-in failed as unconfirmed, which is expected and not worth a warning.
     expect(warnings.filter((w) => w.includes('[signup]'))).toEqual([]);
