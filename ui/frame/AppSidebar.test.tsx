@@ -118,6 +118,12 @@ describe('AppSidebar', () => {
     expect(sidebar().getAttribute('data-state')).toBe('expanded');
     fireEvent.keyDown(window, { key: 'b' });
     expect(sidebar().getAttribute('data-state')).toBe('expanded');
+
+    // The register entries cannot show in the icon strip, so choosing the group widens the sidebar.
+    fireEvent.keyDown(window, { key: 'b', ctrlKey: true });
+    fireEvent.click(registerToggle());
+    expect(sidebar().getAttribute('data-state')).toBe('expanded');
+    expect(registerToggle().getAttribute('aria-expanded')).toBe('true');
     expect(within(container).getByText('Pondwise')).toBeTruthy();
   });
 });

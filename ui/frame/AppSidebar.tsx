@@ -32,7 +32,7 @@ import {
 export function AppSidebar({ isStaff }: { isStaff: boolean }) {
   const { t } = useLanguage();
   const { pathname } = useLocation();
-  const { isMobile, setOpenMobile } = useSidebar();
+  const { isMobile, setOpenMobile, state, setOpen } = useSidebar();
   // Open at first only on a register screen; afterwards only the user opens or closes it.
   const [registerOpen, setRegisterOpen] = React.useState(() => isRegisterPath(pathname));
   const closeSheet = () => {
@@ -72,7 +72,17 @@ export function AppSidebar({ isStaff }: { isStaff: boolean }) {
               <Collapsible open={registerOpen} onOpenChange={setRegisterOpen} asChild>
                 <SidebarMenuItem>
                   <CollapsibleTrigger asChild>
-                    <SidebarMenuButton tooltip={t('Register')}>
+                    <SidebarMenuButton
+                      tooltip={t('Register')}
+                      onClick={(event) => {
+                        // In the icon strip the sub-list cannot show: widen the sidebar and open the group.
+                        if (state === 'collapsed' && !isMobile) {
+                          event.preventDefault();
+                          setOpen(true);
+                          setRegisterOpen(true);
+                        }
+                      }}
+                    >
                       <RegisterIcon aria-hidden />
                       <span>{t('Register')}</span>
                       <ChevronDownIcon
