@@ -1,5 +1,5 @@
 import type { ReactNode } from 'react';
-import { Card, CardContent, CardHeader, CardTitle } from '@/components/card';
+import { Card, CardContent, CardHeader } from '@/components/card';
 import { cn } from '@/components/utils';
 import { AppLogo } from '@/frame/AppLogo';
 
@@ -19,7 +19,7 @@ export function AuthShell({ title, children, below, wide }: AuthShellProps) {
       <Card className={cn('w-full gap-4 shadow-lg shadow-sky-900/5', wide ? 'max-w-lg' : 'max-w-md')}>
         <CardHeader className="flex flex-col items-center gap-3 text-center">
           <AppLogo className="size-14" />
-          <CardTitle className="text-2xl font-semibold tracking-tight">{title}</CardTitle>
+          <h1 className="text-2xl leading-none font-semibold tracking-tight">{title}</h1>
         </CardHeader>
         <CardContent>{children}</CardContent>
       </Card>
