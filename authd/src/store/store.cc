@@ -8,6 +8,7 @@ namespace authd::store {
 namespace {
 
 constexpr const char* schema = R"sql(
+PRAGMA locking_mode = EXCLUSIVE;
 PRAGMA journal_mode = WAL;
 PRAGMA synchronous = NORMAL;
 PRAGMA foreign_keys = ON;
@@ -55,12 +56,22 @@ api_error db_error(sqlite3* db) {
   return make_error(error_code::unexpected_failure);
 }
 
+// A prepared statement from the connection's cache, reset for its next use when done.
 class stmt {
  public:
-  stmt(sqlite3* db, const char* sql) : m_db(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_s, nullptr) != SQLITE_OK) m_s = nullptr;
+  stmt(connection& c, const std::string& sql) {
+    auto& cached = c.statements[sql];
+    if (!cached && sqlite3_prepare_v3(c.db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &cached,
+                                      nullptr) != SQLITE_OK)
+      cached = nullptr;
+    m_s = cached;
   }
-  ~stmt() { sqlite3_finalize(m_s); }
+  ~stmt() {
+    if (m_s) {
+      sqlite3_reset(m_s);
+      sqlite3_clear_bindings(m_s);
+    }
+  }
   bool ok() const { return m_s != nullptr; }
   stmt& bind(int i, const std::string& v) {
     sqlite3_bind_text(m_s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
@@ -85,10 +96,8 @@ class stmt {
     if (sqlite3_column_type(m_s, c) == SQLITE_NULL) return std::nullopt;
     return sqlite3_column_int64(m_s, c);
   }
-  sqlite3* db() const { return m_db; }
 
  private:
-  sqlite3* m_db;
   sqlite3_stmt* m_s = nullptr;
 };
 
@@ -135,19 +144,19 @@ user_row read_user(const stmt& s) {
   return u;
 }
 
-result<std::optional<user_row>> find_user(sqlite3* db, const std::string& column,
+result<std::optional<user_row>> find_user(connection& c, const std::string& column,
                                           const std::string& value) {
   const auto sql = std::string("SELECT ") + user_columns + " FROM users WHERE " + column + " = ?";
-  stmt s(db, sql.c_str());
+  stmt s(c, sql.c_str());
   s.bind(1, value);
   const int rc = s.step();
   if (rc == SQLITE_ROW) return std::optional<user_row>(read_user(s));
   if (rc == SQLITE_DONE) return std::optional<user_row>();
-  return db_error(db);
+  return db_error(c.db);
 }
 
-bool write_user(sqlite3* db, const user_row& u) {
-  stmt s(db,
+bool write_user(connection& c, const user_row& u) {
+  stmt s(c,
          "UPDATE users SET email = ?2, password_hash = ?3, user_metadata = ?4, "
          "email_confirmed_at = ?5, confirmation_sent_at = ?6, recovery_sent_at = ?7, "
          "last_sign_in_at = ?8, updated_at = ?9 WHERE id = ?1");
@@ -157,17 +166,17 @@ bool write_user(sqlite3* db, const user_row& u) {
   return s.step() == SQLITE_DONE;
 }
 
-bool insert_session(sqlite3* db, const session_row& sr, const std::string& refresh_digest) {
-  stmt s(db, "INSERT INTO sessions (id, user_id, amr, created_at) VALUES (?, ?, ?, ?)");
+bool insert_session(connection& c, const session_row& sr, const std::string& refresh_digest) {
+  stmt s(c, "INSERT INTO sessions (id, user_id, amr, created_at) VALUES (?, ?, ?, ?)");
   s.bind(1, sr.id).bind(2, sr.user_id).bind(3, sr.amr).bind(4, sr.created_at);
   if (s.step() != SQLITE_DONE) return false;
-  stmt t(db, "INSERT INTO refresh_tokens (digest, session_id, created_at) VALUES (?, ?, ?)");
+  stmt t(c, "INSERT INTO refresh_tokens (digest, session_id, created_at) VALUES (?, ?, ?)");
   t.bind(1, refresh_digest).bind(2, sr.id).bind(3, sr.created_at);
   return t.step() == SQLITE_DONE;
 }
 
-bool delete_sessions(sqlite3* db, const std::string& user_id, const std::string& keep) {
-  stmt s(db, "DELETE FROM sessions WHERE user_id = ? AND id <> ?");
+bool delete_sessions(connection& c, const std::string& user_id, const std::string& keep) {
+  stmt s(c, "DELETE FROM sessions WHERE user_id = ? AND id <> ?");
   s.bind(1, user_id).bind(2, keep);
   return s.step() == SQLITE_DONE;
 }
@@ -197,23 +206,25 @@ std::unique_ptr<database> database::open(const std::string& path, int busy_timeo
   return std::unique_ptr<database>(new database(db));
 }
 
-database::~database() { sqlite3_close(m_db); }
+database::~database() {
+  for (auto& [_, s] : m_conn.statements) sqlite3_finalize(s);
+  sqlite3_close(m_conn.db);
+}
 
 result<std::optional<user_row>> database::user_by_email(const std::string& email) {
   std::lock_guard lock(m_mutex);
-  return find_user(m_db, "email", email);
+  return find_user(m_conn, "email", email);
 }
 
 result<std::optional<user_row>> database::user_by_id(const std::string& id) {
   std::lock_guard lock(m_mutex);
-  return find_user(m_db, "id", id);
+  return find_user(m_conn, "id", id);
 }
 
 result<nothing> database::insert_user(const user_row& u) {
   std::lock_guard lock(m_mutex);
-  stmt s(m_db, (std::string("INSERT INTO users (") + user_columns +
-                ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .c_str());
+  stmt s(m_conn, std::string("INSERT INTO users (") + user_columns +
+                     ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   s.bind(1, u.id).bind(2, u.email).bind(3, u.password_hash).bind(4, u.identity_id);
   s.bind(5, u.user_metadata).bind(6, u.email_confirmed_at).bind(7, u.confirmation_sent_at);
   s.bind(8, u.recovery_sent_at).bind(9, u.last_sign_in_at).bind(10, u.created_at);
@@ -221,40 +232,40 @@ result<nothing> database::insert_user(const user_row& u) {
   const int rc = s.step();
   if (rc == SQLITE_DONE) return nothing{};
   if (rc == SQLITE_CONSTRAINT) return make_error(error_code::user_already_exists);
-  return db_error(m_db);
+  return db_error(m_conn.db);
 }
 
 result<nothing> database::update_user(const user_row& u) {
   std::lock_guard lock(m_mutex);
-  if (!write_user(m_db, u)) return db_error(m_db);
+  if (!write_user(m_conn, u)) return db_error(m_conn.db);
   return nothing{};
 }
 
 result<nothing> database::put_code(const std::string& user_id, const std::string& type,
                                    const std::string& digest, std::int64_t sent_at) {
   std::lock_guard lock(m_mutex);
-  transaction tx(m_db);
-  if (!tx.begun()) return db_error(m_db);
-  stmt s(m_db,
+  transaction tx(m_conn.db);
+  if (!tx.begun()) return db_error(m_conn.db);
+  stmt s(m_conn,
          "INSERT OR REPLACE INTO codes (user_id, type, digest, sent_at, wrong_tries) "
          "VALUES (?, ?, ?, ?, 0)");
   s.bind(1, user_id).bind(2, type).bind(3, digest).bind(4, sent_at);
-  if (s.step() != SQLITE_DONE) return db_error(m_db);
-  stmt u(m_db, type == "recovery" ? "UPDATE users SET recovery_sent_at = ? WHERE id = ?"
+  if (s.step() != SQLITE_DONE) return db_error(m_conn.db);
+  stmt u(m_conn, type == "recovery" ? "UPDATE users SET recovery_sent_at = ? WHERE id = ?"
                                   : "UPDATE users SET confirmation_sent_at = ? WHERE id = ?");
   u.bind(1, sent_at).bind(2, user_id);
-  if (u.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+  if (u.step() != SQLITE_DONE || !tx.commit()) return db_error(m_conn.db);
   return nothing{};
 }
 
 result<std::optional<codes::stored_code>> database::code(const std::string& user_id,
                                                          const std::string& type) {
   std::lock_guard lock(m_mutex);
-  stmt s(m_db, "SELECT digest, sent_at, wrong_tries FROM codes WHERE user_id = ? AND type = ?");
+  stmt s(m_conn, "SELECT digest, sent_at, wrong_tries FROM codes WHERE user_id = ? AND type = ?");
   s.bind(1, user_id).bind(2, type);
   const int rc = s.step();
   if (rc == SQLITE_DONE) return std::optional<codes::stored_code>();
-  if (rc != SQLITE_ROW) return db_error(m_db);
+  if (rc != SQLITE_ROW) return db_error(m_conn.db);
   return std::optional<codes::stored_code>(
       codes::stored_code{s.text(0), s.integer(1), static_cast<int>(s.integer(2))});
 }
@@ -262,14 +273,14 @@ result<std::optional<codes::stored_code>> database::code(const std::string& user
 result<nothing> database::count_wrong_try(const std::string& user_id, const std::string& type,
                                           int max_tries) {
   std::lock_guard lock(m_mutex);
-  transaction tx(m_db);
-  if (!tx.begun()) return db_error(m_db);
-  stmt s(m_db, "UPDATE codes SET wrong_tries = wrong_tries + 1 WHERE user_id = ? AND type = ?");
+  transaction tx(m_conn.db);
+  if (!tx.begun()) return db_error(m_conn.db);
+  stmt s(m_conn, "UPDATE codes SET wrong_tries = wrong_tries + 1 WHERE user_id = ? AND type = ?");
   s.bind(1, user_id).bind(2, type);
-  if (s.step() != SQLITE_DONE) return db_error(m_db);
-  stmt d(m_db, "DELETE FROM codes WHERE user_id = ? AND type = ? AND wrong_tries >= ?");
+  if (s.step() != SQLITE_DONE) return db_error(m_conn.db);
+  stmt d(m_conn, "DELETE FROM codes WHERE user_id = ? AND type = ? AND wrong_tries >= ?");
   d.bind(1, user_id).bind(2, type).bind(3, static_cast<std::int64_t>(max_tries));
-  if (d.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+  if (d.step() != SQLITE_DONE || !tx.commit()) return db_error(m_conn.db);
   return nothing{};
 }
 
@@ -277,38 +288,38 @@ result<bool> database::redeem_code(const std::string& type, const std::string& d
                                    const user_row& updated_user, const session_row& sr,
                                    const std::string& refresh_digest) {
   std::lock_guard lock(m_mutex);
-  transaction tx(m_db);
-  if (!tx.begun()) return db_error(m_db);
-  stmt spend(m_db, "DELETE FROM codes WHERE user_id = ? AND type = ? AND digest = ?");
+  transaction tx(m_conn.db);
+  if (!tx.begun()) return db_error(m_conn.db);
+  stmt spend(m_conn, "DELETE FROM codes WHERE user_id = ? AND type = ? AND digest = ?");
   spend.bind(1, updated_user.id).bind(2, type).bind(3, digest);
-  if (spend.step() != SQLITE_DONE) return db_error(m_db);
-  if (sqlite3_changes(m_db) != 1) return false;
-  stmt d(m_db, "DELETE FROM codes WHERE user_id = ?");
+  if (spend.step() != SQLITE_DONE) return db_error(m_conn.db);
+  if (sqlite3_changes(m_conn.db) != 1) return false;
+  stmt d(m_conn, "DELETE FROM codes WHERE user_id = ?");
   d.bind(1, updated_user.id);
-  if (d.step() != SQLITE_DONE || !write_user(m_db, updated_user) ||
-      !insert_session(m_db, sr, refresh_digest) || !tx.commit())
-    return db_error(m_db);
+  if (d.step() != SQLITE_DONE || !write_user(m_conn, updated_user) ||
+      !insert_session(m_conn, sr, refresh_digest) || !tx.commit())
+    return db_error(m_conn.db);
   return true;
 }
 
 result<nothing> database::create_session(const session_row& sr, const std::string& refresh_digest,
                                          const std::optional<user_row>& updated_user) {
   std::lock_guard lock(m_mutex);
-  transaction tx(m_db);
-  if (!tx.begun()) return db_error(m_db);
-  if ((updated_user && !write_user(m_db, *updated_user)) ||
-      !insert_session(m_db, sr, refresh_digest) || !tx.commit())
-    return db_error(m_db);
+  transaction tx(m_conn.db);
+  if (!tx.begun()) return db_error(m_conn.db);
+  if ((updated_user && !write_user(m_conn, *updated_user)) ||
+      !insert_session(m_conn, sr, refresh_digest) || !tx.commit())
+    return db_error(m_conn.db);
   return nothing{};
 }
 
 result<std::optional<session_row>> database::session(const std::string& id) {
   std::lock_guard lock(m_mutex);
-  stmt s(m_db, "SELECT id, user_id, amr, created_at FROM sessions WHERE id = ?");
+  stmt s(m_conn, "SELECT id, user_id, amr, created_at FROM sessions WHERE id = ?");
   s.bind(1, id);
   const int rc = s.step();
   if (rc == SQLITE_DONE) return std::optional<session_row>();
-  if (rc != SQLITE_ROW) return db_error(m_db);
+  if (rc != SQLITE_ROW) return db_error(m_conn.db);
   return std::optional<session_row>(session_row{s.text(0), s.text(1), s.text(2), s.integer(3)});
 }
 
@@ -317,19 +328,19 @@ result<refresh_result> database::rotate(const std::string& token, std::int64_t n
                                         const token_maker& make_token) {
   const auto old_digest = token_digest(token);
   std::lock_guard lock(m_mutex);
-  transaction tx(m_db);
-  if (!tx.begun()) return db_error(m_db);
-  stmt s(m_db, "SELECT session_id, generation, spent_at FROM refresh_tokens WHERE digest = ?");
+  transaction tx(m_conn.db);
+  if (!tx.begun()) return db_error(m_conn.db);
+  stmt s(m_conn, "SELECT session_id, generation, spent_at FROM refresh_tokens WHERE digest = ?");
   s.bind(1, old_digest);
   const int rc = s.step();
   if (rc == SQLITE_DONE) return refresh_result{refresh_outcome::not_found, {}, {}};
-  if (rc != SQLITE_ROW) return db_error(m_db);
+  if (rc != SQLITE_ROW) return db_error(m_conn.db);
   refresh_result r{refresh_outcome::rotated, s.text(0), {}};
   const auto generation = s.integer(1);
   const auto spent_at = s.maybe(2);
 
   if (spent_at) {
-    stmt live(m_db,
+    stmt live(m_conn,
               "SELECT generation FROM refresh_tokens WHERE session_id = ? AND spent_at IS NULL "
               "AND parent_digest = ?");
     live.bind(1, r.session_id).bind(2, old_digest);
@@ -338,45 +349,45 @@ result<refresh_result> database::rotate(const std::string& token, std::int64_t n
       r.token = make_token(r.session_id, live.integer(0));
       return r;
     }
-    if (lrc != SQLITE_ROW && lrc != SQLITE_DONE) return db_error(m_db);
-    stmt end(m_db, "DELETE FROM sessions WHERE id = ?");
+    if (lrc != SQLITE_ROW && lrc != SQLITE_DONE) return db_error(m_conn.db);
+    stmt end(m_conn, "DELETE FROM sessions WHERE id = ?");
     end.bind(1, r.session_id);
-    if (end.step() != SQLITE_DONE || !tx.commit()) return db_error(m_db);
+    if (end.step() != SQLITE_DONE || !tx.commit()) return db_error(m_conn.db);
     return refresh_result{refresh_outcome::reused, r.session_id, {}};
   }
   r.token = make_token(r.session_id, generation + 1);
-  stmt spend(m_db, "UPDATE refresh_tokens SET spent_at = ? WHERE digest = ?");
+  stmt spend(m_conn, "UPDATE refresh_tokens SET spent_at = ? WHERE digest = ?");
   spend.bind(1, now_us).bind(2, old_digest);
-  stmt add(m_db,
+  stmt add(m_conn,
            "INSERT INTO refresh_tokens (digest, session_id, generation, parent_digest, created_at) "
            "VALUES (?, ?, ?, ?, ?)");
   add.bind(1, token_digest(r.token)).bind(2, r.session_id).bind(3, generation + 1);
   add.bind(4, old_digest).bind(5, now_us);
   if (spend.step() != SQLITE_DONE || add.step() != SQLITE_DONE || !tx.commit())
-    return db_error(m_db);
+    return db_error(m_conn.db);
   return r;
 }
 
 result<nothing> database::end_session(const std::string& session_id) {
   std::lock_guard lock(m_mutex);
-  stmt s(m_db, "DELETE FROM sessions WHERE id = ?");
+  stmt s(m_conn, "DELETE FROM sessions WHERE id = ?");
   s.bind(1, session_id);
-  if (s.step() != SQLITE_DONE) return db_error(m_db);
+  if (s.step() != SQLITE_DONE) return db_error(m_conn.db);
   return nothing{};
 }
 
 result<nothing> database::end_sessions(const std::string& user_id, const std::string& keep) {
   std::lock_guard lock(m_mutex);
-  if (!delete_sessions(m_db, user_id, keep)) return db_error(m_db);
+  if (!delete_sessions(m_conn, user_id, keep)) return db_error(m_conn.db);
   return nothing{};
 }
 
 result<nothing> database::update_user_ending_sessions(const user_row& u, const std::string& keep) {
   std::lock_guard lock(m_mutex);
-  transaction tx(m_db);
-  if (!tx.begun()) return db_error(m_db);
-  if (!write_user(m_db, u) || !delete_sessions(m_db, u.id, keep) || !tx.commit())
-    return db_error(m_db);
+  transaction tx(m_conn.db);
+  if (!tx.begun()) return db_error(m_conn.db);
+  if (!write_user(m_conn, u) || !delete_sessions(m_conn, u.id, keep) || !tx.commit())
+    return db_error(m_conn.db);
   return nothing{};
 }
 

@@ -11,12 +11,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "auth/codes.hh"
 #include "auth/error.hh"
 
 namespace authd::store {
+
+// The open database and its prepared statements, reused across requests.
+struct connection {
+  sqlite3* db = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> statements;
+};
 
 struct user_row {
   std::string id;
@@ -101,8 +108,8 @@ class database {
   result<nothing> update_user_ending_sessions(const user_row& u, const std::string& keep);
 
  private:
-  explicit database(sqlite3* db) : m_db(db) {}
-  sqlite3* m_db;
+  explicit database(sqlite3* db) { m_conn.db = db; }
+  connection m_conn;
   std::mutex m_mutex;
 };
 
