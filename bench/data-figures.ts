@@ -37,11 +37,20 @@ function time(work: () => number): number {
 
 let sink = 0;
 for (let i = 0; i < 5; i++) sink += figures() + floor();
-const figureTimes: number[] = [];
+// On a shared machine a longer timed section is preempted more often than a short one, which
+// would inflate the ratio; so each floor sample repeats the loop until it lasts about as long as
+// one figures run, and counts the time per loop.
+const warm = Array.from({ length: 5 }, () => [time(figures), time(floor)]);
+const repeats = Math.max(1, Math.round(median(warm.map(([a]) => a)) / median(warm.map(([, b]) => b))));
 const floorTimes: number[] = [];
+const figureTimes: number[] = [];
 for (let i = 0; i < RUNS; i++) {
   // Interleaved, so noise from the shared machine lands on both.
-  floorTimes.push(time(floor));
+  floorTimes.push(time(() => {
+    let total = 0;
+    for (let r = 0; r < repeats; r++) total += floor();
+    return total;
+  }) / repeats);
   figureTimes.push(time(figures));
 }
 const m = median(figureTimes);

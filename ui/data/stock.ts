@@ -69,6 +69,25 @@ class SumById {
     if (isDenseId(id)) return id < this.dense.length ? this.dense[id] : 0;
     return this.sparse?.get(id) ?? 0;
   }
+
+  /** The array behind dense ids, for loops that add in place; reread it after `add`. */
+  get array(): Float64Array<ArrayBuffer> {
+    return this.dense;
+  }
+}
+
+/** Adds value(record) under id(record) for every record, in place where the id allows. */
+function sumEach<R>(sum: SumById, records: readonly R[], id: (record: R) => unknown, value: (record: R) => number): void {
+  let dense = sum.array;
+  for (const record of records) {
+    const at = id(record) as number;
+    if ((at | 0) === at && at >= 0 && at < dense.length) {
+      dense[at] += value(record);
+    } else {
+      sum.add(at, value(record));
+      dense = sum.array;
+    }
+  }
 }
 
 /**
@@ -126,34 +145,48 @@ interface LineSums {
  */
 class PurchaseSums {
   private size = 256;
-  private qty = new Float64Array(this.size);
-  private cost = new Float64Array(this.size);
-  private weight = new Float64Array(this.size);
-  private at = new Float64Array(this.size);
+  private qty: Float64Array<ArrayBuffer> = new Float64Array(this.size);
+  private cost: Float64Array<ArrayBuffer> = new Float64Array(this.size);
+  private weight: Float64Array<ArrayBuffer> = new Float64Array(this.size);
+  private at: Float64Array<ArrayBuffer> = new Float64Array(this.size);
   private currency: string[] = [];
-  private seen = new Uint8Array(this.size);
+  private seen: Uint8Array<ArrayBuffer> = new Uint8Array(this.size);
   /** Item ids in order of their first line. */
   readonly order: number[] = [];
   private sparse: Map<unknown, LineSums> | null = null;
 
-  add(itemId: number, quantity: number, sumCost: number, sumWeight: number, at: number, currency: string | undefined): void {
-    if (!isDenseId(itemId)) {
-      this.addSparse(itemId, quantity, sumCost, sumWeight, at, currency);
-      return;
+  /** Adds every line; `lineItem`, when given, learns the item of each line on the way. */
+  addLines(purchases: readonly PurchaseLine[], lineItem: ItemByLine | null): void {
+    // The arrays are held in locals for the loop and reloaded only after growing.
+    let { qty, cost, weight, at, seen, size } = this;
+    const currencies = this.currency;
+    for (const line of purchases) {
+      const itemId = line.itemId;
+      if (itemId === undefined || itemId === null) continue;
+      if (lineItem) lineItem.set(line.id, itemId);
+      const when = typeof line.createdAt === 'number' ? line.createdAt : -Infinity;
+      const currency = line.currency;
+      if ((itemId | 0) !== itemId || itemId < 0 || itemId >= size) {
+        if (!isDenseId(itemId)) {
+          this.addSparse(itemId, num(line.quantity), num(line.sumCost), num(line.sumWeight), when, currency);
+          continue;
+        }
+        this.grow(itemId);
+        ({ qty, cost, weight, at, seen, size } = this);
+      }
+      if (seen[itemId] === 0) {
+        seen[itemId] = 1;
+        this.order.push(itemId);
+        at[itemId] = when;
+        currencies[itemId] = currency ?? '';
+      } else if (when >= at[itemId]) {
+        at[itemId] = when;
+        if (currency !== undefined) currencies[itemId] = currency;
+      }
+      qty[itemId] += num(line.quantity);
+      cost[itemId] += num(line.sumCost);
+      weight[itemId] += num(line.sumWeight);
     }
-    if (itemId >= this.size) this.grow(itemId);
-    if (this.seen[itemId] === 0) {
-      this.seen[itemId] = 1;
-      this.order.push(itemId);
-      this.at[itemId] = at;
-      this.currency[itemId] = currency ?? '';
-    } else if (at >= this.at[itemId]) {
-      this.at[itemId] = at;
-      if (currency !== undefined) this.currency[itemId] = currency;
-    }
-    this.qty[itemId] += quantity;
-    this.cost[itemId] += sumCost;
-    this.weight[itemId] += sumWeight;
   }
 
   private addSparse(itemId: unknown, quantity: number, sumCost: number, sumWeight: number, at: number, currency: string | undefined) {
@@ -220,21 +253,22 @@ export function itemFigures(
 ): ItemFigures {
   const allocated = new SumById();
   let byLine: Pick<FeedAllocation, 'purchaseId' | 'quantityUsed'>[] | null = null;
+  let dense = allocated.array;
   for (const allocation of allocations) {
     const itemId = allocation.itemId;
-    if (itemId !== undefined && itemId !== null) allocated.add(itemId, num(allocation.quantityUsed));
-    else if (allocation.purchaseId !== undefined && allocation.purchaseId !== null) (byLine ??= []).push(allocation);
+    if (itemId === undefined || itemId === null) {
+      if (allocation.purchaseId !== undefined && allocation.purchaseId !== null) (byLine ??= []).push(allocation);
+    } else if ((itemId | 0) === itemId && itemId >= 0 && itemId < dense.length) {
+      dense[itemId] += num(allocation.quantityUsed);
+    } else {
+      allocated.add(itemId, num(allocation.quantityUsed));
+      dense = allocated.array;
+    }
   }
   const lineItem = byLine ? new ItemByLine(purchases.length) : null;
 
   const sums = new PurchaseSums();
-  for (const line of purchases) {
-    const itemId = line.itemId;
-    if (itemId === undefined || itemId === null) continue;
-    if (lineItem) lineItem.set(line.id, itemId);
-    const at = typeof line.createdAt === 'number' ? line.createdAt : -Infinity;
-    sums.add(itemId, num(line.quantity), num(line.sumCost), num(line.sumWeight), at, line.currency);
-  }
+  sums.addLines(purchases, lineItem);
 
   const totals = new Map<number, PurchaseTotals>();
   for (const itemId of sums.order) {
@@ -312,9 +346,9 @@ export function productStocks(
   deaths: readonly Pick<Death, 'productId' | 'quantity'>[],
 ): Map<number, ProductStock> {
   const sold = new SumById();
-  for (const line of sales) sold.add(line.productId, num(line.quantitySold));
+  sumEach(sold, sales, (line) => line.productId, (line) => num(line.quantitySold));
   const dead = new SumById();
-  for (const death of deaths) dead.add(death.productId, num(death.quantity));
+  sumEach(dead, deaths, (death) => death.productId, (death) => num(death.quantity));
   const stocks = new Map<number, ProductStock>();
   for (const product of products) {
     stocks.set(product.id, productStockOf(product, sold.get(product.id), dead.get(product.id)));
