@@ -39,11 +39,13 @@ describe('LanguageProvider', () => {
     expect(document.documentElement.dir).toBe('ltr');
   });
 
-  it('starts in the stored language', () => {
+  it('starts in the stored language and hands the document back in English when removed', () => {
     localStorage.setItem(LANGUAGE_KEY, 'ur');
-    render(<LanguageProvider><Probe /></LanguageProvider>);
+    const { unmount } = render(<LanguageProvider><Probe /></LanguageProvider>);
     expect(screen.getByTestId('text').textContent).toBe('تالاب');
     expect(document.documentElement.dir).toBe('rtl');
+    unmount();
+    expect([document.documentElement.lang, document.documentElement.dir]).toEqual(['en', 'ltr']);
   });
 
   it('switches texts and direction at once and remembers the choice', () => {

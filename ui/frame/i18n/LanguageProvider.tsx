@@ -36,6 +36,8 @@ export function LanguageProvider({ children }: { children: React.ReactNode }) {
 
   // Layout effect so the first paint already has the right direction.
   React.useLayoutEffect(() => applyToDocument(lang), [lang]);
+  // Screens outside the layout (the sign-in screen) are English and left to right.
+  React.useLayoutEffect(() => () => applyToDocument('en'), []);
 
   const value = React.useMemo<LanguageContextValue>(
     () => ({
