@@ -101,10 +101,14 @@ async function hostRun(display: string, dataDir: string, env: Record<string, str
   const t0 = Date.now();
   const child = spawn(hostBinary, ['--data-dir', dataDir], {
     env: { ...process.env, DISPLAY: display, PONDWISE_BENCH: '1', ...env },
-    stdio: ['ignore', 'pipe', 'ignore'],
+    stdio: ['ignore', 'pipe', 'pipe'],
   });
+  let stderr = '';
+  child.stderr!.on('data', (c: Buffer) => (stderr += c.toString()));
   try {
-    const m = await waitForLine(child, /PONDWISE_BENCH first-paint (\w+) ([\d.]+)/);
+    const m = await waitForLine(child, /PONDWISE_BENCH first-paint (\w+) ([\d.]+)/).catch((e: Error) => {
+      throw new Error(`${e.message}\n${stderr.slice(-2000)}`);
+    });
     if (m[1] !== 'fcp') throw new Error('the host reported no paint timing entry');
     const startMs = Number(m[2]) - t0;
     await sleep(SETTLE_MS);
@@ -183,6 +187,9 @@ const variants: Variant[] = [
     name: 'web-browser cache, compositing on (WebKit defaults)',
     env: { PONDWISE_WEBKIT_CACHE_MODEL: 'web-browser', PONDWISE_WEBKIT_COMPOSITING: 'on' },
   },
+  // WebKit's own switches: no DMA-BUF renderer in the UI process; no JavaScript JIT.
+  { name: 'default + WEBKIT_DISABLE_DMABUF_RENDERER=1', env: { WEBKIT_DISABLE_DMABUF_RENDERER: '1' } },
+  { name: 'default + JSC_useJIT=false', env: { JSC_useJIT: 'false' } },
 ];
 
 async function main() {
