@@ -10,6 +10,7 @@
 // (MS: wall-clock milliseconds of the page's first contentful paint) for bench/bench-host-startup.sh.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -75,7 +76,11 @@ int main(int argc, char** argv) {
     }
     platform::window_options options;
     options.assets = &assets;
-    options.data_dir = data_dir.empty() ? platform::default_data_dir() : data_dir;
+    // WebKit keeps the folder for the process's lifetime; a relative one must not depend on later
+    // changes of the working directory.
+    std::error_code ec;
+    options.data_dir = data_dir.empty() ? platform::default_data_dir() : std::filesystem::absolute(data_dir, ec).string();
+    if (ec) return fail("bad --data-dir " + data_dir + ": " + ec.message());
     options.automation = automation;
 #ifndef NDEBUG
     options.developer_tools = true;
