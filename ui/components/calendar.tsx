@@ -1,0 +1,59 @@
+import * as React from 'react';
+import { DayPicker, getDefaultClassNames } from 'react-day-picker';
+import { ChevronLeftIcon, ChevronRightIcon } from 'lucide-react';
+import { buttonVariants } from './button';
+import { cn } from './utils';
+
+/**
+ * Month calendars for picking one day or a range (two months side by side with `numberOfMonths={2}`).
+ * Styled entirely through class names, so no stylesheet of the picker is loaded.
+ */
+export function Calendar({ className, classNames, showOutsideDays = true, ...props }: React.ComponentProps<typeof DayPicker>) {
+  const defaults = getDefaultClassNames();
+  return (
+    <DayPicker
+      showOutsideDays={showOutsideDays}
+      className={cn('bg-background p-3 [--cell-size:2.25rem]', className)}
+      classNames={{
+        root: cn('w-fit', defaults.root),
+        months: cn('relative flex flex-col gap-4 sm:flex-row', defaults.months),
+        month: cn('flex w-full flex-col gap-3', defaults.month),
+        nav: cn('absolute inset-x-0 top-0 flex w-full items-center justify-between gap-1', defaults.nav),
+        button_previous: cn(buttonVariants({ variant: 'ghost', size: 'icon' }), 'size-(--cell-size) p-0 select-none aria-disabled:opacity-50', defaults.button_previous),
+        button_next: cn(buttonVariants({ variant: 'ghost', size: 'icon' }), 'size-(--cell-size) p-0 select-none aria-disabled:opacity-50', defaults.button_next),
+        month_caption: cn('flex h-(--cell-size) w-full items-center justify-center px-(--cell-size)', defaults.month_caption),
+        caption_label: cn('text-sm font-medium select-none', defaults.caption_label),
+        month_grid: 'w-full border-collapse',
+        weekdays: cn('flex', defaults.weekdays),
+        weekday: cn('flex-1 rounded-md text-[0.8rem] font-normal text-muted-foreground select-none', defaults.weekday),
+        week: cn('mt-1 flex w-full', defaults.week),
+        day: cn(
+          'group/day relative aspect-square h-full w-full p-0 text-center select-none [&:first-child[data-selected=true]_button]:rounded-s-md [&:last-child[data-selected=true]_button]:rounded-e-md',
+          defaults.day,
+        ),
+        day_button: cn(
+          'flex size-(--cell-size) w-full items-center justify-center rounded-md text-sm font-normal outline-none hover:bg-accent hover:text-accent-foreground focus-visible:ring-[3px] focus-visible:ring-ring/50',
+          'group-data-[selected=true]/day:bg-primary group-data-[selected=true]/day:text-primary-foreground',
+          defaults.day_button,
+        ),
+        range_start: cn('rounded-s-md bg-accent', defaults.range_start),
+        range_middle: cn('rounded-none [&_button]:rounded-none [&_button]:bg-accent! [&_button]:text-accent-foreground!', defaults.range_middle),
+        range_end: cn('rounded-e-md bg-accent', defaults.range_end),
+        today: cn('[&_button]:font-semibold [&_button]:text-primary group-data-[selected=true]/day:[&_button]:text-primary-foreground', defaults.today),
+        outside: cn('text-muted-foreground opacity-60', defaults.outside),
+        disabled: cn('text-muted-foreground opacity-50', defaults.disabled),
+        hidden: cn('invisible', defaults.hidden),
+        ...classNames,
+      }}
+      components={{
+        Chevron: ({ orientation, className: chevronClass, ...rest }) =>
+          orientation === 'left' ? (
+            <ChevronLeftIcon className={cn('size-4 rtl:rotate-180', chevronClass)} {...rest} />
+          ) : (
+            <ChevronRightIcon className={cn('size-4 rtl:rotate-180', chevronClass)} {...rest} />
+          ),
+      }}
+      {...props}
+    />
+  );
+}
