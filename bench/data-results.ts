@@ -36,6 +36,6 @@ if (start === -1) {
   next = `${text.trimEnd()}\n\n${section}`;
 } else {
   const after = text.indexOf('\n## ', start + HEADING.length);
-  next = text.slice(0, start) + section + (after === -1 ? '' : text.slice(after + 1));
+  next = text.slice(0, start) + section + (after === -1 ? '' : `\n${text.slice(after + 1)}`);
 }
 writeFileSync(FILE, next);
