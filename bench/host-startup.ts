@@ -246,6 +246,10 @@ function writeResults(lines: string[]) {
     ...lines,
     '```',
     '',
+    'PSS splits each shared library page among all processes that map it, so other WebKit or Chromium',
+    'processes on the machine (other test runs) lower both sides; only the ratio within one run is',
+    'comparable. The chosen settings are the first lines (document-viewer cache model, compositing off).',
+    '',
   ].join('\n');
   const old = existsSync(RESULTS) ? readFileSync(RESULTS, 'utf8') : '# Benchmark results\n\n';
   const re = /^## Desktop host\n[\s\S]*?(?=^## |(?![\s\S]))/m;
