@@ -4,7 +4,7 @@
 
 import Dexie from 'dexie';
 import { openBusinessStore, SCHEMA_VERSIONS } from '@/data/db';
-import { branchInserts, generateBranch, writeInserts, type BranchData, type Scale } from '../generator';
+import { branchInserts, generateBranch, recordCount, writeInserts, type BranchData, type Scale } from '../generator';
 
 function request<T>(req: IDBRequest<T>): Promise<T> {
   return new Promise((resolve, reject) => {
@@ -77,7 +77,7 @@ async function timeStore(data: BranchData, run: number): Promise<number> {
 async function runDataBench(scale: Scale, runs: number) {
   const status = document.getElementById('status')!;
   const data = generateBranch(scale, 1);
-  const records = Object.values(data).reduce((sum, list) => sum + list.length, 0);
+  const records = recordCount(data);
   const store: number[] = [];
   const floor: number[] = [];
   for (let run = 0; run < runs; run++) {
