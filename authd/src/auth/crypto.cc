@@ -5,6 +5,8 @@
 #include <openssl/sha.h>
 #include <sodium.h>
 
+#include <cctype>
+
 namespace authd::crypto {
 
 bool init() { return sodium_init() >= 0; }
@@ -43,6 +45,13 @@ std::string base64url_encode(std::string_view data) {
 }
 
 bool base64url_decode(std::string_view text, std::string& out) {
+  // libsodium 1.0.18 reads bytes above 0x7f as alphabet letters, so check the alphabet first.
+  for (unsigned char c : text) {
+    if (!std::isalnum(c) && c != '-' && c != '_') {
+      out.clear();
+      return false;
+    }
+  }
   out.assign(text.size(), '\0');
   std::size_t len = 0;
   const char* end = nullptr;

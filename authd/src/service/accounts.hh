@@ -79,7 +79,4 @@ class accounts {
   std::unique_ptr<std::counting_semaphore<64>> m_hash_slots;
 };
 
-// An address the service accepts, lower-cased; an error naming what is wrong otherwise.
-result<std::string> normalise_email(const std::string& email, const config& cfg);
-
 }  // namespace authd::service

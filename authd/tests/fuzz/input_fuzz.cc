@@ -1,0 +1,33 @@
+// Feeds arbitrary bytes to the parsers that see outside input before any check: bearer tokens
+// (segments, base64url, JSON claims) and e-mail addresses. Nothing may crash or read out of
+// bounds; a token not signed with the secret must never verify.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "auth/crypto.hh"
+#include "auth/email.hh"
+#include "auth/jwt.hh"
+
+namespace {
+
+bool jwt_verifies(const std::string& token) {
+  return authd::jwt::verify(token, "fuzzing secret of thirty-two bytes", 0).ok();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = authd::crypto::init();
+  if (!ready) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (jwt_verifies(input)) __builtin_trap();
+  std::string decoded;
+  if (authd::crypto::base64url_decode(input, decoded) &&
+      authd::crypto::base64url_encode(decoded) != input)
+    __builtin_trap();  // strict decoding: only canonical text comes back unchanged
+  auto email = authd::normalise_email(input, authd::config{});
+  if (email.ok() && (email.value().size() != input.size() || email.value().find('@') == std::string::npos))
+    __builtin_trap();
+  return 0;
+}
