@@ -138,4 +138,17 @@ describe('command line', () => {
   test('--version prints 0.1.0', async () => {
     expect((await run(hostBinary, ['--version'])).stdout).toBe('0.1.0\n');
   });
+
+  test.each([
+    { why: 'no display to open the window on', args: [], env: { DISPLAY: '', WAYLAND_DISPLAY: '' }, code: 1, text: 'running the application failed' },
+    { why: 'an unknown argument', args: ['--frobnicate'], env: {}, code: 2, text: 'usage: pondwise' },
+    { why: '--serve without an address', args: ['--serve'], env: {}, code: 2, text: 'usage: pondwise' },
+  ])('stops with a message and a non-zero status on $why', async ({ args, env, code, text }) => {
+    const failed = await run(hostBinary, args, { env: { ...process.env, ...env }, timeout: 30_000 }).then(
+      () => undefined,
+      (e: { code: number; stderr: string }) => e,
+    );
+    expect(failed?.code).toBe(code);
+    expect(failed?.stderr).toContain(text);
+  });
 });
