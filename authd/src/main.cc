@@ -45,8 +45,9 @@ bool parse_listen(std::string_view text, authd::config& cfg) {
   if (colon == std::string_view::npos) return false;
   std::string host(text.substr(0, colon));
   if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host == "localhost") host = "127.0.0.1";
   std::int64_t port = 0;
-  if (!parse_seconds(text.substr(colon + 1), port, 0) || port > 65535) return false;
+  if (!parse_seconds(text.substr(colon + 1), port, 1) || port > 65535) return false;
   in_addr v4{};
   in6_addr v6{};
   if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
