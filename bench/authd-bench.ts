@@ -85,6 +85,7 @@ async function main() {
     ...lines,
     '```',
     '',
+    '',
   ].join('\n');
   const old = existsSync(file) ? readFileSync(file, 'utf8') : '# Benchmark results\n\n';
   const re = /^## Auth service\n[\s\S]*?(?=^## |(?![\s\S]))/m;
