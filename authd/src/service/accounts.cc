@@ -148,14 +148,13 @@ result<json> accounts::open_session(store::user_row user, const std::string& met
 
 result<nothing> accounts::send_code(const store::user_row& u, const std::string& type) {
   const auto now = now_us();
-  const auto last = type == "recovery" ? u.recovery_sent_at : u.confirmation_sent_at;
-  if (const auto wait = codes::resend_wait_s(last.value_or(0), now, m_cfg); wait > 0)
+  const auto code = codes::generate();
+  auto stored = m_db.put_code(u.id, type, codes::digest(m_secret, u.id, type, code), now, m_cfg);
+  if (!stored) return stored.error();
+  if (stored.value() > 0)
     return make_error(error_code::over_email_send_rate_limit,
                       "For security purposes, you can only request this after " +
-                          std::to_string(wait) + " seconds.");
-  const auto code = codes::generate();
-  auto saved = m_db.put_code(u.id, type, codes::digest(m_secret, u.id, type, code), now);
-  if (!saved) return saved.error();
+                          std::to_string(stored.value()) + " seconds.");
   return m_mail.send(u.email, type, code, rfc3339(now));
 }
 

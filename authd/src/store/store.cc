@@ -241,21 +241,29 @@ result<nothing> database::update_user(const user_row& u) {
   return nothing{};
 }
 
-result<nothing> database::put_code(const std::string& user_id, const std::string& type,
-                                   const std::string& digest, std::int64_t sent_at) {
+result<std::int64_t> database::put_code(const std::string& user_id, const std::string& type,
+                                        const std::string& digest, std::int64_t sent_at,
+                                        const config& cfg) {
+  const bool recovery = type == "recovery";
   std::lock_guard lock(m_mutex);
   transaction tx(m_conn.db);
   if (!tx.begun()) return db_error(m_conn.db);
+  stmt last(m_conn, recovery ? "SELECT recovery_sent_at FROM users WHERE id = ?"
+                             : "SELECT confirmation_sent_at FROM users WHERE id = ?");
+  last.bind(1, user_id);
+  if (last.step() != SQLITE_ROW) return db_error(m_conn.db);
+  if (const auto wait = codes::resend_wait_s(last.maybe(0).value_or(0), sent_at, cfg); wait > 0)
+    return wait;
   stmt s(m_conn,
          "INSERT OR REPLACE INTO codes (user_id, type, digest, sent_at, wrong_tries) "
          "VALUES (?, ?, ?, ?, 0)");
   s.bind(1, user_id).bind(2, type).bind(3, digest).bind(4, sent_at);
   if (s.step() != SQLITE_DONE) return db_error(m_conn.db);
-  stmt u(m_conn, type == "recovery" ? "UPDATE users SET recovery_sent_at = ? WHERE id = ?"
-                                  : "UPDATE users SET confirmation_sent_at = ? WHERE id = ?");
+  stmt u(m_conn, recovery ? "UPDATE users SET recovery_sent_at = ? WHERE id = ?"
+                          : "UPDATE users SET confirmation_sent_at = ? WHERE id = ?");
   u.bind(1, sent_at).bind(2, user_id);
   if (u.step() != SQLITE_DONE || !tx.commit()) return db_error(m_conn.db);
-  return nothing{};
+  return std::int64_t{0};
 }
 
 result<std::optional<codes::stored_code>> database::code(const std::string& user_id,

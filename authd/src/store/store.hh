@@ -79,9 +79,13 @@ class database {
   result<nothing> insert_user(const user_row& u);
   result<nothing> update_user(const user_row& u);
 
-  // Replaces the user's code of this type and records when it was sent on the user.
-  result<nothing> put_code(const std::string& user_id, const std::string& type,
-                           const std::string& digest, std::int64_t sent_at);
+  // Replaces the user's code of this type and records when it was sent on the user, unless the
+  // previous one went out less than cfg.resend_interval_s ago: then nothing changes and the
+  // answer is the seconds left to wait (0 when the code was stored). Checked and written in one
+  // transaction, so racing requests cannot both send.
+  result<std::int64_t> put_code(const std::string& user_id, const std::string& type,
+                                const std::string& digest, std::int64_t sent_at,
+                                const config& cfg);
   result<std::optional<codes::stored_code>> code(const std::string& user_id,
                                                  const std::string& type);
   // Counts a wrong attempt; the code is dropped once it reaches max_tries.

@@ -92,7 +92,8 @@ TEST_F(Store, GrandparentTokenIsReuseEvenInsideTheWindow) {
 }
 
 TEST_F(Store, CodeIsRedeemedOnceAndDroppedAfterTooManyWrongTries) {
-  ASSERT_TRUE(m_db->put_code(user.id, "signup", "digest", 10).ok());
+  const config cfg;
+  ASSERT_EQ(m_db->put_code(user.id, "signup", "digest", 10, cfg).value(), 0);
   auto confirmed = user;
   confirmed.email_confirmed_at = 20;
   auto first = m_db->redeem_code("signup", "digest", confirmed, {"s1", user.id, "[]", 20}, "rt1");
@@ -104,11 +105,25 @@ TEST_F(Store, CodeIsRedeemedOnceAndDroppedAfterTooManyWrongTries) {
   EXPECT_FALSE(m_db->session("s2").value().has_value()) << "a refused code opens no session";
   EXPECT_TRUE(m_db->user_by_id(user.id).value()->email_confirmed_at.has_value());
 
-  ASSERT_TRUE(m_db->put_code(user.id, "recovery", "digest", 30).ok());
+  ASSERT_EQ(m_db->put_code(user.id, "recovery", "digest", 30, cfg).value(), 0);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(m_db->count_wrong_try(user.id, "recovery", 5).ok());
   EXPECT_EQ(m_db->code(user.id, "recovery").value()->wrong_tries, 4);
   ASSERT_TRUE(m_db->count_wrong_try(user.id, "recovery", 5).ok());
   EXPECT_FALSE(m_db->code(user.id, "recovery").value().has_value());
+}
+
+TEST_F(Store, ANewCodeWaitsForTheIntervalAndLeavesTheOldOneInPlace) {
+  config cfg;
+  cfg.resend_interval_s = 60;
+  const std::int64_t t0 = 1'000'000'000;
+  ASSERT_EQ(m_db->put_code(user.id, "signup", "first", t0, cfg).value(), 0);
+  EXPECT_EQ(m_db->put_code(user.id, "signup", "second", t0 + 1'000'000, cfg).value(), 59);
+  EXPECT_EQ(m_db->code(user.id, "signup").value()->digest, "first");
+  // Recovery codes keep their own clock.
+  EXPECT_EQ(m_db->put_code(user.id, "recovery", "r1", t0 + 1'000'000, cfg).value(), 0);
+  EXPECT_EQ(m_db->put_code(user.id, "signup", "third", t0 + 60'000'000, cfg).value(), 0);
+  EXPECT_EQ(m_db->code(user.id, "signup").value()->digest, "third");
+  EXPECT_EQ(m_db->code(user.id, "signup").value()->sent_at_us, t0 + 60'000'000);
 }
 
 TEST_F(Store, EndingSessionsKeepsTheOneAsked) {
