@@ -17,6 +17,9 @@ struct config {
   std::int64_t code_ttl_s = 3600;                  // flag --code-ttl
   std::int64_t resend_interval_s = 60;             // flag --resend-interval
   int code_max_wrong_tries = 5;
+  // A refresh token spent this recently may come back once from a client whose requests raced;
+  // it then gets the live token instead of ending the session.
+  std::int64_t refresh_reuse_window_s = 10;
   std::size_t body_max_bytes = 1024 * 1024;
   std::size_t password_min_chars = 6;
   std::size_t password_max_bytes = 72;
@@ -30,6 +33,7 @@ struct config {
   int sqlite_busy_timeout_ms = 5000;
   // At most this many argon2id computations at once, so that a burst of sign-ins cannot claim
   // 32 × the hash's memory; the rest wait their turn.
+  // (The hash's own cost, argon2id with 2 passes over 19 MiB, is fixed in auth/password.hh.)
   int concurrent_password_hashes = 2;
 };
 

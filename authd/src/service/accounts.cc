@@ -15,10 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-// A refresh token spent this recently may be presented once more by a client whose two
-// requests raced; it then gets the session's next token instead of ending it.
-constexpr std::int64_t refresh_reuse_window_us = 10 * 1000000;
-
 json maybe_time(const std::optional<std::int64_t>& us) {
   return us ? json(rfc3339(*us)) : json(nullptr);
 }
@@ -252,7 +248,7 @@ result<json> accounts::sign_in(const std::string& email_in, const std::string& p
 
 result<json> accounts::refresh(const std::string& presented) {
   if (presented.empty()) return make_error(error_code::oauth_invalid_request);
-  auto rotated = m_db.rotate(presented, now_us(), refresh_reuse_window_us,
+  auto rotated = m_db.rotate(presented, now_us(), m_cfg.refresh_reuse_window_s * 1000000,
                              [this](const std::string& sid, std::int64_t generation) {
                                return refresh_token(sid, generation);
                              });
