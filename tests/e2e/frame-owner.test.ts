@@ -69,7 +69,7 @@ describe('owner journey', () => {
     ]);
     expect(await page.evaluate(() => [localStorage.getItem('fp.activeUserId'), document.title])).toEqual([ownerId, 'PONDWISE']);
     // One branch: no switcher; an owner: Settings is offered.
-    expect(await page.getByRole('button', { name: 'Switch branch' }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /switch branch/ }).count()).toBe(0);
     expect(await sidebarLink('Settings').isVisible()).toBe(true);
     expect(await page.getByText('This software works in offline mode').isVisible()).toBe(true);
   });
@@ -109,7 +109,7 @@ describe('owner journey', () => {
       name: 'Harbour Ponds', address: '', phone: '', email: '', isPrimary: false, createdAt: Date.now(),
     });
     await page.reload();
-    const switcher = page.getByRole('button', { name: 'Switch branch' });
+    const switcher = page.getByRole('button', { name: /switch branch/ });
     await switcher.waitFor();
     expect(await switcher.textContent()).toContain('Blue Lagoon Farms');
     await switcher.click();
@@ -120,6 +120,7 @@ describe('owner journey', () => {
     const loads = countLoads(page);
     await rows.nth(1).click();
     await heading('Harbour Ponds').waitFor();
+    await page.waitForLoadState('load');
     expect(loads.count).toBe(1);
     expect(await page.evaluate((id) => localStorage.getItem(`fp.currentBranchId.${id}`), ownerId)).toBe('2');
   });
@@ -129,6 +130,7 @@ describe('owner journey', () => {
     const loads = countLoads(page);
     await page.reload();
     await heading('Blue Lagoon Farms').waitFor();
+    await page.waitForLoadState('load');
     await page.waitForTimeout(500);
     expect(loads.count).toBe(3); // the reload of the test, then at most two of the program
     expect(await page.evaluate((id) => localStorage.getItem(`fp.currentBranchId.${id}`), ownerId)).toBe('1');
@@ -171,7 +173,7 @@ describe('owner journey', () => {
     expect(await page.evaluate(() => localStorage.getItem('fp.activeUserId'))).toBe(ownerId);
     expect(await page.getByText('Logged in as kim · Branch: East Gate').isVisible()).toBe(true);
     expect(await sidebarLink('Settings').count()).toBe(0);
-    expect(await page.getByRole('button', { name: 'Switch branch' }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /switch branch/ }).count()).toBe(0);
     await page.evaluate(() => localStorage.removeItem('fp.staffSession'));
   });
 

@@ -40,13 +40,16 @@ describe('staff session', () => {
     expect(await page.getByText('Logged in as kim · Branch: East Gate').isVisible()).toBe(true);
     expect(await page.getByRole('link', { name: 'Settings' }).count()).toBe(0);
     expect(await page.getByRole('link', { name: 'Report' }).isVisible()).toBe(true);
-    expect(await page.getByRole('button', { name: 'Switch branch' }).count()).toBe(0);
+    expect(await page.getByRole('button', { name: /switch branch/ }).count()).toBe(0);
     // No owner account can be fetched, so the first branch of that owner is the fallback one.
     expect(await heading('Main Branch').isVisible()).toBe(true);
     expect(await readStore(page, `FishPondRegistry_${staffOwner}`, 'branches')).toEqual([
       expect.objectContaining({ id: 1, name: 'Main Branch', isPrimary: true }),
     ]);
-    // The goto, the reload for the new active user and the one after creating the branch.
+    // The goto, the reload for the new active user and the one after creating the branch; the
+    // screen can be drawn before the last load event arrives, so let it come (and any stray one).
+    await page.waitForLoadState('load');
+    await page.waitForTimeout(500);
     expect(loads.count).toBe(3);
   });
 

@@ -47,13 +47,13 @@ describe('BranchSwitcher', () => {
     await twoBranches();
     setCurrentBranchId(9);
     render(<BranchSwitcher />);
-    expect((await screen.findByRole('button', { name: 'Switch branch' })).textContent).toBe('Select branch');
+    expect((await screen.findByRole('button', { name: /, switch branch$/ })).textContent).toBe('Select branch');
   });
 
   it('does nothing for the current branch and reloads into another one', async () => {
     await twoBranches();
     render(<BranchSwitcher />);
-    const trigger = await screen.findByRole('button', { name: 'Switch branch' });
+    const trigger = await screen.findByRole('button', { name: /, switch branch$/ });
     expect(trigger.textContent).toBe('North Ponds');
 
     fireEvent.click(trigger);

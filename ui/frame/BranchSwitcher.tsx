@@ -25,6 +25,7 @@ export function BranchSwitcher() {
 
   if (branches.length < 2) return null;
   const current = branches.find((branch) => branch.id === currentId);
+  const label = current ? current.name : 'Select branch';
 
   const choose = (branch: Branch) => {
     setOpen(false);
@@ -34,9 +35,10 @@ export function BranchSwitcher() {
   return (
     <Popover open={open} onOpenChange={setOpen}>
       <PopoverTrigger asChild>
-        <Button variant="outline" size="sm" className="gap-2" aria-label="Switch branch">
+        {/* The accessible name starts with the visible text, so voice control finds it by what it shows. */}
+        <Button variant="outline" size="sm" className="gap-2" aria-label={`${label}, switch branch`}>
           <Building2Icon aria-hidden className="text-primary" />
-          <span className="max-w-[160px] truncate">{current ? current.name : 'Select branch'}</span>
+          <span className="max-w-[160px] truncate">{label}</span>
           <ChevronsUpDownIcon aria-hidden className="opacity-50" />
         </Button>
       </PopoverTrigger>
