@@ -43,7 +43,7 @@ export function BranchSwitcher() {
         </Button>
       </PopoverTrigger>
       <PopoverContent align="start" className="w-64 p-1.5">
-        <p className="px-2 pt-1 pb-1.5 text-xs font-semibold tracking-wide text-muted-foreground uppercase">Branches</p>
+        <h3 className="px-2 pt-1 pb-1.5 text-xs font-semibold text-muted-foreground">Branches</h3>
         <div role="listbox" aria-label="Branches" className="flex flex-col gap-0.5">
           {branches.map((branch) => {
             const isCurrent = branch.id === currentId;
