@@ -258,7 +258,7 @@ export function SidebarMenuButton({
   return (
     <Tooltip>
       <TooltipTrigger asChild>{button}</TooltipTrigger>
-      <TooltipContent side="right" align="center">
+      <TooltipContent side={document.documentElement.dir === 'rtl' ? 'left' : 'right'} align="center">
         {tooltip}
       </TooltipContent>
     </Tooltip>
