@@ -187,8 +187,9 @@ const variants: Variant[] = [
     name: 'web-browser cache, compositing on (WebKit defaults)',
     env: { PONDWISE_WEBKIT_CACHE_MODEL: 'web-browser', PONDWISE_WEBKIT_COMPOSITING: 'on' },
   },
-  // WebKit's own switches: no DMA-BUF renderer in the UI process; no JavaScript JIT.
-  { name: 'default + WEBKIT_DISABLE_DMABUF_RENDERER=1', env: { WEBKIT_DISABLE_DMABUF_RENDERER: '1' } },
+  // WebKit's own switches: the DMA-BUF renderer left on (the host turns it off without
+  // compositing); no JavaScript JIT (less memory, slower computing).
+  { name: 'default + WEBKIT_DISABLE_DMABUF_RENDERER=0', env: { WEBKIT_DISABLE_DMABUF_RENDERER: '0' } },
   { name: 'default + JSC_useJIT=false', env: { JSC_useJIT: 'false' } },
 ];
 
@@ -248,7 +249,8 @@ function writeResults(lines: string[]) {
     '',
     'PSS splits each shared library page among all processes that map it, so other WebKit or Chromium',
     'processes on the machine (other test runs) lower both sides; only the ratio within one run is',
-    'comparable. The chosen settings are the first lines (document-viewer cache model, compositing off).',
+    'comparable. The chosen settings are the first lines (document-viewer cache model, compositing and',
+    'the DMA-BUF renderer off).',
     '',
   ].join('\n');
   const old = existsSync(RESULTS) ? readFileSync(RESULTS, 'utf8') : '# Benchmark results\n\n';

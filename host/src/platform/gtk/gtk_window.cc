@@ -59,6 +59,13 @@ public:
         if (g_mkdir_with_parents(data.c_str(), 0700) != 0 || g_mkdir_with_parents(cache.c_str(), 0700) != 0) {
             return error{error_code::window_failed, "cannot create " + options.data_dir + ": " + std::strerror(errno)};
         }
+        // Software rendering is what this kind of machine has; compositing costs a process's worth
+        // of memory without making the UI faster. PONDWISE_WEBKIT_COMPOSITING=on restores it.
+        bool compositing = env_is("PONDWISE_WEBKIT_COMPOSITING", "on");
+        // Without compositing WebKit's DMA-BUF renderer has nothing to do; off, the host and its web
+        // process need a few MB less (bench/bench-host-startup.sh). An explicit setting wins.
+        if (!compositing) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+
         WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
         m_context = webkit_web_context_new_with_website_data_manager(manager);
@@ -83,9 +90,7 @@ public:
         WebKitSettings* settings = webkit_settings_new();
         webkit_settings_set_enable_developer_extras(settings, options.developer_tools);
         webkit_settings_set_enable_javascript(settings, TRUE);
-        // Software rendering is what this kind of machine has; compositing costs a process's worth
-        // of memory without making the UI faster. PONDWISE_WEBKIT_COMPOSITING=on restores it.
-        webkit_settings_set_hardware_acceleration_policy(settings, env_is("PONDWISE_WEBKIT_COMPOSITING", "on")
+        webkit_settings_set_hardware_acceleration_policy(settings, compositing
                                                                        ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                                                                        : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
