@@ -12,10 +12,10 @@ struct config {
   std::string listen_host = "127.0.0.1";
   int listen_port = 54321;
   std::string data_dir;
-  bool autoconfirm = false;                        // flag --autoconfirm
-  std::int64_t access_token_ttl_s = 3600;          // flag --access-token-ttl
-  std::int64_t code_ttl_s = 3600;                  // flag --code-ttl
-  std::int64_t resend_interval_s = 60;             // flag --resend-interval
+  bool autoconfirm = false;                // flag --autoconfirm
+  std::int64_t access_token_ttl_s = 3600;  // flag --access-token-ttl
+  std::int64_t code_ttl_s = 3600;          // flag --code-ttl
+  std::int64_t resend_interval_s = 60;     // flag --resend-interval
   int code_max_wrong_tries = 5;
   // A refresh token spent this recently may come back once from a client whose requests raced;
   // it then gets the live token instead of ending the session.
@@ -24,7 +24,7 @@ struct config {
   std::size_t password_min_chars = 6;
   std::size_t password_max_bytes = 72;
   std::size_t email_max_bytes = 255;
-  int worker_threads = 48;                         // a keep-alive client holds one worker
+  int worker_threads = 48;  // a keep-alive client holds one worker
   std::size_t keep_alive_max_requests = 1000;
   // Short, so that stopping the service does not wait long on idle client connections.
   int keep_alive_idle_s = 1;

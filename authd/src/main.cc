@@ -6,13 +6,12 @@
 #include <arpa/inet.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
-
-#include <csignal>
 #include <thread>
 
 #include "auth/crypto.hh"
@@ -44,7 +43,8 @@ bool parse_listen(std::string_view text, authd::config& cfg) {
   const auto colon = text.rfind(':');
   if (colon == std::string_view::npos) return false;
   std::string host(text.substr(0, colon));
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   if (host == "localhost") host = "127.0.0.1";
   std::int64_t port = 0;
   if (!parse_seconds(text.substr(colon + 1), port, 1) || port > 65535) return false;
@@ -82,16 +82,20 @@ int main(int argc, char** argv) {
     } else if (arg == "--data-dir" && has_value) {
       cfg.data_dir = argv[++i];
     } else if (arg == "--listen" && has_value) {
-      if (!parse_listen(argv[++i], cfg)) return fail("--listen wants a loopback HOST:PORT, got " + std::string(argv[i]));
+      if (!parse_listen(argv[++i], cfg))
+        return fail("--listen wants a loopback HOST:PORT, got " + std::string(argv[i]));
       listen_given = true;
     } else if (arg == "--autoconfirm") {
       cfg.autoconfirm = true;
     } else if (arg == "--access-token-ttl" && has_value) {
-      if (!parse_seconds(argv[++i], cfg.access_token_ttl_s, 1)) return fail("--access-token-ttl wants whole seconds ≥ 1");
+      if (!parse_seconds(argv[++i], cfg.access_token_ttl_s, 1))
+        return fail("--access-token-ttl wants whole seconds ≥ 1");
     } else if (arg == "--code-ttl" && has_value) {
-      if (!parse_seconds(argv[++i], cfg.code_ttl_s, 1)) return fail("--code-ttl wants whole seconds ≥ 1");
+      if (!parse_seconds(argv[++i], cfg.code_ttl_s, 1))
+        return fail("--code-ttl wants whole seconds ≥ 1");
     } else if (arg == "--resend-interval" && has_value) {
-      if (!parse_seconds(argv[++i], cfg.resend_interval_s, 0)) return fail("--resend-interval wants whole seconds ≥ 0");
+      if (!parse_seconds(argv[++i], cfg.resend_interval_s, 0))
+        return fail("--resend-interval wants whole seconds ≥ 0");
     } else if (arg == "--help" || arg == "-h") {
       std::cout << usage;
       return 0;
@@ -125,7 +129,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  auto db = authd::store::database::open(cfg.data_dir + "/authd.sqlite3", cfg.sqlite_busy_timeout_ms, error);
+  auto db = authd::store::database::open(cfg.data_dir + "/authd.sqlite3",
+                                         cfg.sqlite_busy_timeout_ms, error);
   if (!db) return fail(error);
   authd::store::outbox mail(cfg.data_dir + "/outbox.jsonl");
   const std::string origin = "http://" + cfg.listen_host + ":" + std::to_string(cfg.listen_port);
@@ -138,8 +143,10 @@ int main(int argc, char** argv) {
     sigwait(&stop_signals, &sig);
     server.stop();
   });
-  std::cout << "pondwise-authd: listening on " << origin << (cfg.autoconfirm ? " (autoconfirm)" : "")
-            << "; codes are printed here and appended to " << cfg.data_dir << "/outbox.jsonl" << std::endl;
+  std::cout << "pondwise-authd: listening on " << origin
+            << (cfg.autoconfirm ? " (autoconfirm)" : "")
+            << "; codes are printed here and appended to " << cfg.data_dir << "/outbox.jsonl"
+            << std::endl;
   const bool ok = server.run();
   if (stopper.joinable()) {
     // run() may also end on its own (socket error): wake the stopper so it can be joined.

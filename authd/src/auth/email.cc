@@ -23,7 +23,8 @@ bool plausible_email(const std::string& e) {
 }  // namespace
 
 result<std::string> normalise_email(const std::string& email, const config& cfg) {
-  if (email.empty()) return make_error(error_code::validation_failed, "An email address is required");
+  if (email.empty())
+    return make_error(error_code::validation_failed, "An email address is required");
   if (email.size() > cfg.email_max_bytes)
     return make_error(error_code::validation_failed, "An email address is too long");
   if (!plausible_email(email))

@@ -11,15 +11,20 @@ struct error_info {
 
 error_info info(error_code code) {
   switch (code) {
-    case error_code::validation_failed: return {"validation_failed", 400, "Invalid request"};
-    case error_code::bad_json: return {"bad_json", 400, "Could not parse request body as JSON"};
+    case error_code::validation_failed:
+      return {"validation_failed", 400, "Invalid request"};
+    case error_code::bad_json:
+      return {"bad_json", 400, "Could not parse request body as JSON"};
     case error_code::request_entity_too_large:
       return {"request_entity_too_large", 413, "Request body too large"};
-    case error_code::not_found: return {"not_found", 404, "Not found"};
+    case error_code::not_found:
+      return {"not_found", 404, "Not found"};
     case error_code::method_not_allowed:
       return {"method_not_allowed", 405, "Method not allowed"};
-    case error_code::no_api_key: return {"no_api_key", 401, "No API key found in request"};
-    case error_code::invalid_api_key: return {"invalid_api_key", 401, "Invalid API key"};
+    case error_code::no_api_key:
+      return {"no_api_key", 401, "No API key found in request"};
+    case error_code::invalid_api_key:
+      return {"invalid_api_key", 401, "Invalid API key"};
     case error_code::invalid_credentials:
       return {"invalid_credentials", 400, "Invalid login credentials"};
     case error_code::email_not_confirmed:
@@ -34,7 +39,8 @@ error_info info(error_code code) {
       return {"weak_password", 422, "Password should be at least 6 characters."};
     case error_code::same_password:
       return {"same_password", 422, "New password should be different from the old password."};
-    case error_code::otp_expired: return {"otp_expired", 403, "Token has expired or is invalid"};
+    case error_code::otp_expired:
+      return {"otp_expired", 403, "Token has expired or is invalid"};
     case error_code::over_email_send_rate_limit:
       return {"over_email_send_rate_limit", 429, "email rate limit exceeded"};
     case error_code::refresh_token_not_found:

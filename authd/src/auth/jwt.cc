@@ -13,8 +13,7 @@ api_error bad(const std::string& why) {
 }  // namespace
 
 std::string sign(const nlohmann::json& claims, std::string_view secret) {
-  static const std::string header =
-      crypto::base64url_encode(R"({"alg":"HS256","typ":"JWT"})");
+  static const std::string header = crypto::base64url_encode(R"({"alg":"HS256","typ":"JWT"})");
   std::string input = header + "." + crypto::base64url_encode(claims.dump());
   return input + "." + crypto::base64url_encode(crypto::hmac_sha256(secret, input));
 }

@@ -16,13 +16,13 @@ std::size_t code_points(std::string_view s) {
 
 std::optional<api_error> check_new(std::string_view password, const config& cfg) {
   if (password.size() > cfg.password_max_bytes)
-    return make_error(error_code::validation_failed,
-                      "Password cannot be longer than " + std::to_string(cfg.password_max_bytes) +
-                          " characters");
+    return make_error(
+        error_code::validation_failed,
+        "Password cannot be longer than " + std::to_string(cfg.password_max_bytes) + " characters");
   if (code_points(password) < cfg.password_min_chars)
-    return make_error(error_code::weak_password,
-                      "Password should be at least " + std::to_string(cfg.password_min_chars) +
-                          " characters.");
+    return make_error(
+        error_code::weak_password,
+        "Password should be at least " + std::to_string(cfg.password_min_chars) + " characters.");
   return std::nullopt;
 }
 

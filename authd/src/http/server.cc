@@ -56,10 +56,10 @@ void write_json(httplib::Response& res, const json& body) {
 result<json> parse_body(const httplib::Request& req) {
   auto body = json::parse(req.body, nullptr, false);
   if (body.is_discarded())
-    return make_error(error_code::bad_json, "Could not parse request body as JSON: " +
-                                                std::string(req.body.empty()
-                                                                ? "the body is empty"
-                                                                : "the body is not valid JSON"));
+    return make_error(
+        error_code::bad_json,
+        "Could not parse request body as JSON: " +
+            std::string(req.body.empty() ? "the body is empty" : "the body is not valid JSON"));
   if (!body.is_object())
     return make_error(error_code::bad_json,
                       "Could not parse request body as JSON: expected a JSON object");
@@ -72,7 +72,8 @@ result<std::string> text_field(const json& body, const char* key) {
   if (it == body.end() || it->is_null()) return std::string();
   if (!it->is_string())
     return make_error(error_code::bad_json, std::string("Could not parse request body as JSON: "
-                                                        "field \"") + key + "\" must be a string");
+                                                        "field \"") +
+                                                key + "\" must be a string");
   return it->get<std::string>();
 }
 
@@ -90,7 +91,8 @@ result<json> object_field(const json& body, const char* key) {
   if (it == body.end() || it->is_null()) return json();
   if (!it->is_object())
     return make_error(error_code::bad_json, std::string("Could not parse request body as JSON: "
-                                                        "field \"") + key + "\" must be an object");
+                                                        "field \"") +
+                                                key + "\" must be an object");
   return *it;
 }
 
@@ -148,12 +150,14 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
     if (req.method == "OPTIONS") {
       auto requested = req.get_header_value("Access-Control-Request-Headers");
       res.status = 200;
-      res.set_header("Access-Control-Allow-Headers", requested.empty() ? allowed_headers : requested);
+      res.set_header("Access-Control-Allow-Headers",
+                     requested.empty() ? allowed_headers : requested);
       res.set_header("Access-Control-Allow-Methods", allowed_methods);
       res.set_header("Access-Control-Max-Age", "600");
       return httplib::Server::HandlerResponse::Handled;
     }
-    if (req.path == std::string(prefix) + "/health") return httplib::Server::HandlerResponse::Unhandled;
+    if (req.path == std::string(prefix) + "/health")
+      return httplib::Server::HandlerResponse::Unhandled;
     const auto key = req.get_header_value("apikey");
     if (key.empty()) {
       write_error(req, res, make_error(error_code::no_api_key));
@@ -168,39 +172,47 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
 
   // Status codes httplib sets on its own (unknown path, body too large, unreadable request)
   // still get a JSON body.
-  svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& req,
-                                                                httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    error_code code = error_code::validation_failed;
-    if (res.status == 404) code = error_code::not_found;
-    else if (res.status == 413) code = error_code::request_entity_too_large;
-    else if (res.status == 405) code = error_code::method_not_allowed;
-    else if (res.status >= 500) code = error_code::unexpected_failure;
-    auto e = make_error(code, code == error_code::validation_failed ? "Bad request" : "");
-    e.status = res.status;
-    write_error(req, res, e);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  svr.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        error_code code = error_code::validation_failed;
+        if (res.status == 404)
+          code = error_code::not_found;
+        else if (res.status == 413)
+          code = error_code::request_entity_too_large;
+        else if (res.status == 405)
+          code = error_code::method_not_allowed;
+        else if (res.status >= 500)
+          code = error_code::unexpected_failure;
+        auto e = make_error(code, code == error_code::validation_failed ? "Bad request" : "");
+        e.status = res.status;
+        write_error(req, res, e);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
 
-  svr.set_exception_handler(
-      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-        try {
-          if (ep) std::rethrow_exception(ep);
-        } catch (const std::exception& ex) {
-          std::cerr << "pondwise-authd: " << req.method << " " << req.path << ": " << ex.what() << "\n";
-        } catch (...) {
-        }
-        write_error(req, res, make_error(error_code::unexpected_failure));
-      });
+  svr.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
+                               std::exception_ptr ep) {
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& ex) {
+      std::cerr << "pondwise-authd: " << req.method << " " << req.path << ": " << ex.what() << "\n";
+    } catch (...) {
+    }
+    write_error(req, res, make_error(error_code::unexpected_failure));
+  });
 
   auto reply = [](const httplib::Request& req, httplib::Response& res, const result<json>& r) {
-    if (r) write_json(res, r.value());
-    else write_error(req, res, r.error());
+    if (r)
+      write_json(res, r.value());
+    else
+      write_error(req, res, r.error());
   };
   auto reply_empty = [](const httplib::Request& req, httplib::Response& res,
                         const result<nothing>& r) {
-    if (r) write_json(res, json::object());
-    else write_error(req, res, r.error());
+    if (r)
+      write_json(res, json::object());
+    else
+      write_error(req, res, r.error());
   };
   // Runs `fn` with the parsed body, or answers with why the body cannot be read.
   auto with_body = [](const httplib::Request& req, httplib::Response& res,
@@ -228,7 +240,8 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
                      {"saml_enabled", false}});
   };
   // Tokens are HS256, whose key is never published.
-  routes[p + "/.well-known/jwks.json"]["GET"] = [](const httplib::Request&, httplib::Response& res) {
+  routes[p + "/.well-known/jwks.json"]["GET"] = [](const httplib::Request&,
+                                                   httplib::Response& res) {
     res.set_header("Cache-Control", "public, max-age=600");
     write_json(res, {{"keys", json::array()}});
   };
@@ -321,7 +334,8 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
     res.status = 204;
   };
 
-  auto dispatch = [routes = std::move(routes)](const httplib::Request& req, httplib::Response& res) {
+  auto dispatch = [routes = std::move(routes)](const httplib::Request& req,
+                                               httplib::Response& res) {
     const auto path = routes.find(req.path);
     if (path == routes.end())
       return write_error(req, res, make_error(error_code::not_found, "Not found: " + req.path));
@@ -331,8 +345,9 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
       std::string allow;
       for (const auto& [m, _] : path->second) allow += (allow.empty() ? "" : ", ") + m;
       res.set_header("Allow", allow);
-      return write_error(req, res, make_error(error_code::method_not_allowed,
-                                              "Method " + req.method + " is not allowed here"));
+      return write_error(req, res,
+                         make_error(error_code::method_not_allowed,
+                                    "Method " + req.method + " is not allowed here"));
     }
     h->second(req, res);
   };

@@ -26,8 +26,8 @@ json parse_metadata(const std::string& text) {
 
 }  // namespace
 
-accounts::accounts(const config& cfg, store::database& db, store::outbox& mail,
-                   std::string secret, std::string issuer)
+accounts::accounts(const config& cfg, store::database& db, store::outbox& mail, std::string secret,
+                   std::string issuer)
     : m_cfg(cfg),
       m_db(db),
       m_mail(mail),
@@ -61,10 +61,8 @@ bool accounts::check_password(const std::string& stored_hash, const std::string&
 json accounts::user_json(const store::user_row& u) const {
   auto meta = parse_metadata(u.user_metadata);
   const bool confirmed = u.email_confirmed_at.has_value();
-  json identity_data = {{"sub", u.id},
-                        {"email", u.email},
-                        {"email_verified", confirmed},
-                        {"phone_verified", false}};
+  json identity_data = {
+      {"sub", u.id}, {"email", u.email}, {"email_verified", confirmed}, {"phone_verified", false}};
   json identity = {{"identity_id", u.identity_id},
                    {"id", u.id},
                    {"user_id", u.id},
@@ -214,7 +212,8 @@ result<json> accounts::signup(const signup_request& r, bool retrying) {
   auto inserted = m_db.insert_user(u);
   if (!inserted) {
     // Another sign-up of the same address won the race: answer as for an existing account.
-    if (inserted.error().code == error_code::user_already_exists && !retrying) return signup(r, true);
+    if (inserted.error().code == error_code::user_already_exists && !retrying)
+      return signup(r, true);
     return inserted.error();
   }
   if (m_cfg.autoconfirm) return open_session(u, "password", true);
@@ -258,12 +257,14 @@ result<json> accounts::refresh(const std::string& presented) {
       return make_error(error_code::refresh_token_not_found);
     case store::refresh_outcome::reused:
       return make_error(error_code::refresh_token_already_used);
-    case store::refresh_outcome::rotated: break;
+    case store::refresh_outcome::rotated:
+      break;
   }
   auto session = m_db.session(rotated->session_id);
   if (!session) return session.error();
   if (!session.value()) {
-    auto e = make_error(error_code::session_not_found, "Invalid Refresh Token: No Valid Session Found");
+    auto e =
+        make_error(error_code::session_not_found, "Invalid Refresh Token: No Valid Session Found");
     e.status = 400;
     return e;
   }
@@ -279,8 +280,8 @@ result<json> accounts::verify(const verify_request& r) {
   if (r.token.empty() == r.token_hash.empty())
     return make_error(error_code::validation_failed,
                       "Verify requires either a token or a token hash");
-  static const std::vector<std::string> known = {"signup", "invite", "magiclink", "recovery",
-                                                 "email_change", "email", "sms", "phone_change"};
+  static const std::vector<std::string> known = {
+      "signup", "invite", "magiclink", "recovery", "email_change", "email", "sms", "phone_change"};
   if (std::find(known.begin(), known.end(), r.type) == known.end())
     return make_error(error_code::validation_failed, "Unsupported verification type");
   // Only codes are ever sent from here, never links.
@@ -295,10 +296,14 @@ result<json> accounts::verify(const verify_request& r) {
     return e;
   }
   std::vector<std::string> types;
-  if (r.type == "signup") types = {"signup"};
-  else if (r.type == "email") types = {"signup", "recovery"};
-  else if (r.type == "recovery") types = {"recovery"};
-  else return expired;
+  if (r.type == "signup")
+    types = {"signup"};
+  else if (r.type == "email")
+    types = {"signup", "recovery"};
+  else if (r.type == "recovery")
+    types = {"recovery"};
+  else
+    return expired;
 
   auto found = m_db.user_by_email(email.value());
   if (!found) return found.error();
@@ -317,8 +322,10 @@ result<json> accounts::verify(const verify_request& r) {
         continue;
       }
       case codes::verdict::expired:
-      case codes::verdict::exhausted: continue;
-      case codes::verdict::accepted: break;
+      case codes::verdict::exhausted:
+        continue;
+      case codes::verdict::accepted:
+        break;
     }
     // Either purpose proves the address belongs to the caller, so both confirm it.
     if (!user.email_confirmed_at) {
@@ -373,12 +380,13 @@ result<caller> accounts::authenticate(const std::string& header) {
       !std::equal(prefix.begin(), prefix.end(), header.begin(),
                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
     return make_error(error_code::no_authorization);
-  auto claims = jwt::verify(std::string_view(header).substr(prefix.size()), m_secret,
-                            now_us() / 1000000);
+  auto claims =
+      jwt::verify(std::string_view(header).substr(prefix.size()), m_secret, now_us() / 1000000);
   if (!claims) return claims.error();
   const auto sub = claims.value()["sub"].get<std::string>();
   caller c;
-  if (auto sid = claims.value().find("session_id"); sid != claims.value().end() && sid->is_string()) {
+  if (auto sid = claims.value().find("session_id");
+      sid != claims.value().end() && sid->is_string()) {
     auto session = m_db.session(sid->get<std::string>());
     if (!session) return session.error();
     if (!session.value() || session.value()->user_id != sub)
@@ -414,8 +422,10 @@ result<json> accounts::update_user(const caller& c, const user_update& up) {
   if (up.data.is_object()) {
     auto meta = parse_metadata(user.user_metadata);
     for (const auto& [key, value] : up.data.items()) {
-      if (value.is_null()) meta.erase(key);
-      else meta[key] = value;
+      if (value.is_null())
+        meta.erase(key);
+      else
+        meta[key] = value;
     }
     user.user_metadata = meta.dump();
   }
@@ -429,7 +439,8 @@ result<json> accounts::update_user(const caller& c, const user_update& up) {
 
 result<nothing> accounts::logout(const caller& c, const std::string& scope) {
   if (scope.empty() || scope == "global") return m_db.end_sessions(c.user.id, "");
-  if (scope == "local") return c.session_id.empty() ? result<nothing>(nothing{}) : m_db.end_session(c.session_id);
+  if (scope == "local")
+    return c.session_id.empty() ? result<nothing>(nothing{}) : m_db.end_session(c.session_id);
   if (scope == "others") return m_db.end_sessions(c.user.id, c.session_id);
   return make_error(error_code::validation_failed, "Unsupported logout scope \"" + scope + "\"");
 }

@@ -12,10 +12,10 @@ namespace authd::store {
 result<nothing> outbox::send(const std::string& to, const std::string& type,
                              const std::string& code, const std::string& sent_at) {
   // Fields in reading order: whoever reads the console looks for the address, then the code.
-  const auto line = nlohmann::ordered_json{{"to", to}, {"type", type}, {"code", code},
-                                           {"sent_at", sent_at}}
-                        .dump() +
-                    "\n";
+  const auto line =
+      nlohmann::ordered_json{{"to", to}, {"type", type}, {"code", code}, {"sent_at", sent_at}}
+          .dump() +
+      "\n";
   std::lock_guard lock(m_mutex);
   const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) {

@@ -82,8 +82,10 @@ class stmt {
     return *this;
   }
   stmt& bind(int i, const std::optional<std::int64_t>& v) {
-    if (v) sqlite3_bind_int64(m_s, i, *v);
-    else sqlite3_bind_null(m_s, i);
+    if (v)
+      sqlite3_bind_int64(m_s, i, *v);
+    else
+      sqlite3_bind_null(m_s, i);
     return *this;
   }
   int step() { return m_s ? sqlite3_step(m_s) : SQLITE_ERROR; }

@@ -48,9 +48,9 @@ struct session_row {
 
 // What a refresh token turned out to be.
 enum class refresh_outcome {
-  rotated,       // it was the live token: spent now, the new one is live
-  not_found,     // never issued, or its session has ended
-  reused,        // already spent: its whole session has been ended
+  rotated,    // it was the live token: spent now, the new one is live
+  not_found,  // never issued, or its session has ended
+  reused,     // already spent: its whole session has been ended
 };
 
 struct refresh_result {
@@ -61,7 +61,8 @@ struct refresh_result {
 
 // Refresh tokens are derived from (session, generation) with the server secret, so the live one
 // can be handed out again while only digests are stored.
-using token_maker = std::function<std::string(const std::string& session_id, std::int64_t generation)>;
+using token_maker =
+    std::function<std::string(const std::string& session_id, std::int64_t generation)>;
 std::string token_digest(const std::string& token);
 
 class database {
@@ -84,8 +85,7 @@ class database {
   // answer is the seconds left to wait (0 when the code was stored). Checked and written in one
   // transaction, so racing requests cannot both send.
   result<std::int64_t> put_code(const std::string& user_id, const std::string& type,
-                                const std::string& digest, std::int64_t sent_at,
-                                const config& cfg);
+                                const std::string& digest, std::int64_t sent_at, const config& cfg);
   result<std::optional<codes::stored_code>> code(const std::string& user_id,
                                                  const std::string& type);
   // Counts a wrong attempt; the code is dropped once it reaches max_tries.

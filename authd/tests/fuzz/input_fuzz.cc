@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       authd::crypto::base64url_encode(decoded) != input)
     __builtin_trap();  // strict decoding: only canonical text comes back unchanged
   auto email = authd::normalise_email(input, authd::config{});
-  if (email.ok() && (email.value().size() != input.size() || email.value().find('@') == std::string::npos))
+  if (email.ok() &&
+      (email.value().size() != input.size() || email.value().find('@') == std::string::npos))
     __builtin_trap();
   return 0;
 }

@@ -35,7 +35,8 @@ TEST(Email, AcceptsPlainAddressesLowerCasedAndRefusesTheRest) {
     }
   }
   EXPECT_EQ(normalise_email("", cfg).error().message, "An email address is required");
-  EXPECT_EQ(normalise_email("x", cfg).error().message, "Unable to validate email address: invalid format");
+  EXPECT_EQ(normalise_email("x", cfg).error().message,
+            "Unable to validate email address: invalid format");
 }
 
 }  // namespace

@@ -32,10 +32,14 @@ class Store : public ::testing::Test {
   }
 
   // Tokens named after their session and generation, so a test can predict them.
-  static std::string make(const std::string& sid, std::int64_t g) { return sid + "#" + std::to_string(g); }
+  static std::string make(const std::string& sid, std::int64_t g) {
+    return sid + "#" + std::to_string(g);
+  }
 
   void open_session(const std::string& sid) {
-    ASSERT_TRUE(m_db->create_session({sid, user.id, "[]", 1}, store::token_digest(make(sid, 0)), std::nullopt).ok());
+    ASSERT_TRUE(m_db->create_session({sid, user.id, "[]", 1}, store::token_digest(make(sid, 0)),
+                                     std::nullopt)
+                    .ok());
   }
 
   store::refresh_result rotate(const std::string& token, std::int64_t at) {
@@ -131,7 +135,8 @@ TEST_F(Store, EndingSessionsKeepsTheOneAsked) {
   ASSERT_TRUE(m_db->end_sessions(user.id, "s2").ok());
   EXPECT_FALSE(m_db->session("s1").value().has_value());
   EXPECT_TRUE(m_db->session("s2").value().has_value());
-  EXPECT_EQ(rotate("s3#0", 1).outcome, store::refresh_outcome::not_found) << "tokens go with their session";
+  EXPECT_EQ(rotate("s3#0", 1).outcome, store::refresh_outcome::not_found)
+      << "tokens go with their session";
   ASSERT_TRUE(m_db->end_sessions(user.id, "").ok());
   EXPECT_FALSE(m_db->session("s2").value().has_value());
 }
