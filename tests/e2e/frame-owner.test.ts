@@ -38,7 +38,8 @@ afterAll(async () => {
 describe('owner journey', () => {
   test('without a session /register/items shows the sign-in screen and keeps the address', async () => {
     await page.goto(`${served.url}/register/items`);
-    await expect(page.getByRole('button', { name: 'Sign In as Owner' }).isVisible()).resolves.toBe(true);
+    // The gate first shows its placeholder while it asks for a session; wait for its decision.
+    await page.getByRole('button', { name: 'Sign In as Owner' }).waitFor({ state: 'visible' });
     expect(new URL(page.url()).pathname).toBe('/register/items');
     expect(await page.getByRole('navigation').count()).toBe(0);
   });
