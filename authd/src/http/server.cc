@@ -8,6 +8,7 @@
 #include <set>
 
 #include "auth/crypto.hh"
+#include "http/request.hh"
 
 namespace authd::http {
 namespace {
@@ -18,16 +19,6 @@ constexpr const char* allowed_headers =
     "apikey, authorization, content-type, x-client-info, x-supabase-api-version";
 constexpr const char* allowed_methods = "GET, POST, PUT, DELETE, OPTIONS";
 
-// The error body shape follows the version the client asks for: the 2024-01-01 shape for
-// dates from then on, the older one (numeric code, `msg`) otherwise.
-bool wants_2024(const httplib::Request& req) {
-  const auto v = req.get_header_value("X-Supabase-Api-Version");
-  if (v.size() != 10 || v[4] != '-' || v[7] != '-') return false;
-  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (!std::isdigit(static_cast<unsigned char>(v[i]))) return false;
-  return v >= "2024-01-01";
-}
-
 void write_error(const httplib::Request& req, httplib::Response& res, const api_error& e) {
   res.status = e.status;
   const auto code = to_string(e.code);
@@ -36,7 +27,7 @@ void write_error(const httplib::Request& req, httplib::Response& res, const api_
     body = {{"error", code}, {"error_description", e.message}};
   } else {
     res.set_header("x-sb-error-code", code);
-    if (wants_2024(req)) {
+    if (wants_2024(req.get_header_value("X-Supabase-Api-Version"))) {
       res.set_header("X-Supabase-Api-Version", "2024-01-01");
       body = {{"code", code}, {"message", e.message}};
     } else {
@@ -52,73 +43,6 @@ void write_json(httplib::Response& res, const json& body) {
   res.status = 200;
   res.set_content(body.dump(), "application/json");
 }
-
-result<json> parse_body(const httplib::Request& req) {
-  auto body = json::parse(req.body, nullptr, false);
-  if (body.is_discarded())
-    return make_error(
-        error_code::bad_json,
-        "Could not parse request body as JSON: " +
-            std::string(req.body.empty() ? "the body is empty" : "the body is not valid JSON"));
-  if (!body.is_object())
-    return make_error(error_code::bad_json,
-                      "Could not parse request body as JSON: expected a JSON object");
-  return body;
-}
-
-// A string field: absent and null read as empty; any other type is refused.
-result<std::string> text_field(const json& body, const char* key) {
-  const auto it = body.find(key);
-  if (it == body.end() || it->is_null()) return std::string();
-  if (!it->is_string())
-    return make_error(error_code::bad_json, std::string("Could not parse request body as JSON: "
-                                                        "field \"") +
-                                                key + "\" must be a string");
-  return it->get<std::string>();
-}
-
-// An optional string field: absent and null read as absent.
-result<std::optional<std::string>> maybe_text_field(const json& body, const char* key) {
-  const auto it = body.find(key);
-  if (it == body.end() || it->is_null()) return std::optional<std::string>();
-  auto t = text_field(body, key);
-  if (!t) return t.error();
-  return std::optional<std::string>(t.value());
-}
-
-result<json> object_field(const json& body, const char* key) {
-  const auto it = body.find(key);
-  if (it == body.end() || it->is_null()) return json();
-  if (!it->is_object())
-    return make_error(error_code::bad_json, std::string("Could not parse request body as JSON: "
-                                                        "field \"") +
-                                                key + "\" must be an object");
-  return *it;
-}
-
-// Reads the fields a handler needs, stopping at the first that is malformed.
-struct fields {
-  const json& body;
-  std::optional<api_error> error;
-  std::string text(const char* key) {
-    if (error) return {};
-    auto r = text_field(body, key);
-    if (!r) error = r.error();
-    return r ? r.value() : std::string();
-  }
-  std::optional<std::string> maybe_text(const char* key) {
-    if (error) return {};
-    auto r = maybe_text_field(body, key);
-    if (!r) error = r.error();
-    return r ? r.value() : std::nullopt;
-  }
-  json object(const char* key) {
-    if (error) return {};
-    auto r = object_field(body, key);
-    if (!r) error = r.error();
-    return r ? r.value() : json();
-  }
-};
 
 using handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
@@ -217,7 +141,7 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
   // Runs `fn` with the parsed body, or answers with why the body cannot be read.
   auto with_body = [](const httplib::Request& req, httplib::Response& res,
                       const std::function<void(fields&)>& fn) {
-    auto body = parse_body(req);
+    auto body = parse_body(req.body);
     if (!body) return write_error(req, res, body.error());
     fields f{body.value(), std::nullopt};
     fn(f);

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the parsers that see outside input before any check: bearer tokens
-// (segments, base64url, JSON claims) and e-mail addresses. Nothing may crash or read out of
+// Feeds arbitrary bytes to the parsers that see outside input before any check: request bodies
+// and their fields, the API version header, bearer tokens (segments, base64url, JSON claims)
+// and e-mail addresses. Nothing may crash or read out of
 // bounds; a token not signed with the secret must never verify.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "auth/crypto.hh"
 #include "auth/email.hh"
 #include "auth/jwt.hh"
+#include "http/request.hh"
 
 namespace {
 
@@ -22,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ready) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
   if (jwt_verifies(input)) __builtin_trap();
+  if (auto body = authd::http::parse_body(input); body.ok()) {
+    if (!body.value().is_object()) __builtin_trap();
+    authd::http::fields f{body.value(), std::nullopt};
+    const auto email = f.text("email");
+    f.maybe_text("password");
+    f.object("data");
+    if (f.error && f.error->code != authd::error_code::bad_json) __builtin_trap();
+    if (!email.empty() && !body.value()["email"].is_string()) __builtin_trap();
+  }
+  if (authd::http::wants_2024(input) && (input.size() != 10 || input < "2024-01-01"))
+    __builtin_trap();
   std::string decoded;
   if (authd::crypto::base64url_decode(input, decoded) &&
       authd::crypto::base64url_encode(decoded) != input)

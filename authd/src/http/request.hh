@@ -1,0 +1,52 @@
+#pragma once
+// Reading requests: the API version a client asks for and the fields of a JSON body. Kept apart
+// from the server so the parsers can be fuzzed alone.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "auth/error.hh"
+
+namespace authd::http {
+
+// True for an X-Supabase-Api-Version of 2024-01-01 or later: such clients get errors as
+// {code, message} with the version echoed; others get the older {code: status, error_code, msg}.
+bool wants_2024(std::string_view version_header);
+
+// The body as a JSON object, or bad_json saying why not.
+result<nlohmann::json> parse_body(std::string_view text);
+
+// A string field: absent and null read as empty; any other type is refused.
+result<std::string> text_field(const nlohmann::json& body, const char* key);
+// An optional string field: absent and null read as absent.
+result<std::optional<std::string>> maybe_text_field(const nlohmann::json& body, const char* key);
+// An object field: absent and null read as JSON null.
+result<nlohmann::json> object_field(const nlohmann::json& body, const char* key);
+
+// Reads the fields a handler needs, stopping at the first that is malformed.
+struct fields {
+  const nlohmann::json& body;
+  std::optional<api_error> error;
+  std::string text(const char* key) {
+    if (error) return {};
+    auto r = text_field(body, key);
+    if (!r) error = r.error();
+    return r ? r.value() : std::string();
+  }
+  std::optional<std::string> maybe_text(const char* key) {
+    if (error) return {};
+    auto r = maybe_text_field(body, key);
+    if (!r) error = r.error();
+    return r ? r.value() : std::nullopt;
+  }
+  nlohmann::json object(const char* key) {
+    if (error) return {};
+    auto r = object_field(body, key);
+    if (!r) error = r.error();
+    return r ? r.value() : nlohmann::json();
+  }
+};
+
+}  // namespace authd::http
