@@ -2,10 +2,9 @@
 // write benchmark. Usage: tsx bench/data-browser.ts [scale] [runs]
 
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, statSync } from 'node:fs';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../tests/e2e/support/browser';
 
 const root = resolve(process.argv[4] ?? 'build/bench-data');
 const scale = (process.argv[2] ?? 'large') as 'typical' | 'large';
@@ -25,23 +24,9 @@ const server = createServer((req, res) => {
 await new Promise<void>((ready) => server.listen(0, '127.0.0.1', ready));
 const port = (server.address() as { port: number }).port;
 
-const profile = mkdtempSync(join(tmpdir(), 'pondwise-bench-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: [
-    '--headless',
-    '--no-sandbox',
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-  ],
-});
+const browser = await launchChromium();
 try {
-  const page = await context.newPage();
+  const { page } = browser;
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForFunction(() => typeof window.runDataBench === 'function');
   const result = await page.evaluate(([s, n]) => window.runDataBench(s, n), [scale, runs] as const);
@@ -51,7 +36,6 @@ try {
       `floor ${result.floorMedian.toFixed(0)} ms  ratio ${ratio.toFixed(2)}  goal (≤1.3× write floor) ${ratio <= 1.3 ? 'held' : 'NOT held'}`,
   );
 } finally {
-  await context.close();
+  await browser.close();
   server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
