@@ -120,10 +120,9 @@ json accounts::session_json(const store::user_row& u, const store::session_row& 
           {"user", user_json(u)}};
 }
 
-result<json> accounts::open_session(store::user_row user, const std::string& method,
-                                    bool confirm_now) {
-  const auto now = now_us();
-  if (confirm_now && !user.email_confirmed_at) {
+accounts::fresh_session accounts::prepare_session(store::user_row user, const std::string& method,
+                                                  bool confirm, std::int64_t now) const {
+  if (confirm && !user.email_confirmed_at) {
     user.email_confirmed_at = now;
     auto meta = parse_metadata(user.user_metadata);
     meta["email_verified"] = true;
@@ -134,10 +133,17 @@ result<json> accounts::open_session(store::user_row user, const std::string& met
   store::session_row s{crypto::random_uuid(), user.id,
                        json::array({{{"method", method}, {"timestamp", now / 1000000}}}).dump(),
                        now};
-  const auto token = refresh_token(s.id, 0);
-  auto saved = m_db.create_session(s, store::token_digest(token), user);
+  auto token = refresh_token(s.id, 0);
+  return {std::move(user), std::move(s), std::move(token)};
+}
+
+result<json> accounts::open_session(store::user_row user, const std::string& method,
+                                    bool confirm_now) {
+  const auto fresh = prepare_session(std::move(user), method, confirm_now, now_us());
+  auto saved =
+      m_db.create_session(fresh.session, store::token_digest(fresh.refresh_token), fresh.user);
   if (!saved) return saved.error();
-  return session_json(user, s, token);
+  return session_json(fresh.user, fresh.session, fresh.refresh_token);
 }
 
 result<nothing> accounts::send_code(const store::user_row& u, const std::string& type) {
@@ -328,22 +334,12 @@ result<json> accounts::verify(const verify_request& r) {
         break;
     }
     // Either purpose proves the address belongs to the caller, so both confirm it.
-    if (!user.email_confirmed_at) {
-      user.email_confirmed_at = now;
-      auto meta = parse_metadata(user.user_metadata);
-      meta["email_verified"] = true;
-      user.user_metadata = meta.dump();
-    }
-    user.last_sign_in_at = now;
-    user.updated_at = now;
-    store::session_row s{crypto::random_uuid(), user.id,
-                         json::array({{{"method", "otp"}, {"timestamp", now / 1000000}}}).dump(),
-                         now};
-    const auto token = refresh_token(s.id, 0);
-    auto redeemed = m_db.redeem_code(type, digest, user, s, store::token_digest(token));
+    const auto fresh = prepare_session(user, "otp", true, now);
+    auto redeemed = m_db.redeem_code(type, digest, fresh.user, fresh.session,
+                                     store::token_digest(fresh.refresh_token));
     if (!redeemed) return redeemed.error();
     if (!redeemed.value()) return expired;  // spent by a concurrent request
-    return session_json(user, s, token);
+    return session_json(fresh.user, fresh.session, fresh.refresh_token);
   }
   return expired;
 }

@@ -61,6 +61,14 @@ class accounts {
   result<nothing> logout(const caller& c, const std::string& scope);
 
  private:
+  // A session ready to be saved: the user as it will be stored, the row and its first token.
+  struct fresh_session {
+    store::user_row user;
+    store::session_row session;
+    std::string refresh_token;
+  };
+  fresh_session prepare_session(store::user_row user, const std::string& method, bool confirm,
+                                std::int64_t now) const;
   result<nlohmann::json> open_session(store::user_row user, const std::string& method,
                                       bool confirm_now);
   nlohmann::json session_json(const store::user_row& u, const store::session_row& s,

@@ -246,7 +246,9 @@ describe('with codes required', () => {
 describe('with short lifetimes', () => {
   let authd: RunningAuthd;
   beforeAll(async () => {
-    authd = await startAuthd({ accessTokenTtl: 1, codeTtl: 1, resendInterval: 1 });
+    // Token expiry is counted in whole seconds, so a 2 s lifetime leaves a renewed token at least
+    // one second of life.
+    authd = await startAuthd({ accessTokenTtl: 2, codeTtl: 1, resendInterval: 1 });
   });
   afterAll(() => authd.stop());
   const pause = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -266,7 +268,7 @@ describe('with short lifetimes', () => {
   it('renews an expired access token through the client, and the server refuses the old one', async () => {
     const owner = await confirmedOwner(authd);
     const stale = (await owner.auth.getSession()).data.session!.access_token;
-    await pause(1100);
+    await pause(2100);
     const direct = await raw(authd, 'GET', '/user', { headers: { Authorization: `Bearer ${stale}` } });
     expect(direct.status).toBe(403);
     expect(direct.body.code).toBe('bad_jwt');
