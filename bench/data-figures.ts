@@ -15,13 +15,35 @@ function figures(): number {
   return totals.size + stocks.size + fish.size;
 }
 
-function floor(): number {
+// One function per loop: with the four loops in one function V8 compiled each loop on the spot
+// before the next had run, and in some runs that code fell back to the interpreter on every call
+// (hundreds of deoptimisations), which made the floor up to four times slower at random.
+function sumPurchases(): number {
   let sum = 0;
-  for (const line of purchases) sum += line.quantity;
-  for (const allocation of feed) sum += allocation.quantityUsed;
-  for (const line of sales) sum += line.quantitySold ?? 0;
-  for (const death of deaths) sum += death.quantity ?? 0;
+  for (let i = 0; i < purchases.length; i++) sum += purchases[i].quantity;
   return sum;
+}
+
+function sumFeed(): number {
+  let sum = 0;
+  for (let i = 0; i < feed.length; i++) sum += feed[i].quantityUsed;
+  return sum;
+}
+
+function sumSales(): number {
+  let sum = 0;
+  for (let i = 0; i < sales.length; i++) sum += sales[i].quantitySold ?? 0;
+  return sum;
+}
+
+function sumDeaths(): number {
+  let sum = 0;
+  for (let i = 0; i < deaths.length; i++) sum += deaths[i].quantity ?? 0;
+  return sum;
+}
+
+function floor(): number {
+  return sumPurchases() + sumFeed() + sumSales() + sumDeaths();
 }
 
 function median(values: number[]): number {

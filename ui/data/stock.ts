@@ -28,6 +28,8 @@ export interface ProductStock {
   remaining: number;
 }
 
+type AllocationLine = Pick<FeedAllocation, 'itemId' | 'purchaseId' | 'quantityUsed'>;
+
 type PurchaseLine = Pick<Purchase, 'id' | 'itemId' | 'createdAt'> & Partial<Pick<Purchase, 'quantity' | 'sumCost' | 'sumWeight' | 'currency'>>;
 
 const num = (value: number | undefined): number => (typeof value === 'number' ? value : 0);
@@ -37,56 +39,75 @@ const DENSE_LIMIT = 1 << 24;
 /** Ids are small whole numbers in practice; those index typed arrays, anything else a Map. */
 const isDenseId = (id: unknown): id is number => ((id as number) | 0) === id && (id as number) >= 0 && (id as number) < DENSE_LIMIT;
 
-function grown(array: Float64Array<ArrayBuffer>, id: number): Float64Array<ArrayBuffer> {
-  let size = array.length;
-  while (size <= id) size *= 2;
-  const next = new Float64Array(size);
-  next.set(array);
-  return next;
+type Typed = Float64Array<ArrayBuffer> | Int32Array<ArrayBuffer> | Uint8Array<ArrayBuffer>;
+
+/** Arrays longer than this are made afresh for each computation rather than kept. */
+const KEEP_LIMIT = 1 << 18;
+const kept: (Typed | undefined)[] = [];
+
+/**
+ * A zeroed typed array of at least `length` entries, kept between computations in `slot`. A new
+ * typed array of a few thousand entries costs tens of microseconds (its memory lives outside the
+ * JS heap and the collector accounts for it), more than adding thousands of lines, while zeroing
+ * a kept one costs next to nothing. Each slot has one user at a time: the functions here run to
+ * the end without calling out, and copy every figure into new objects before they return.
+ */
+function lend<T extends Typed>(slot: number, make: new (length: number) => T, length: number): T {
+  const array = kept[slot] as T | undefined;
+  if (array !== undefined && array.length >= length) {
+    array.fill(0);
+    return array;
+  }
+  const fresh = new make(Math.max(length, 256));
+  kept[slot] = fresh.length <= KEEP_LIMIT ? fresh : undefined;
+  return fresh;
 }
 
-/** Per-id sums: a typed array indexed by id, many times faster than a Map at this volume. */
-class SumById {
-  private dense: Float64Array<ArrayBuffer> = new Float64Array(256);
-  private sparse: Map<unknown, number> | null = null;
+const enum Slot {
+  Allocated,
+  Sold,
+  Dead,
+  Qty,
+  Cost,
+  Weight,
+  At,
+  Seen,
+  LineItem,
+}
 
-  add(id: unknown, value: number): void {
-    const dense = this.dense;
-    const at = id as number;
-    // The common case first, in as few checks as possible: a whole number inside the array.
-    if ((at | 0) === at && at >= 0 && at < dense.length) {
-      dense[at] += value;
-    } else if (isDenseId(id)) {
-      this.dense = grown(dense, id);
-      this.dense[id] += value;
-    } else {
-      this.sparse ??= new Map();
-      this.sparse.set(id, (this.sparse.get(id) ?? 0) + value);
+/**
+ * Sums for a known set of ids, those of the given items or products: a typed array up to the
+ * largest whole-number id and a Map for any other id. Lines naming an id outside the set count
+ * for nothing, so the loops add in place after a bounds check and never grow the array.
+ */
+class SumsFor {
+  readonly dense: Float64Array<ArrayBuffer>;
+  private readonly sparse: Map<unknown, number> | null = null;
+
+  constructor(slot: Slot, records: readonly { id: unknown }[]) {
+    let largest = -1;
+    for (let i = 0; i < records.length; i++) {
+      const id = records[i].id;
+      if (isDenseId(id)) {
+        if (id > largest) largest = id;
+      } else {
+        this.sparse ??= new Map();
+        this.sparse.set(id, 0);
+      }
     }
+    // Kept arrays may run past the largest id; lines there add into entries nobody reads.
+    this.dense = lend(slot, Float64Array, largest + 1);
+  }
+
+  /** For the ids the in-place test passed over: adds under ids of the set that live in the Map. */
+  addOther(id: unknown, value: number): void {
+    const sparse = this.sparse;
+    if (sparse !== null && !isDenseId(id) && sparse.has(id)) sparse.set(id, sparse.get(id)! + value);
   }
 
   get(id: unknown): number {
     if (isDenseId(id)) return id < this.dense.length ? this.dense[id] : 0;
     return this.sparse?.get(id) ?? 0;
-  }
-
-  /** The array behind dense ids, for loops that add in place; reread it after `add`. */
-  get array(): Float64Array<ArrayBuffer> {
-    return this.dense;
-  }
-}
-
-/** Adds value(record) under id(record) for every record, in place where the id allows. */
-function sumEach<R>(sum: SumById, records: readonly R[], id: (record: R) => unknown, value: (record: R) => number): void {
-  let dense = sum.array;
-  for (const record of records) {
-    const at = id(record) as number;
-    if ((at | 0) === at && at >= 0 && at < dense.length) {
-      dense[at] += value(record);
-    } else {
-      sum.add(at, value(record));
-      dense = sum.array;
-    }
   }
 }
 
@@ -99,7 +120,7 @@ class ItemByLine {
   private sparse: Map<unknown, number> | null = null;
 
   constructor(lineCount: number) {
-    this.dense = new Int32Array(Math.max(256, Math.ceil(lineCount * 1.25)));
+    this.dense = lend(Slot.LineItem, Int32Array, Math.ceil(lineCount * 1.25));
   }
 
   set(lineId: unknown, itemId: number): void {
@@ -107,7 +128,7 @@ class ItemByLine {
       if (lineId >= this.dense.length) {
         let size = this.dense.length;
         while (size <= lineId) size *= 2;
-        const next = new Int32Array(size);
+        const next = lend(Slot.LineItem, Int32Array, size);
         next.set(this.dense);
         this.dense = next;
       }
@@ -144,13 +165,13 @@ interface LineSums {
  * writes and no allocation; other ids fall back to a Map of objects.
  */
 class PurchaseSums {
-  private size = 256;
-  private qty: Float64Array<ArrayBuffer> = new Float64Array(this.size);
-  private cost: Float64Array<ArrayBuffer> = new Float64Array(this.size);
-  private weight: Float64Array<ArrayBuffer> = new Float64Array(this.size);
-  private at: Float64Array<ArrayBuffer> = new Float64Array(this.size);
+  private qty = lend(Slot.Qty, Float64Array, 256);
+  private cost = lend(Slot.Cost, Float64Array, 256);
+  private weight = lend(Slot.Weight, Float64Array, 256);
+  private at = lend(Slot.At, Float64Array, 256);
+  private seen = lend(Slot.Seen, Uint8Array, 256);
+  private size = Math.min(this.qty.length, this.cost.length, this.weight.length, this.at.length, this.seen.length);
   private currency: string[] = [];
-  private seen: Uint8Array<ArrayBuffer> = new Uint8Array(this.size);
   /** Item ids in order of their first line. */
   readonly order: number[] = [];
   private sparse: Map<unknown, LineSums> | null = null;
@@ -160,7 +181,8 @@ class PurchaseSums {
     // The arrays are held in locals for the loop and reloaded only after growing.
     let { qty, cost, weight, at, seen, size } = this;
     const currencies = this.currency;
-    for (const line of purchases) {
+    for (let i = 0; i < purchases.length; i++) {
+      const line = purchases[i];
       const itemId = line.itemId;
       if (itemId === undefined || itemId === null) continue;
       if (lineItem) lineItem.set(line.id, itemId);
@@ -208,20 +230,19 @@ class PurchaseSums {
   private grow(itemId: number): void {
     let size = this.size;
     while (size <= itemId) size *= 2;
-    const widen = (array: Float64Array<ArrayBuffer>) => {
-      const next = new Float64Array(size);
-      next.set(array);
+    const widen = <T extends Typed>(slot: Slot, make: new (length: number) => T, array: T): T => {
+      const next = lend(slot, make, size);
+      next.set(array as never);
       return next;
     };
-    this.qty = widen(this.qty);
-    this.cost = widen(this.cost);
-    this.weight = widen(this.weight);
-    this.at = widen(this.at);
-    const seen = new Uint8Array(size);
-    seen.set(this.seen);
-    this.seen = seen;
-    this.size = size;
+    this.qty = widen(Slot.Qty, Float64Array, this.qty);
+    this.cost = widen(Slot.Cost, Float64Array, this.cost);
+    this.weight = widen(Slot.Weight, Float64Array, this.weight);
+    this.at = widen(Slot.At, Float64Array, this.at);
+    this.seen = widen(Slot.Seen, Uint8Array, this.seen);
+    this.size = Math.min(this.qty.length, this.cost.length, this.weight.length, this.at.length, this.seen.length);
   }
+
 
   sums(itemId: unknown): LineSums | undefined {
     if (!isDenseId(itemId)) return this.sparse?.get(itemId);
@@ -242,6 +263,30 @@ class PurchaseSums {
 }
 
 /**
+ * Adds, in store order, the allocations that name their item; returns those that name only a
+ * purchase line, to be added once the lines are read. Each hot loop of this file has a function
+ * of its own: V8 compiles a long loop on the spot (on-stack replacement) before the code after it
+ * has run, and in a function with several such loops that code can fall back to the interpreter
+ * again and again.
+ */
+function addAllocations(allocated: SumsFor, allocations: readonly AllocationLine[]): AllocationLine[] | null {
+  const byId = allocated.dense;
+  let byLine: AllocationLine[] | null = null;
+  for (let i = 0; i < allocations.length; i++) {
+    const allocation = allocations[i];
+    const itemId = allocation.itemId;
+    if (itemId === undefined || itemId === null) {
+      if (allocation.purchaseId !== undefined && allocation.purchaseId !== null) (byLine ??= []).push(allocation);
+    } else if ((itemId | 0) === itemId && itemId >= 0 && itemId < byId.length) {
+      byId[itemId] += num(allocation.quantityUsed);
+    } else {
+      allocated.addOther(itemId, num(allocation.quantityUsed));
+    }
+  }
+  return byLine;
+}
+
+/**
  * PurchaseTotals and ItemStock together, from one pass over the purchase lines and one over the
  * allocations. The entry currency is that of the item's latest line by `createdAt` (the
  * later-stored one on equal times), found while summing, so the lines need no sorting.
@@ -249,22 +294,10 @@ class PurchaseSums {
 export function itemFigures(
   items: readonly Pick<Item, 'id' | 'weight'>[],
   purchases: readonly PurchaseLine[],
-  allocations: readonly Pick<FeedAllocation, 'itemId' | 'purchaseId' | 'quantityUsed'>[],
+  allocations: readonly AllocationLine[],
 ): ItemFigures {
-  const allocated = new SumById();
-  let byLine: Pick<FeedAllocation, 'purchaseId' | 'quantityUsed'>[] | null = null;
-  let dense = allocated.array;
-  for (const allocation of allocations) {
-    const itemId = allocation.itemId;
-    if (itemId === undefined || itemId === null) {
-      if (allocation.purchaseId !== undefined && allocation.purchaseId !== null) (byLine ??= []).push(allocation);
-    } else if ((itemId | 0) === itemId && itemId >= 0 && itemId < dense.length) {
-      dense[itemId] += num(allocation.quantityUsed);
-    } else {
-      allocated.add(itemId, num(allocation.quantityUsed));
-      dense = allocated.array;
-    }
-  }
+  const allocated = new SumsFor(Slot.Allocated, items);
+  const byLine = addAllocations(allocated, allocations);
   const lineItem = byLine ? new ItemByLine(purchases.length) : null;
 
   const sums = new PurchaseSums();
@@ -277,9 +310,11 @@ export function itemFigures(
   }
 
   if (byLine && lineItem) {
+    const allocatedById = allocated.dense;
     for (const allocation of byLine) {
       const itemId = lineItem.get(allocation.purchaseId);
-      if (itemId !== undefined) allocated.add(itemId, num(allocation.quantityUsed));
+      if ((itemId! | 0) === itemId && itemId >= 0 && itemId < allocatedById.length) allocatedById[itemId] += num(allocation.quantityUsed);
+      else allocated.addOther(itemId, num(allocation.quantityUsed));
     }
   }
   const stocks = new Map<number, ItemStock>();
@@ -339,16 +374,38 @@ function productStockOf(product: Pick<Product, 'quantity'>, sold: number, dead: 
   return { total, sold, dead, remaining: total - sold - dead };
 }
 
+// Two loops rather than one shared one, so each reads its own field from one kind of record.
+
+function addSold(sold: SumsFor, sales: readonly Pick<Sale, 'productId' | 'quantitySold'>[]): void {
+  const byId = sold.dense;
+  for (let i = 0; i < sales.length; i++) {
+    const line = sales[i];
+    const productId = line.productId;
+    if ((productId | 0) === productId && productId >= 0 && productId < byId.length) byId[productId] += num(line.quantitySold);
+    else sold.addOther(productId, num(line.quantitySold));
+  }
+}
+
+function addDead(dead: SumsFor, deaths: readonly Pick<Death, 'productId' | 'quantity'>[]): void {
+  const byId = dead.dense;
+  for (let i = 0; i < deaths.length; i++) {
+    const death = deaths[i];
+    const productId = death.productId;
+    if ((productId | 0) === productId && productId >= 0 && productId < byId.length) byId[productId] += num(death.quantity);
+    else dead.addOther(productId, num(death.quantity));
+  }
+}
+
 /** ProductStock of every product, keyed by product id, from one pass over sales and deaths. */
 export function productStocks(
   products: readonly Product[],
   sales: readonly Pick<Sale, 'productId' | 'quantitySold'>[],
   deaths: readonly Pick<Death, 'productId' | 'quantity'>[],
 ): Map<number, ProductStock> {
-  const sold = new SumById();
-  sumEach(sold, sales, (line) => line.productId, (line) => num(line.quantitySold));
-  const dead = new SumById();
-  sumEach(dead, deaths, (death) => death.productId, (death) => num(death.quantity));
+  const sold = new SumsFor(Slot.Sold, products);
+  addSold(sold, sales);
+  const dead = new SumsFor(Slot.Dead, products);
+  addDead(dead, deaths);
   const stocks = new Map<number, ProductStock>();
   for (const product of products) {
     stocks.set(product.id, productStockOf(product, sold.get(product.id), dead.get(product.id)));
