@@ -30,7 +30,8 @@ afterAll(async () => {
 describe('staff session', () => {
   test('opens the owner data of the staff session, without Settings or branch switcher', async () => {
     // A staff member signed in earlier on this machine: only the stored session is there.
-    await page.goto(`${served.url}/auth`);
+    // Seeded from a document of the origin that runs no app, so no screen reacts to it mid-way.
+    await page.goto(`${served.url}/robots.txt`);
     await page.evaluate((s) => localStorage.setItem('fp.staffSession', JSON.stringify(s)), session);
     const loads = countLoads(page);
     await page.goto(`${served.url}/feed`);
