@@ -52,10 +52,10 @@ const kept: (Typed | undefined)[] = [];
  * a kept one costs next to nothing. Each slot has one user at a time: the functions here run to
  * the end without calling out, and copy every figure into new objects before they return.
  */
-function lend<T extends Typed>(slot: number, make: new (length: number) => T, length: number): T {
+function lend<T extends Typed>(slot: number, make: new (length: number) => T, length: number, zeroed = true): T {
   const array = kept[slot] as T | undefined;
   if (array !== undefined && array.length >= length) {
-    array.fill(0);
+    if (zeroed) array.fill(0);
     return array;
   }
   const fresh = new make(Math.max(length, 256));
@@ -73,6 +73,8 @@ const enum Slot {
   At,
   Seen,
   LineItem,
+  PendingLine,
+  PendingQty,
 }
 
 /**
@@ -262,6 +264,15 @@ class PurchaseSums {
   }
 }
 
+/** Allocations that name only a purchase line, in store order: the line id and the quantity. */
+interface Pending {
+  count: number;
+  lineIds: Float64Array<ArrayBuffer>;
+  quantities: Float64Array<ArrayBuffer>;
+  /** Line ids that are not numbers, by position. */
+  odd: Map<number, unknown> | null;
+}
+
 /**
  * Adds, in store order, the allocations that name their item; returns those that name only a
  * purchase line, to be added once the lines are read. Each hot loop of this file has a function
@@ -269,21 +280,33 @@ class PurchaseSums {
  * has run, and in a function with several such loops that code can fall back to the interpreter
  * again and again.
  */
-function addAllocations(allocated: SumsFor, allocations: readonly AllocationLine[]): AllocationLine[] | null {
+function addAllocations(allocated: SumsFor, allocations: readonly AllocationLine[]): Pending | null {
   const byId = allocated.dense;
-  let byLine: AllocationLine[] | null = null;
+  let pending: Pending | null = null;
   for (let i = 0; i < allocations.length; i++) {
     const allocation = allocations[i];
     const itemId = allocation.itemId;
     if (itemId === undefined || itemId === null) {
-      if (allocation.purchaseId !== undefined && allocation.purchaseId !== null) (byLine ??= []).push(allocation);
+      const lineId = allocation.purchaseId;
+      if (lineId === undefined || lineId === null) continue;
+      // Copied out now, while the record is at hand, rather than read again later.
+      pending ??= {
+        count: 0,
+        lineIds: lend(Slot.PendingLine, Float64Array, allocations.length - i, false),
+        quantities: lend(Slot.PendingQty, Float64Array, allocations.length - i, false),
+        odd: null,
+      };
+      if (typeof lineId === 'number') pending.lineIds[pending.count] = lineId;
+      else (pending.odd ??= new Map()).set(pending.count, lineId);
+      pending.quantities[pending.count] = num(allocation.quantityUsed);
+      pending.count++;
     } else if ((itemId | 0) === itemId && itemId >= 0 && itemId < byId.length) {
       byId[itemId] += num(allocation.quantityUsed);
     } else {
       allocated.addOther(itemId, num(allocation.quantityUsed));
     }
   }
-  return byLine;
+  return pending;
 }
 
 /**
@@ -311,10 +334,11 @@ export function itemFigures(
 
   if (byLine && lineItem) {
     const allocatedById = allocated.dense;
-    for (const allocation of byLine) {
-      const itemId = lineItem.get(allocation.purchaseId);
-      if ((itemId! | 0) === itemId && itemId >= 0 && itemId < allocatedById.length) allocatedById[itemId] += num(allocation.quantityUsed);
-      else allocated.addOther(itemId, num(allocation.quantityUsed));
+    const { count, lineIds, quantities, odd } = byLine;
+    for (let k = 0; k < count; k++) {
+      const itemId = lineItem.get(odd !== null && odd.has(k) ? odd.get(k) : lineIds[k]);
+      if ((itemId! | 0) === itemId && itemId >= 0 && itemId < allocatedById.length) allocatedById[itemId] += quantities[k];
+      else allocated.addOther(itemId, quantities[k]);
     }
   }
   const stocks = new Map<number, ItemStock>();
