@@ -187,12 +187,11 @@ class PurchaseSums {
       const line = purchases[i];
       const itemId = line.itemId;
       if (itemId === undefined || itemId === null) continue;
-      if (lineItem) lineItem.set(line.id, itemId);
+      if (lineItem !== null) lineItem.set(line.id, itemId);
       const when = typeof line.createdAt === 'number' ? line.createdAt : -Infinity;
-      const currency = line.currency;
       if ((itemId | 0) !== itemId || itemId < 0 || itemId >= size) {
         if (!isDenseId(itemId)) {
-          this.addSparse(itemId, num(line.quantity), num(line.sumCost), num(line.sumWeight), when, currency);
+          this.addSparse(itemId, num(line.quantity), num(line.sumCost), num(line.sumWeight), when, line.currency);
           continue;
         }
         this.grow(itemId);
@@ -202,9 +201,11 @@ class PurchaseSums {
         seen[itemId] = 1;
         this.order.push(itemId);
         at[itemId] = when;
-        currencies[itemId] = currency ?? '';
+        currencies[itemId] = line.currency ?? '';
       } else if (when >= at[itemId]) {
+        // Rare once an item has a few lines, so the currency is read only here.
         at[itemId] = when;
+        const currency = line.currency;
         if (currency !== undefined) currencies[itemId] = currency;
       }
       qty[itemId] += num(line.quantity);
@@ -246,17 +247,30 @@ class PurchaseSums {
   }
 
 
-  sums(itemId: unknown): LineSums | undefined {
-    if (!isDenseId(itemId)) return this.sparse?.get(itemId);
-    if (itemId >= this.size || this.seen[itemId] === 0) return undefined;
-    return {
-      totalQty: this.qty[itemId],
-      totalCost: this.cost[itemId],
-      totalWeight: this.weight[itemId],
-      latestAt: this.at[itemId],
-      currency: this.currency[itemId],
-    };
+  /** PurchaseTotals of every item with a line, in order of its first line. */
+  totals(): Map<number, PurchaseTotals> {
+    const totals = new Map<number, PurchaseTotals>();
+    const { qty, cost, currency, sparse } = this;
+    for (let i = 0; i < this.order.length; i++) {
+      const itemId = this.order[i];
+      let totalQty: number;
+      let totalCost: number;
+      let entryCurrency: string;
+      if (isDenseId(itemId)) {
+        totalQty = qty[itemId];
+        totalCost = cost[itemId];
+        entryCurrency = currency[itemId];
+      } else {
+        const sums = sparse!.get(itemId)!;
+        totalQty = sums.totalQty;
+        totalCost = sums.totalCost;
+        entryCurrency = sums.currency;
+      }
+      totals.set(itemId, { itemId, totalQty, totalCost, avgCost: totalQty > 0 ? totalCost / totalQty : 0, currency: entryCurrency });
+    }
+    return totals;
   }
+
 
   boughtWeight(itemId: unknown): number {
     if (isDenseId(itemId)) return itemId < this.size ? this.weight[itemId] : 0;
@@ -326,11 +340,7 @@ export function itemFigures(
   const sums = new PurchaseSums();
   sums.addLines(purchases, lineItem);
 
-  const totals = new Map<number, PurchaseTotals>();
-  for (const itemId of sums.order) {
-    const { totalQty, totalCost, currency } = sums.sums(itemId)!;
-    totals.set(itemId, { itemId, totalQty, totalCost, avgCost: totalQty > 0 ? totalCost / totalQty : 0, currency });
-  }
+  const totals = sums.totals();
 
   if (byLine && lineItem) {
     const allocatedById = allocated.dense;
