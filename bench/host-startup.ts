@@ -180,17 +180,14 @@ interface Variant {
 }
 
 const variants: Variant[] = [
-  { name: 'document-viewer cache, compositing off (default)', env: {} },
-  { name: 'web-browser cache, compositing off', env: { PONDWISE_WEBKIT_CACHE_MODEL: 'web-browser' } },
-  { name: 'document-viewer cache, compositing on', env: { PONDWISE_WEBKIT_COMPOSITING: 'on' } },
-  {
-    name: 'web-browser cache, compositing on (WebKit defaults)',
-    env: { PONDWISE_WEBKIT_CACHE_MODEL: 'web-browser', PONDWISE_WEBKIT_COMPOSITING: 'on' },
-  },
-  // WebKit's own switches: the DMA-BUF renderer left on (the host turns it off without
-  // compositing); no JavaScript JIT (less memory, slower computing).
-  { name: 'default + WEBKIT_DISABLE_DMABUF_RENDERER=0', env: { WEBKIT_DISABLE_DMABUF_RENDERER: '0' } },
+  { name: 'default', env: {} },
+  // The host's own switch: GDK's GLX probe and WebKit's EGL display back in the window process.
+  { name: 'default + PONDWISE_HOST_GL=on', env: { PONDWISE_HOST_GL: 'on' } },
+  // WebKit's and its libraries' switches, each on top of the default.
+  { name: 'default + JSC_useFTLJIT=false', env: { JSC_useFTLJIT: 'false' } },
+  { name: 'default + JSC_useDFGJIT=false', env: { JSC_useDFGJIT: 'false' } },
   { name: 'default + JSC_useJIT=false', env: { JSC_useJIT: 'false' } },
+  { name: 'default + MALLOC_ARENA_MAX=2', env: { MALLOC_ARENA_MAX: '2' } },
 ];
 
 async function main() {
@@ -249,8 +246,13 @@ function writeResults(lines: string[]) {
     '',
     'PSS splits each shared library page among all processes that map it, so other WebKit or Chromium',
     'processes on the machine (other test runs) lower both sides; only the ratio within one run is',
-    'comparable. The chosen settings are the first lines (document-viewer cache model, compositing and',
-    'the DMA-BUF renderer off).',
+    'comparable. The chosen settings are the first lines: document-viewer cache model, compositing and',
+    'the DMA-BUF renderer off, and no OpenGL in the window process (GDK_GL=disable while GTK starts,',
+    'no EGL vendor for the host), which keeps Mesa and LLVM out of it. Measured before and not kept:',
+    'the web-browser cache model and compositing on (0.62 to 0.87 of the floor), WebKitSettings',
+    'features the UI does not use turned off (WebAudio, WebGL, media, WebRTC, page cache: no',
+    'difference), G_SLICE=always-malloc and JSC_forceRAMSize=256M (no difference). bench/host-js-speed.ts',
+    'gives what the JIT switches cost a CPU-heavy page script.',
     '',
   ].join('\n');
   const old = existsSync(RESULTS) ? readFileSync(RESULTS, 'utf8') : '# Benchmark results\n\n';

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,31 @@ namespace {
 bool env_is(const char* name, std::string_view value) {
     const char* v = std::getenv(name);
     return v && value == v;
+}
+
+// With compositing off the window process never draws with OpenGL, yet WebKit opens an EGL display
+// there, which loads Mesa's software driver and LLVM with it: about 20 MB of PSS for nothing. The
+// EGL dispatcher reads its vendor list once, on the first call, so making that first call with an
+// empty vendor path leaves the host without EGL, while the web process, started later with the
+// environment put back, keeps the EGL it cannot run without. PONDWISE_HOST_GL=on skips this.
+void keep_gl_out_of_host() {
+    if (env_is("PONDWISE_HOST_GL", "on")) return;
+    void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_LOCAL);
+    if (!egl) return;
+    using query_string_fn = const char* (*)(void*, int);
+    auto query_string = reinterpret_cast<query_string_fn>(dlsym(egl, "eglQueryString"));
+    if (!query_string) return;
+    const char* saved = std::getenv("__EGL_VENDOR_LIBRARY_DIRS");
+    std::string previous = saved ? saved : "";
+    const char* saved_files = std::getenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    std::string previous_files = saved_files ? saved_files : "";
+    g_setenv("__EGL_VENDOR_LIBRARY_DIRS", "/nonexistent", TRUE);
+    g_unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    constexpr int egl_extensions = 0x3055;
+    query_string(nullptr, egl_extensions); // EGL_NO_DISPLAY: client extensions; loads the vendor list
+    if (saved) g_setenv("__EGL_VENDOR_LIBRARY_DIRS", previous.c_str(), TRUE);
+    else g_unsetenv("__EGL_VENDOR_LIBRARY_DIRS");
+    if (saved_files) g_setenv("__EGL_VENDOR_LIBRARY_FILENAMES", previous_files.c_str(), TRUE);
 }
 
 std::string downloads_dir() {
@@ -64,7 +90,10 @@ public:
         bool compositing = env_is("PONDWISE_WEBKIT_COMPOSITING", "on");
         // Without compositing WebKit's DMA-BUF renderer has nothing to do; off, the host and its web
         // process need a few MB less (bench/bench-host-startup.sh). An explicit setting wins.
-        if (!compositing) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+        if (!compositing) {
+            g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+            keep_gl_out_of_host();
+        }
 
         WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
             "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
@@ -303,7 +332,15 @@ std::optional<error> init_toolkit(int& argc, char**& argv) {
     std::string id(config::app_id), name(config::product_name);
     g_set_prgname(id.c_str());
     g_set_application_name(name.c_str());
-    if (!gtk_init_check(&argc, &argv)) return error{error_code::window_failed, "cannot open a display"};
+    // GDK probes GLX when it opens an X display, which loads Mesa and LLVM into the host; without
+    // compositing nothing here draws with OpenGL (see keep_gl_out_of_host). Only GDK reads this, at
+    // start, so the web process is started without it.
+    bool probe_gl = env_is("PONDWISE_WEBKIT_COMPOSITING", "on") || env_is("PONDWISE_HOST_GL", "on") ||
+                    std::getenv("GDK_GL") != nullptr;
+    if (!probe_gl) g_setenv("GDK_GL", "disable", TRUE);
+    bool opened = gtk_init_check(&argc, &argv);
+    if (!probe_gl) g_unsetenv("GDK_GL");
+    if (!opened) return error{error_code::window_failed, "cannot open a display"};
     return std::nullopt;
 }
 
