@@ -37,6 +37,23 @@ afterAll(async () => {
   await authd?.stop();
 });
 
+// Picks an entry of a pick list. On a loaded machine a click can land while the list is still
+// opening and be taken for the end of the opening press; the list then stays open, so close it
+// and pick again.
+async function choose(page: Page, list: string, entry: string): Promise<void> {
+  for (let attempt = 1; ; attempt++) {
+    await page.getByRole('combobox', { name: list }).click();
+    await page.getByRole('option', { name: entry }).click();
+    try {
+      await page.getByRole('listbox').waitFor({ state: 'hidden', timeout: 3000 });
+      break;
+    } catch (e) {
+      if (attempt === 3) throw e;
+      await page.keyboard.press('Escape');
+    }
+  }
+  await page.getByRole('combobox', { name: list }).filter({ hasText: entry }).waitFor();
+}
 const visible = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ state: 'visible' });
 const toast = (page: Page, text: string) =>
   page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ state: 'visible' });
@@ -106,10 +123,8 @@ describe('owner sign-up', () => {
     await page.getByRole('combobox', { name: 'Country *' }).click();
     await page.getByPlaceholder('Search country...').fill('nga');
     await page.getByRole('option', { name: 'Nigeria' }).click();
-    await page.getByRole('combobox', { name: 'Role *' }).click();
-    await page.getByRole('option', { name: 'Founder / Owner' }).click();
-    await page.getByRole('combobox', { name: 'Annual Gross Revenue *' }).click();
-    await page.getByRole('option', { name: '$50,000 - $200,000' }).click();
+    await choose(page, 'Role *', 'Founder / Owner');
+    await choose(page, 'Annual Gross Revenue *', '$50,000 - $200,000');
     await create.click();
 
     await visible(page, 'Verify your email');
