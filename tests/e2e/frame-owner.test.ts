@@ -4,7 +4,7 @@ import type { Page } from 'playwright-core';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
 import { startServe, type ServedBundle } from './support/serve';
-import { addRecord, countLoads, createOwner, readStore, signInAsOwner, startTestAuthd, uniqueEmail } from './frame-support';
+import { addRecord, countLoads, createOwner, readStore, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
 
 let authd: RunningAuthd;
 let served: ServedBundle;
@@ -18,7 +18,7 @@ const heading = (name: string) => page.getByRole('heading', { name, exact: true 
 const sidebarLink = (name: string) => page.getByRole('link', { name, exact: true });
 
 beforeAll(async () => {
-  authd = await startTestAuthd();
+  authd = await startTestAuthd({ autoconfirm: true });
   served = await startServe();
   browser = await launchChromium({ viewport: { width: 1366, height: 768 } });
   page = browser.page;

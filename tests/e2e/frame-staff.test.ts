@@ -4,7 +4,7 @@ import type { Page } from 'playwright-core';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
 import { startServe, type ServedBundle } from './support/serve';
-import { countLoads, readStore, startTestAuthd } from './frame-support';
+import { countLoads, readStore, startTestAuthd } from './support/app';
 
 let authd: RunningAuthd;
 let served: ServedBundle;
@@ -16,7 +16,7 @@ const session = { staffId: 3, username: 'kim', ownerUserId: staffOwner, branchId
 const heading = (name: string) => page.getByRole('heading', { name, exact: true });
 
 beforeAll(async () => {
-  authd = await startTestAuthd();
+  authd = await startTestAuthd({ autoconfirm: true });
   served = await startServe();
   browser = await launchChromium({ viewport: { width: 1366, height: 768 } });
   page = browser.page;

@@ -1,17 +1,14 @@
 // Sign-in screen journeys in Chromium against the served bundle and a real pondwise-authd:
 // sign-up with the e-mailed code, the first branch it leads to, password reset, staff sign-in.
 import { randomBytes } from 'node:crypto';
-import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { startAuthd, type RunningAuthd } from '../../authd/tests/support/authd';
+import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { hashPassword } from '../../ui/accounts/password-hash';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
-import { repoRoot, startServe, type ServedBundle } from './support/serve';
+import { readStore, startTestAuthd } from './support/app';
+import { startServe, type ServedBundle } from './support/serve';
 
-// The bundle under test was built against exactly this service address and key folder.
-const authDir = process.env.PONDWISE_TEST_AUTH_DIR ?? resolve(repoRoot, 'build/test-authd');
-const authPort = Number(process.env.PONDWISE_TEST_AUTH_PORT ?? 54329);
 // Where the owner service keeps its session in localStorage.
 const OWNER_SESSION_KEY = 'sb-owner-auth-token';
 
@@ -26,7 +23,7 @@ let owner: LaunchedBrowser;
 const extraBrowsers: LaunchedBrowser[] = [];
 
 beforeAll(async () => {
-  authd = await startAuthd({ dataDir: authDir, port: authPort });
+  authd = await startTestAuthd();
   served = await startServe();
   owner = await launchChromium();
 });
@@ -75,31 +72,17 @@ async function pasteInto(page: Page, selector: string, text: string) {
 }
 
 /** The first settings record and the branches of the active owner, read straight from IndexedDB. */
-function readOwnerStores(page: Page) {
-  return page.evaluate(async () => {
-    const read = (dbName: string, store: string) =>
-      new Promise<unknown[]>((ok, fail) => {
-        const open = indexedDB.open(dbName);
-        open.onerror = () => fail(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const all = db.transaction(store).objectStore(store).getAll();
-          all.onsuccess = () => {
-            db.close();
-            ok(all.result);
-          };
-          all.onerror = () => fail(all.error);
-        };
-      });
+async function readOwnerStores(page: Page) {
+  const { userId, branchId } = await page.evaluate(() => {
     const userId = localStorage.getItem('fp.activeUserId');
-    const branchId = localStorage.getItem(`fp.currentBranchId.${userId}`);
-    return {
-      userId,
-      branchId: Number(branchId),
-      branches: (await read(`FishPondRegistry_${userId}`, 'branches')) as { id: number; name: string }[],
-      settings: (await read(`FishPondDB_${userId}_${branchId}`, 'settings')) as Record<string, unknown>[],
-    };
+    return { userId, branchId: Number(localStorage.getItem(`fp.currentBranchId.${userId}`)) };
   });
+  return {
+    userId,
+    branchId,
+    branches: (await readStore(page, `FishPondRegistry_${userId}`, 'branches')) as { id: number; name: string }[],
+    settings: (await readStore(page, `FishPondDB_${userId}_${branchId}`, 'settings')) as Record<string, unknown>[],
+  };
 }
 
 describe('owner sign-up', () => {

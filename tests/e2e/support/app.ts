@@ -1,17 +1,16 @@
-// Shared set-up of the frame journeys: the test bundle's authd, the served bundle, and helpers
-// that read the page's own databases through plain IndexedDB (never through the app's modules).
+// Shared set-up of the end-to-end journeys: the test bundle's authd, and helpers that read the page's own databases through plain IndexedDB (never through the app's modules).
 import { randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { startAuthd, type RunningAuthd } from '../../authd/tests/support/authd';
-import { repoRoot } from './support/serve';
+import { startAuthd, type RunningAuthd } from '../../../authd/tests/support/authd';
+import { repoRoot } from './serve';
 
 /** The bundle of `scripts/build.sh test` talks to exactly this data folder and port. */
-export function startTestAuthd(): Promise<RunningAuthd> {
+export function startTestAuthd(options: { autoconfirm?: boolean } = {}): Promise<RunningAuthd> {
   return startAuthd({
     dataDir: process.env.PONDWISE_TEST_AUTH_DIR ?? join(repoRoot, 'build/test-authd'),
     port: Number(process.env.PONDWISE_TEST_AUTH_PORT ?? 54329),
-    autoconfirm: true,
+    autoconfirm: options.autoconfirm,
   });
 }
 
