@@ -12,7 +12,7 @@ import { AppSidebar } from './AppSidebar';
 import { BranchBootstrap } from './BranchBootstrap';
 import { BranchSwitcher } from './BranchSwitcher';
 import { headerTitle } from './header-title';
-import { LanguageProvider } from './i18n/LanguageProvider';
+import { LanguageProvider } from '@/i18n/LanguageProvider';
 
 /** The frame of every signed-in screen: sidebar, optional staff banner, header and the route's screen. */
 export function AppLayout() {

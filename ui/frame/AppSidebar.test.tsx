@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { MemoryRouter, Navigate, Route, Routes, useNavigate } from 'react-router';
 import { SidebarProvider } from '@/components/sidebar';
 import { AppSidebar } from './AppSidebar';
-import { LanguageProvider } from './i18n/LanguageProvider';
+import { LanguageProvider } from '@/i18n/LanguageProvider';
 
 let navigate: ReturnType<typeof useNavigate>;
 function CaptureNavigate() {

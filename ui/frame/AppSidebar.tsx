@@ -17,8 +17,8 @@ import {
   SidebarMenuSubItem,
   useSidebar,
 } from '@/components/sidebar';
-import { AppLogo } from './AppLogo';
-import { useLanguage } from './i18n/LanguageProvider';
+import { AppLogo } from '@/components/app-logo';
+import { useLanguage } from '@/i18n/LanguageProvider';
 import {
   DASHBOARD_ENTRY,
   MAIN_ENTRIES,

@@ -1,21 +1,35 @@
+import * as React from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { AppLayout } from './AppLayout';
+import { LoadingPlaceholder } from './LoadingPlaceholder';
 import { NotFoundPage } from './NotFoundPage';
 import { OwnerOnlyRoute } from './OwnerOnlyRoute';
-import {
-  CustomersScreen,
-  DashboardScreen,
-  FeedScreen,
-  ItemsScreen,
-  PondsScreen,
-  ProductsScreen,
-  PurchaseScreen,
-  ReportScreen,
-  SalesScreen,
-  SettingsScreen,
-  VendorsScreen,
-} from './pending-screens';
 import { SignInScreen } from '@/accounts/sign-in/SignInScreen';
+
+// Every area's screens load when their route is first opened, so the first paint needs only the
+// entry script, the frame and the sign-in screen. Each chunk stays in the embedded bundle.
+function screen<M>(load: () => Promise<M>, name: keyof M) {
+  const Lazy = React.lazy(async () => ({ default: (await load())[name] as React.ComponentType }));
+  return function Screen() {
+    return (
+      <React.Suspense fallback={<LoadingPlaceholder />}>
+        <Lazy />
+      </React.Suspense>
+    );
+  };
+}
+
+const DashboardScreen = screen(() => import('@/reporting/DashboardScreen'), 'DashboardScreen');
+const ReportScreen = screen(() => import('@/reporting/ReportScreen'), 'ReportScreen');
+const PurchaseScreen = screen(() => import('@/operations/PurchaseScreen'), 'PurchaseScreen');
+const FeedScreen = screen(() => import('@/operations/FeedScreen'), 'FeedScreen');
+const SalesScreen = screen(() => import('@/operations/SalesScreen'), 'SalesScreen');
+const ItemsScreen = screen(() => import('@/registers/ItemsScreen'), 'ItemsScreen');
+const ProductsScreen = screen(() => import('@/registers/ProductsScreen'), 'ProductsScreen');
+const VendorsScreen = screen(() => import('@/registers/VendorsScreen'), 'VendorsScreen');
+const PondsScreen = screen(() => import('@/registers/PondsScreen'), 'PondsScreen');
+const CustomersScreen = screen(() => import('@/registers/CustomersScreen'), 'CustomersScreen');
+const SettingsScreen = screen(() => import('@/admin/SettingsScreen'), 'SettingsScreen');
 
 /** Without a session every path shows the sign-in screen; the address is left as it is. */
 export function SignedOutRoutes() {

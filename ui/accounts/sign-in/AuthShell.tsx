@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import { Card, CardContent, CardHeader } from '@/components/card';
 import { cn } from '@/components/utils';
-import { AppLogo } from '@/frame/AppLogo';
+import { AppLogo } from '@/components/app-logo';
 
 interface AuthShellProps {
   title: string;

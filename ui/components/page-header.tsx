@@ -1,5 +1,5 @@
 import * as React from 'react';
-import { useLanguage } from './i18n/LanguageProvider';
+import { useLanguage } from '@/i18n/LanguageProvider';
 
 export interface PageHeaderProps {
   title: string;

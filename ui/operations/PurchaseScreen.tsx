@@ -1,0 +1,5 @@
+import { PendingScreen } from '@/components/pending-screen';
+
+export function PurchaseScreen() {
+  return <PendingScreen title="Purchase" description="Invoiced batch entries from your vendors." />;
+}
