@@ -1,0 +1,85 @@
+import { CalendarIcon } from 'lucide-react';
+import * as React from 'react';
+import type { DateRange } from 'react-day-picker';
+import { Button } from '@/components/button';
+import { Calendar } from '@/components/calendar';
+import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
+import { cn } from '@/components/utils';
+import { PERIOD_PRESETS, panelSelection, periodButtonText, type DayRange, type PeriodFilter } from './period-filter';
+
+export interface PeriodFilterControlProps {
+  value: PeriodFilter;
+  onChange: (value: PeriodFilter) => void;
+  className?: string;
+}
+
+/**
+ * The button that shows the chosen period and opens the panel: presets on the left, a two-month
+ * range calendar on the right. Days picked in the calendar only take effect with "Apply custom".
+ */
+export function PeriodFilterControl({ value, onChange, className }: PeriodFilterControlProps) {
+  const [open, setOpen] = React.useState(false);
+  const [selection, setSelection] = React.useState<DayRange>({});
+
+  const openChange = (next: boolean) => {
+    if (next) setSelection(panelSelection(value));
+    setOpen(next);
+  };
+  const choose = (next: PeriodFilter) => {
+    onChange(next);
+    setOpen(false);
+  };
+
+  return (
+    <Popover open={open} onOpenChange={openChange}>
+      <PopoverTrigger asChild>
+        <Button variant="outline" className={cn('justify-start font-normal', className)}>
+          <CalendarIcon aria-hidden />
+          {periodButtonText(value)}
+        </Button>
+      </PopoverTrigger>
+      <PopoverContent align="start" className="flex w-auto max-w-[calc(100vw-1rem)] flex-col gap-3 p-3 sm:flex-row" aria-label="Period">
+        <div className="flex gap-1 sm:flex-col" role="group" aria-label="Presets">
+          {PERIOD_PRESETS.map(({ preset, label }) => (
+            <Button
+              key={preset}
+              variant={value.preset === preset ? 'default' : 'ghost'}
+              size="sm"
+              className="justify-start"
+              aria-pressed={value.preset === preset}
+              onClick={preset === 'custom' ? undefined : () => choose({ preset })}
+            >
+              {label}
+            </Button>
+          ))}
+        </div>
+        <div className="flex flex-col gap-2">
+          <Calendar
+            mode="range"
+            numberOfMonths={2}
+            weekStartsOn={1}
+            defaultMonth={selection.from}
+            selected={selection as DateRange}
+            onSelect={(range) => setSelection(range ?? {})}
+            className="p-0"
+          />
+          <div className="flex justify-end gap-2">
+            <Button
+              variant="outline"
+              size="sm"
+              onClick={() => {
+                setSelection({});
+                choose({ preset: 'all' });
+              }}
+            >
+              Clear
+            </Button>
+            <Button size="sm" disabled={!selection.from} onClick={() => choose({ preset: 'custom', range: selection })}>
+              Apply custom
+            </Button>
+          </div>
+        </div>
+      </PopoverContent>
+    </Popover>
+  );
+}
