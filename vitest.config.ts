@@ -10,6 +10,7 @@ export default defineConfig({
   test: {
     include: ['ui/**/*.test.{ts,tsx}', 'tests/integration/**/*.test.{ts,tsx}', 'authd/tests/contract/**/*.test.ts'],
     environment: 'node',
+    globalSetup: ['tests/setup/pdf-font.ts'],
     testTimeout: 20000,
   },
 });

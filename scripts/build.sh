@@ -20,6 +20,9 @@ if [ "$AUTH_LOCAL" = 1 ]; then
 fi
 export SUPABASE_URL SUPABASE_PUBLISHABLE_KEY
 
+# The face the PDFs embed, cut from the Debian font package (rewritten only when its sources change).
+scripts/subset-pdf-font.py
+
 # The bundle is rebuilt when its sources or its two build settings changed.
 env_now="SUPABASE_URL=$SUPABASE_URL
 SUPABASE_PUBLISHABLE_KEY=$SUPABASE_PUBLISHABLE_KEY"

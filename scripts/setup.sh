@@ -10,6 +10,7 @@ APT_PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
   libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   chromium poppler-utils curl ca-certificates
+  fonts-freefont-ttf python3-fonttools
   binutils-mingw-w64-x86-64 xdotool
   nodejs npm
 )

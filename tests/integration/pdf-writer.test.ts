@@ -1,0 +1,50 @@
+import { describe, expect, it, vi } from 'vitest';
+import { toast } from 'sonner';
+import { createPdf, exportPdf, PDF_FONT } from '@/components/pdf/pdf-writer';
+import { CURRENCIES } from '@/data/units';
+import { pdfFonts, pdfInfo, pdfText } from './support/pdf-tools';
+
+describe('PDF writer', () => {
+  it('prints every currency sign and the special characters in the embedded face', async () => {
+    const { doc, table } = await createPdf();
+    const signs = CURRENCIES.map((c) => c.sign).join(' ');
+    doc.text(`Signs: ${signs}`, 14, 20);
+    doc.setFont(PDF_FONT, 'bold');
+    doc.text('Area 12 m² — 3 × 4 • Çağrı Ọ̀ṣun Ɛsi', 14, 30);
+    table({ startY: 40, head: [['Product', 'Total']], body: [['Tilapia', '₦1,250.5']], foot: [['', '₹20 ₵7']] });
+    const bytes = doc.output('arraybuffer');
+
+    expect(pdfInfo(bytes)['Page size']).toMatch(/^595\.2\d* x 841\.8\d* pts \(A4\)/);
+    const text = pdfText(bytes);
+    expect(text).toContain(`Signs: ${signs}`);
+    expect(text).toContain('Area 12 m² — 3 × 4 • Çağrı');
+    expect(text).toMatch(/Tilapia\s+₦1,250\.5/);
+    expect(text).toContain('₹20 ₵7');
+    // Regular and bold of the face are embedded with their Unicode maps (the writer also lists the
+    // standard faces it never uses; Helvetica could not have printed ₦ at all).
+    const embedded = pdfFonts(bytes)
+      .split('\n')
+      .filter((line) => /^FreeSans\s+CID TrueType\s+Identity-H\s+yes\s+\w+\s+yes/.test(line));
+    expect(embedded).toHaveLength(2);
+    expect(bytes.byteLength).toBeLessThan(60_000);
+  });
+
+  it('lays out landscape pages when asked', async () => {
+    const { doc } = await createPdf({ orientation: 'landscape' });
+    doc.text('wide', 14, 20);
+    expect(pdfInfo(doc.output('arraybuffer'))['Page size']).toMatch(/^841\.8\d* x 595\.2\d* pts \(A4\)/);
+  });
+
+  it('turns a failed export into a red notification with the reason', async () => {
+    const error = vi.spyOn(toast, 'error').mockImplementation(() => 0);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const ok = await exportPdf(async () => {
+      throw new Error('no room left on the disk');
+    });
+    expect(ok).toBe(false);
+    expect(error).toHaveBeenCalledWith('The PDF could not be written: no room left on the disk');
+    expect(await exportPdf(() => undefined)).toBe(true);
+    expect(error).toHaveBeenCalledTimes(1);
+    vi.restoreAllMocks();
+  });
+});

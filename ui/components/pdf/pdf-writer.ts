@@ -1,0 +1,96 @@
+// The PDF writer every PDF of the program is drawn with, loaded only when a PDF is made.
+//
+//   const { doc, table } = await createPdf({ orientation: 'portrait' });
+//   doc.setFontSize(18); doc.text('Sales Receipt', 14, 18);
+//   table({ startY: 50, head: [...], body: [...], foot: [...] });
+//   savePdf(doc, 'Receipt_SALE-1001_20250105.pdf');        // downloads, then "Download Successful!"
+//
+// What it adds to jsPDF and jspdf-autotable:
+// - `createPdf` imports both and the embedded face on first use, so they sit in chunks of their own and
+//   never load at start-up; the document is A4 in millimetres, text black, in `PDF_FONT`.
+// - `PDF_FONT` (GNU FreeSans, regular and bold, cut to Latin text, punctuation and every currency sign at
+//   build time by scripts/subset-pdf-font.py) replaces the writer's Helvetica, which has no ₦, ₹ or ₵.
+//   `table` is autoTable on this document with that face as its default; set `font` in a style only to
+//   override it, never back to 'helvetica'.
+// - `savePdf` / `savePdfBytes` hand the file over as a download (in the desktop window the host saves it
+//   into the Downloads folder) and show "Download Successful!".
+// - `exportPdf` runs a whole export and turns any failure into a red notification with the reason, so
+//   nobody waits for a file that never comes. Callers wrap their export in it.
+import type { jsPDF } from 'jspdf';
+import type { UserOptions } from 'jspdf-autotable';
+import { toast } from 'sonner';
+
+export const PDF_FONT = 'FreeSans';
+export const DOWNLOAD_SUCCESS = 'Download Successful!';
+
+export type PdfOrientation = 'portrait' | 'landscape';
+
+export interface PdfOptions {
+  orientation?: PdfOrientation;
+}
+
+export interface Pdf {
+  doc: jsPDF;
+  /** autoTable on `doc`, in the embedded face unless the options name another. */
+  table: (options: UserOptions) => void;
+}
+
+export type { jsPDF, UserOptions };
+
+/** Loads the writer, the table plug-in and the face (once per page load) and starts an A4 document. */
+export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
+  const [{ jsPDF }, { autoTable }, font] = await Promise.all([
+    import('jspdf'),
+    import('jspdf-autotable'),
+    import('./generated/pdf-font-data'),
+  ]);
+  const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4' });
+  doc.addFileToVFS('FreeSans-Regular.ttf', font.regular);
+  doc.addFileToVFS('FreeSans-Bold.ttf', font.bold);
+  doc.addFont('FreeSans-Regular.ttf', PDF_FONT, 'normal');
+  doc.addFont('FreeSans-Bold.ttf', PDF_FONT, 'bold');
+  doc.setFont(PDF_FONT, 'normal');
+  doc.setTextColor(0, 0, 0);
+  const table = (tableOptions: UserOptions) =>
+    autoTable(doc, { ...tableOptions, styles: { font: PDF_FONT, ...tableOptions.styles } });
+  return { doc, table };
+}
+
+/** Hands `bytes` to the user as the file `fileName` and confirms it. */
+export function savePdfBytes(bytes: BlobPart, fileName: string): void {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.style.display = 'none';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  // The download reads the blob after the click returns (WebKit asks the host for a destination
+  // first), so the URL stays valid for a while.
+  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+  toast.success(DOWNLOAD_SUCCESS);
+}
+
+/** Writes the document and hands it to the user as `fileName`. */
+export function savePdf(doc: jsPDF, fileName: string): void {
+  savePdfBytes(doc.output('arraybuffer'), fileName);
+}
+
+/** The red notification of a failed export. */
+export function pdfFailureText(error: unknown): string {
+  const reason = error instanceof Error ? error.message : String(error);
+  return `The PDF could not be written: ${reason || 'unknown error'}`;
+}
+
+/** Runs an export; a failure shows a red notification with the reason. Resolves to whether it worked. */
+export async function exportPdf(run: () => Promise<void> | void): Promise<boolean> {
+  try {
+    await run();
+    return true;
+  } catch (error) {
+    console.error(error);
+    toast.error(pdfFailureText(error));
+    return false;
+  }
+}
