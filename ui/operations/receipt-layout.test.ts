@@ -1,0 +1,85 @@
+import { describe, expect, it } from 'vitest';
+import type { Sale } from '@/data/records';
+import { receiptFileName, receiptLayout } from './receipt-layout';
+
+const line = (id: number, extra: Partial<Sale> = {}): Sale => ({
+  id,
+  salesId: 'SALE-1001',
+  customerId: 1,
+  customerName: 'Ada Farms',
+  pondId: 1,
+  pondName: 'North',
+  productId: 1,
+  productName: 'Tilapia',
+  quantitySold: 3,
+  salesPrice: 1250.5,
+  currency: 'NGN',
+  createdAt: new Date(2025, 0, 5, 14, 30).getTime(),
+  ...extra,
+});
+const jan5 = new Date(2025, 0, 5, 9);
+
+describe('receipt layout', () => {
+  it('places the title and detail lines, and starts the table 4 mm under them', () => {
+    const layout = receiptLayout([line(2), line(1, { productName: 'Catfish', quantitySold: 2, salesPrice: 10 })], 'Blue Lagoon', jan5, 'en-US');
+    expect(layout.page).toEqual({ format: 'a4', orientation: 'portrait', unit: 'mm', width: 210, height: 297 });
+    expect(layout.title).toEqual({ text: 'Sales Receipt', x: 14, y: 18, fontSize: 18 });
+    expect(layout.details.map(({ text, x, y, fontSize }) => [text, x, y, fontSize])).toEqual([
+      ['Company: Blue Lagoon', 14, 28, 10],
+      ['Sales ID: SALE-1001', 14, 34, 10],
+      ['Date: Jan 5, 2025', 14, 40, 10],
+      ['Customer: Ada Farms', 14, 46, 10],
+    ]);
+    expect(layout.table.startY).toBe(56);
+    expect(layout.table.head).toEqual(['Product', 'Unit Price', 'Qty', 'Total']);
+    expect(layout.table.body).toEqual([
+      ['Tilapia', '₦1,250.5', '3', '₦3,751.5'],
+      ['Catfish', '₦10', '2', '₦20'],
+    ]);
+    expect(layout.table.foot).toEqual(['', '', 'Grand Total', '₦3,771.5']);
+    expect(layout.fileName).toBe('Receipt_SALE-1001_20250105.pdf');
+  });
+
+  it('drops the company line when the name is empty, moving the table up to 50 mm', () => {
+    const layout = receiptLayout([line(1)], '', jan5, 'en-US');
+    expect(layout.details.map((d) => [d.text, d.y])).toEqual([
+      ['Sales ID: SALE-1001', 28],
+      ['Date: Jan 5, 2025', 34],
+      ['Customer: Ada Farms', 40],
+    ]);
+    expect(layout.table.startY).toBe(50);
+  });
+
+  it('has the colours, fills, type and margins of the receipt', () => {
+    const { table } = receiptLayout([line(1)], '', jan5);
+    expect(table).toMatchObject({
+      fontSize: 10,
+      cellPadding: 2,
+      headStyle: { fillColor: [37, 99, 235], textColor: [255, 255, 255], fontStyle: 'bold' },
+      bodyTextColor: [80, 80, 80],
+      oddRowFill: [245, 245, 245],
+      evenRowFill: [255, 255, 255],
+      footStyle: { fillColor: [219, 234, 254], textColor: [20, 20, 20], fontStyle: 'bold' },
+    });
+    expect(table.margin.left).toBe(14);
+    expect(table.margin.right).toBe(14);
+    // 40 points.
+    expect(table.margin.top).toBeCloseTo(14.111, 3);
+    expect(table.margin.bottom).toBeCloseTo(14.111, 3);
+  });
+
+  it('uses the first line’s currency for every amount, USD without one, and "receipt" without an ID', () => {
+    const layout = receiptLayout([line(1, { salesId: '', currency: '' }), line(2, { currency: 'GHS' })], '', jan5, 'en-US');
+    expect(layout.details[0].text).toBe('Sales ID: receipt');
+    expect(layout.table.body.map((row) => row[1])).toEqual(['$1,250.5', '$1,250.5']);
+    expect(layout.fileName).toBe('Receipt_receipt_20250105.pdf');
+  });
+
+  it.each([
+    ['SALE-1001', 'Receipt_SALE-1001_20250105.pdf'],
+    ['../../etc/x', 'Receipt_.._.._etc_x_20250105.pdf'],
+    ['A\\B:C*?"<>|', 'Receipt_A_B_C_______20250105.pdf'],
+  ])('names the file of %j safely', (id, name) => {
+    expect(receiptFileName(id, jan5)).toBe(name);
+  });
+});

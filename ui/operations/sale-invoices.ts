@@ -1,0 +1,207 @@
+// Sales: stored sale lines grouped back into sales for the list, and the sale form (its totals,
+// when it may be submitted, the stock check and the lines it writes).
+
+import { currencyTotals, type CurrencyTotal } from '@/data/money';
+import { plainFigure } from '@/data/number-format';
+import type { Customer, Death, NewSale, Pond, Product, Sale } from '@/data/records';
+import { productStocks, type ProductStock } from '@/data/stock';
+import { DEFAULT_CURRENCY } from '@/data/units';
+import { countText, newLineKey, readAmount, readNumber } from './entries';
+
+/** The sale a line belongs to: its Sales ID, or a sale of its own when it has none. */
+export function saleKey(line: Pick<Sale, 'id' | 'salesId'>): string {
+  return line.salesId ? line.salesId : `(no-id)-${line.id}`;
+}
+
+/** A line's total: unit price × quantity, absent numbers counting as 0. */
+export function saleLineTotal(line: Pick<Sale, 'salesPrice' | 'quantitySold'>): number {
+  return (line.salesPrice ?? 0) * (line.quantitySold ?? 0);
+}
+
+export interface SaleGroup {
+  key: string;
+  /** Newest first: equal times by id descending, so the reverse of the order entered. */
+  lines: Sale[];
+  /** The first (newest) line, which names the sale's ID, date, customer and currency. */
+  first: Sale;
+  totals: CurrencyTotal[];
+}
+
+/** Sales from lines already ordered newest first, in one pass; the groups come out newest first. */
+export function saleGroups(newestLines: readonly Sale[]): SaleGroup[] {
+  const groups: SaleGroup[] = [];
+  const byKey = new Map<string, SaleGroup>();
+  for (const line of newestLines) {
+    const key = saleKey(line);
+    let group = byKey.get(key);
+    if (!group) {
+      group = { key, lines: [], first: line, totals: [] };
+      byKey.set(key, group);
+      groups.push(group);
+    }
+    group.lines.push(line);
+  }
+  for (const group of groups) group.totals = currencyTotals(group.lines, saleLineTotal);
+  return groups;
+}
+
+/** "· 2 items" at the end of a sale header. */
+export function saleLineCount(group: Pick<SaleGroup, 'lines'>): string {
+  return `· ${countText(group.lines.length, 'item')}`;
+}
+
+export function deleteSaleQuestion(group: Pick<SaleGroup, 'first' | 'lines'>): string {
+  return `Delete entire sale ${group.first.salesId ?? ''} (${countText(group.lines.length, 'item')})?`;
+}
+
+export interface SaleFormLine {
+  key: string;
+  /** Ids as text; empty while nothing is chosen. */
+  pondId: string;
+  productId: string;
+  quantity: string;
+  unitPrice: string;
+}
+
+export interface SaleForm {
+  /** Key of the sale being edited; null for a new sale. */
+  editingKey: string | null;
+  salesId: string;
+  customerId: string;
+  currency: string;
+  date: number;
+  lines: SaleFormLine[];
+}
+
+export function blankSaleLine(taken: readonly SaleFormLine[] = []): SaleFormLine {
+  return { key: newLineKey(taken.map((l) => l.key)), pondId: '', productId: '', quantity: '', unitPrice: '' };
+}
+
+export function blankSaleForm(now: number): SaleForm {
+  return { editingKey: null, salesId: '', customerId: '', currency: DEFAULT_CURRENCY, date: now, lines: [blankSaleLine()] };
+}
+
+const idText = (id: number | undefined): string => (id === undefined || id === null ? '' : String(id));
+
+/** The form filled from a listed sale, one line per stored line in the listed order. */
+export function saleFormFrom(group: SaleGroup): SaleForm {
+  const { first } = group;
+  const lines: SaleFormLine[] = [];
+  for (const line of group.lines) {
+    lines.push({
+      key: newLineKey(lines.map((l) => l.key)),
+      pondId: idText(line.pondId),
+      productId: idText(line.productId),
+      quantity: line.quantitySold === undefined ? '' : plainFigure(line.quantitySold),
+      unitPrice: line.salesPrice === undefined ? '' : plainFigure(line.salesPrice),
+    });
+  }
+  return {
+    editingKey: group.key,
+    salesId: first.salesId ?? '',
+    customerId: idText(first.customerId),
+    currency: first.currency ?? DEFAULT_CURRENCY,
+    date: first.createdAt,
+    lines,
+  };
+}
+
+/** Quantity × unit price of a form line, an unreadable entry counting as 0. */
+export function saleFormLineTotal(line: Pick<SaleFormLine, 'quantity' | 'unitPrice'>): number {
+  return readAmount(line.quantity) * readAmount(line.unitPrice);
+}
+
+export function saleFormTotal(lines: readonly SaleFormLine[]): number {
+  let total = 0;
+  for (const line of lines) total += saleFormLineTotal(line);
+  return total;
+}
+
+/** Submitting needs an ID, a customer and, per line, a pond, a product, quantity > 0 and price ≥ 0. */
+export function saleFormComplete(form: Pick<SaleForm, 'salesId' | 'customerId' | 'lines'>): boolean {
+  return (
+    form.salesId.trim() !== '' &&
+    form.customerId !== '' &&
+    form.lines.every(
+      (line) => line.pondId !== '' && line.productId !== '' && readNumber(line.quantity) > 0 && readNumber(line.unitPrice) >= 0,
+    )
+  );
+}
+
+/** The products a line may pick: those of its pond, or all while no pond is chosen. */
+export function productsForPond<P extends Pick<Product, 'pondId'>>(products: readonly P[], pondId: string): P[] {
+  if (pondId === '') return [...products];
+  return products.filter((product) => idText(product.pondId) === pondId);
+}
+
+/** The lines whose stock a sale is checked against: all, less those of the sale being edited. */
+export function stockCheckBase(sales: readonly Sale[], editingKey: string | null): readonly Sale[] {
+  if (editingKey === null) return sales;
+  return sales.filter((line) => saleKey(line) !== editingKey);
+}
+
+/**
+ * The first line the stock cannot cover, as its notification, or null when every line fits. The
+ * quantities of all lines of one product are added up before comparing them with its remaining
+ * stock, so two lines cannot together sell more fish than the pond holds; taking exactly what
+ * remains passes. A product that no longer exists has nothing remaining.
+ */
+export function saleStockProblem(
+  lines: readonly Pick<SaleFormLine, 'productId' | 'quantity'>[],
+  products: ReadonlyMap<number, Product>,
+  baseSales: readonly Pick<Sale, 'productId' | 'quantitySold'>[],
+  deaths: readonly Pick<Death, 'productId' | 'quantity'>[],
+): string | null {
+  const wanted = new Map<string, number>();
+  for (const line of lines) wanted.set(line.productId, (wanted.get(line.productId) ?? 0) + readAmount(line.quantity));
+  const chosen: Product[] = [];
+  for (const productId of wanted.keys()) {
+    const product = products.get(Number(productId));
+    if (product) chosen.push(product);
+  }
+  const stocks = productStocks(chosen, baseSales, deaths);
+  for (const line of lines) {
+    const product = products.get(Number(line.productId));
+    const remaining = product ? stocks.get(product.id)!.remaining : 0;
+    if (!product || wanted.get(line.productId)! > remaining) {
+      return `Insufficient stock for ${product ? product.name : 'product'} (remaining ${plainFigure(remaining)})`;
+    }
+  }
+  return null;
+}
+
+/** "12/50": remaining and total of a chosen product over every stored line, or "—". */
+export function stockColumnText(stock: ProductStock | undefined): string {
+  return stock ? `${plainFigure(stock.remaining)}/${plainFigure(stock.total)}` : '—';
+}
+
+/** One Sale per form line, in form order, all at the form's date, with the names as they are now. */
+export function saleRecords(
+  form: SaleForm,
+  customer: Customer,
+  ponds: ReadonlyMap<number, Pond>,
+  products: ReadonlyMap<number, Product>,
+): NewSale[] {
+  const salesId = form.salesId.trim();
+  return form.lines.map((line) => {
+    const quantity = readNumber(line.quantity);
+    const price = readNumber(line.unitPrice);
+    return {
+      salesId,
+      customerId: customer.id,
+      customerName: customer.name,
+      pondId: Number(line.pondId),
+      pondName: ponds.get(Number(line.pondId))?.name ?? '',
+      productId: Number(line.productId),
+      productName: products.get(Number(line.productId))?.name ?? '',
+      quantitySold: Number.isFinite(quantity) ? quantity : 0,
+      salesPrice: Number.isFinite(price) ? price : 0,
+      currency: form.currency,
+      createdAt: form.date,
+    };
+  });
+}
+
+export function saleSavedMessage(salesId: string, lineCount: number, editing: boolean): string {
+  return `${salesId.trim()} ${editing ? 'updated' : 'recorded'} (${countText(lineCount, 'item')})`;
+}
