@@ -1,0 +1,149 @@
+import { describe, expect, it } from 'vitest';
+import { createDashboardModel } from './dashboard-model';
+import { allocation, DAY, dayStart, death, item, NOW, pond, product, purchase, records, sale, viewOf } from './dashboard-test-support';
+
+const zeros = new Array(14).fill(0);
+
+describe('empty branch', () => {
+  it('shows five zero figures, empty bar and pie data, flat days and a profit of 0', () => {
+    const view = viewOf();
+    expect(view.figures).toEqual({ items: 0, totalPurchaseCost: 0, feedRecords: 0, ponds: 0, remainingWeight: 0 });
+    expect([view.itemStock, view.purchaseCost, view.fishStock]).toEqual([[], [], []]);
+    expect(view.feedUse.map((p) => p.used)).toEqual(zeros);
+    expect(view.salesByDay.map((p) => [p.revenue, p.qty])).toEqual(zeros.map(() => [0, 0]));
+    expect(view.resultByDay.map((p) => p.profit)).toEqual(zeros);
+    expect(view.result).toEqual({ word: 'Profit', amount: '0', loss: false });
+  });
+
+  it('labels the fourteen days oldest first, ending today', () => {
+    const labels = viewOf().feedUse.map((p) => p.day);
+    expect(labels).toHaveLength(14);
+    expect([labels[0], labels[12], labels[13]]).toEqual(['Jan 2', 'Jan 14', 'Jan 15']);
+  });
+});
+
+describe('key figures', () => {
+  it('counts records, adds costs across currencies and clamps the remaining weight at 0', () => {
+    const view = viewOf({
+      items: [item(), item()],
+      ponds: [pond()],
+      purchases: [purchase({ cost: 100, quantity: 1, currency: 'NGN', weight: 10 }), purchase({ cost: 50, quantity: 1, currency: 'USD', weight: 10 })],
+      feed: [allocation({ quantityUsed: 15 }), allocation({ quantityUsed: 15 }), allocation({ quantityUsed: 1 })],
+    });
+    expect(view.figures).toEqual({ items: 2, totalPurchaseCost: 150, feedRecords: 3, ponds: 1, remainingWeight: 0 });
+    const some = viewOf({ purchases: [purchase({ weight: 25, quantity: 2 })], feed: [allocation({ quantityUsed: 12.5, unit: 'g' })] });
+    expect(some.figures.remainingWeight).toBe(37.5);
+  });
+});
+
+describe('stock per item', () => {
+  it('merges items of one name, lists purchase names before allocation-only names and clamps remaining at 0', () => {
+    const view = viewOf({
+      purchases: [
+        purchase({ itemId: 1, itemName: 'Starter', sumWeight: 100, sumCost: 40 }),
+        purchase({ itemId: 2, itemName: 'Grower', sumWeight: 50, sumCost: 30 }),
+        purchase({ itemId: 3, itemName: 'Starter', sumWeight: 20, sumCost: 5 }),
+      ],
+      feed: [
+        allocation({ itemId: 9, itemName: 'Lime', quantityUsed: 4 }),
+        allocation({ itemId: 2, itemName: 'Grower', quantityUsed: 80 }),
+        allocation({ itemId: 1, itemName: 'Starter', quantityUsed: 20 }),
+      ],
+    });
+    expect(view.itemStock).toEqual([
+      { name: 'Starter', purchased: 120, used: 20, remaining: 100 },
+      { name: 'Grower', purchased: 50, used: 80, remaining: 0 },
+      { name: 'Lime', purchased: 0, used: 4, remaining: 0 },
+    ]);
+    expect(view.purchaseCost).toEqual([
+      { name: 'Starter', value: 45 },
+      { name: 'Grower', value: 30 },
+    ]);
+  });
+
+  it('puts an allocation without a name under the item of its purchase line, and leaves it out when the line is gone', () => {
+    const line = purchase({ itemName: 'Grower', sumWeight: 50 });
+    const view = viewOf({
+      purchases: [line],
+      feed: [
+        allocation({ itemId: undefined, itemName: undefined, purchaseId: line.id, quantityUsed: 10 }),
+        allocation({ itemId: undefined, itemName: undefined, purchaseId: 4040, quantityUsed: 7 }),
+      ],
+    });
+    expect(view.itemStock).toEqual([{ name: 'Grower', purchased: 50, used: 10, remaining: 40 }]);
+    // Every allocation still counts as feed used.
+    expect(view.figures.remainingWeight).toBe(33);
+  });
+});
+
+describe('last fourteen days', () => {
+  it('counts a record from the first slot start up to, not including, tomorrow', () => {
+    const view = viewOf({
+      feed: [
+        allocation({ quantityUsed: 1, createdAt: dayStart(-13) - 1 }),
+        allocation({ quantityUsed: 2, createdAt: dayStart(-13) }),
+        allocation({ quantityUsed: 4, createdAt: dayStart(-13) + DAY - 1 }),
+        allocation({ quantityUsed: 8, createdAt: NOW }),
+        allocation({ quantityUsed: 16, createdAt: dayStart(1) }),
+      ],
+    });
+    expect(view.feedUse.map((p) => p.used)).toEqual([6, ...zeros.slice(2), 8]);
+  });
+
+  it('counts a sale dated tomorrow in the fish stock but in no day', () => {
+    const fish = product({ name: 'Tilapia', quantity: 100 });
+    const view = viewOf({
+      products: [fish],
+      sales: [sale({ productId: fish.id, quantitySold: 10, salesPrice: 3, createdAt: dayStart(1) + 60_000 })],
+      deaths: [death(fish.id, 5)],
+    });
+    expect(view.fishStock).toEqual([{ name: 'Tilapia', sold: 10, dead: 5, remaining: 85 }]);
+    expect(view.salesByDay.every((p) => p.revenue === 0 && p.qty === 0)).toBe(true);
+    expect(view.result.amount).toBe('0');
+  });
+
+  it('shows a result of -250.5 as a loss with its minus sign', () => {
+    const view = viewOf({
+      sales: [sale({ salesPrice: 25, quantitySold: 4, createdAt: dayStart(-2) })],
+      purchases: [purchase({ cost: 350.5, quantity: 1, createdAt: dayStart(0) + 5 }), purchase({ cost: 999, quantity: 1, createdAt: dayStart(-20) })],
+    });
+    expect(view.result).toEqual({ word: 'Loss', amount: '-250.5', loss: true });
+    expect(view.salesByDay[11]).toEqual({ day: 'Jan 13', revenue: 100, qty: 4 });
+    expect(view.resultByDay[13]).toEqual({ day: 'Jan 15', revenue: 0, expense: 350.5, profit: -350.5 });
+  });
+});
+
+describe('fish stock per product', () => {
+  it('keeps store order and an unclamped remaining, with a product of no sales at its full stock', () => {
+    const a = product({ name: 'Carp', quantity: 10 });
+    const b = product({ name: 'Perch', quantity: undefined });
+    const view = viewOf({ products: [a, b], sales: [sale({ productId: a.id, quantitySold: 12 })], deaths: [death(b.id, 3)] });
+    expect(view.fishStock).toEqual([
+      { name: 'Carp', sold: 12, dead: 0, remaining: -2 },
+      { name: 'Perch', sold: 0, dead: 3, remaining: -3 },
+    ]);
+  });
+});
+
+describe('dashboard model', () => {
+  it('redoes only what a write touched and moves the days on at midnight', () => {
+    let now = NOW;
+    const model = createDashboardModel({ clock: () => now, locale: 'en-US' });
+    const base = records({ purchases: [purchase({ createdAt: NOW })], sales: [sale({ createdAt: NOW })], feed: [allocation({ createdAt: NOW })] });
+    const first = model.compute(base);
+    const same = model.compute({ ...base });
+    expect(same.purchaseCost).toBe(first.purchaseCost);
+    expect(same.insights).toBe(first.insights);
+
+    const afterSale = model.compute({ ...base, sales: [...base.sales, sale({ salesPrice: 90, createdAt: NOW })] });
+    expect(afterSale.purchaseCost).toBe(first.purchaseCost);
+    expect(afterSale.feedUse).toBe(first.feedUse);
+    expect(afterSale.salesByDay[13].revenue).toBe(100);
+    expect(afterSale.insights.money).not.toBe(first.insights.money);
+
+    now = dayStart(1) + 1;
+    const tomorrow = model.compute({ ...base });
+    expect(tomorrow.feedUse.map((p) => p.day).slice(-2)).toEqual(['Jan 15', 'Jan 16']);
+    expect(tomorrow.feedUse[12].used).toBe(1);
+  });
+});

@@ -1,0 +1,421 @@
+// Figures and chart series of the dashboard. Each store is summarised by a function of its own
+// rows, in one pass over them, so a screen that memoises every summary on its store's rows redoes
+// only the summary a write touched. The key figures, the series and the insight texts are then put
+// together from the summaries in time proportional to the items, products and days they show,
+// not to the number of records.
+//
+// Items and their costs are keyed by the item name copied into each record, so records of two
+// items of the same name fall together, and a renamed item keeps its old records apart.
+
+import { startOfDay, subDays } from 'date-fns';
+import { shortDay } from '@/data/date-format';
+import { groupedAmount } from '@/data/number-format';
+import type { Customer, FeedAllocation, Product, Purchase, Sale } from '@/data/records';
+import type { ProductStock } from '@/data/stock';
+
+export const DAY_MS = 86_400_000;
+export const WEEK_MS = 7 * DAY_MS;
+export const SLOT_COUNT = 14;
+/** Shown where a record carries no name. */
+export const NO_NAME = '—';
+
+const num = (value: number | undefined): number => (typeof value === 'number' ? value : 0);
+
+/** The fourteen local days up to today, oldest first; each slot covers 24 hours from its start. */
+export interface DaySlots {
+  starts: readonly number[];
+  /** "Jan 5" */
+  labels: readonly string[];
+}
+
+export function daySlots(now: number): DaySlots {
+  const today = startOfDay(now);
+  const starts: number[] = [];
+  for (let k = 0; k < SLOT_COUNT; k++) starts.push(subDays(today, SLOT_COUNT - 1 - k).getTime());
+  return { starts, labels: starts.map((start) => shortDay(start)) };
+}
+
+/** The moment the given slots stop being the current ones: the next local midnight. */
+export function nextDayStart(slots: DaySlots): number {
+  return startOfDay(slots.starts[SLOT_COUNT - 1] + DAY_MS + DAY_MS / 2).getTime();
+}
+
+/**
+ * Adds `value` to every slot whose 24 hours hold `at`. Around a daylight-saving change a local day
+ * is 23 or 25 hours long, so two slots can overlap by an hour or leave one out; a moment in the
+ * overlap counts in both, as each slot's own rule says.
+ */
+function addToSlots(sums: number[], starts: readonly number[], at: number, value: number): void {
+  for (let k = SLOT_COUNT - 1; k >= 0; k--) if (starts[k] <= at && at < starts[k] + DAY_MS) sums[k] += value;
+}
+
+const slotRange = (starts: readonly number[]) => [starts[0], starts[SLOT_COUNT - 1] + DAY_MS] as const;
+
+/** The record with the greatest `createdAt`; the first in store order among equal ones. */
+function latestOf<T extends { createdAt: number }>(records: readonly T[]): T | undefined {
+  let latest: T | undefined;
+  for (let i = 0; i < records.length; i++) {
+    const record = records[i];
+    if (latest === undefined || record.createdAt > latest.createdAt) latest = record;
+  }
+  return latest;
+}
+
+// ----- purchases -----
+
+export interface ItemCost {
+  /** The copied item name; undefined for lines without one. */
+  name: string | undefined;
+  cost: number;
+  weight: number;
+}
+
+export interface PurchaseSummary {
+  count: number;
+  totalCost: number;
+  totalWeight: number;
+  /** Cost and weight per item name, in order of first appearance. */
+  byName: readonly ItemCost[];
+  /** Weight bought under names that say feed, food or pellet. */
+  feedBought: number;
+  /** `sumCost` per day slot. */
+  expense: readonly number[];
+  /** Currency of the latest line by date. */
+  latestCurrency: string | undefined;
+}
+
+const FEED_NAME = /feed|food|pellet/i;
+
+export function summarisePurchases(purchases: readonly Purchase[], slots: DaySlots): PurchaseSummary {
+  const groups = new Map<string | undefined, ItemCost>();
+  const byName: ItemCost[] = [];
+  const expense = new Array<number>(SLOT_COUNT).fill(0);
+  const [from, to] = slotRange(slots.starts);
+  let totalCost = 0;
+  let totalWeight = 0;
+  // Consecutive lines mostly share their item (one invoice, one delivery), so the last group is
+  // tried before the map.
+  let last: ItemCost | undefined;
+  for (let i = 0; i < purchases.length; i++) {
+    const line = purchases[i];
+    const cost = num(line.sumCost);
+    const weight = num(line.sumWeight);
+    totalCost += cost;
+    totalWeight += weight;
+    const name = line.itemName;
+    let group = last !== undefined && last.name === name ? last : groups.get(name);
+    if (group === undefined) {
+      group = { name, cost: 0, weight: 0 };
+      groups.set(name, group);
+      byName.push(group);
+    }
+    group.cost += cost;
+    group.weight += weight;
+    last = group;
+    const at = line.createdAt;
+    if (at >= from && at < to) addToSlots(expense, slots.starts, at, cost);
+  }
+  let feedBought = 0;
+  for (const group of byName) if (group.name !== undefined && FEED_NAME.test(group.name)) feedBought += group.weight;
+  return {
+    count: purchases.length,
+    totalCost,
+    totalWeight,
+    byName,
+    feedBought,
+    expense,
+    latestCurrency: latestOf(purchases)?.currency || undefined,
+  };
+}
+
+// ----- feed allocations -----
+
+export interface ItemUse {
+  name: string;
+  used: number;
+}
+
+export interface FeedSummary {
+  count: number;
+  totalUsed: number;
+  /** Quantity used per copied item name, in order of first appearance. */
+  byName: readonly ItemUse[];
+  /** Quantity of allocations without a name, by the purchase line they were taken from. */
+  byLine: ReadonlyMap<number, number>;
+  /** `quantityUsed` per day slot. */
+  used: readonly number[];
+  /** `quantityUsed` of the allocations dated at or after `now` minus seven days. */
+  lastWeekUsed: number;
+  /** The moment the seven days were counted back from. */
+  now: number;
+}
+
+export function summariseFeed(allocations: readonly FeedAllocation[], slots: DaySlots, now: number): FeedSummary {
+  const groups = new Map<string, ItemUse>();
+  const byName: ItemUse[] = [];
+  const byLine = new Map<number, number>();
+  const used = new Array<number>(SLOT_COUNT).fill(0);
+  const [from, to] = slotRange(slots.starts);
+  const weekStart = now - WEEK_MS;
+  let totalUsed = 0;
+  let lastWeekUsed = 0;
+  let last: ItemUse | undefined;
+  for (let i = 0; i < allocations.length; i++) {
+    const allocation = allocations[i];
+    const quantity = num(allocation.quantityUsed);
+    totalUsed += quantity;
+    const at = allocation.createdAt;
+    if (at >= weekStart) lastWeekUsed += quantity;
+    if (at >= from && at < to) addToSlots(used, slots.starts, at, quantity);
+    const name = allocation.itemName;
+    if (name === undefined || name === null) {
+      const lineId = allocation.purchaseId;
+      if (lineId !== undefined && lineId !== null) byLine.set(lineId, (byLine.get(lineId) ?? 0) + quantity);
+      continue;
+    }
+    let group = last !== undefined && last.name === name ? last : groups.get(name);
+    if (group === undefined) {
+      group = { name, used: 0 };
+      groups.set(name, group);
+      byName.push(group);
+    }
+    group.used += quantity;
+    last = group;
+  }
+  return { count: allocations.length, totalUsed, byName, byLine, used, lastWeekUsed, now };
+}
+
+// ----- sales -----
+
+export interface Buyer {
+  /** The customer of the lines, when they name one. */
+  customerId: number | undefined;
+  /** The first line's customer name, or "Walk-in". */
+  firstName: string;
+  total: number;
+  /** Sale lines, each counted as one order. */
+  count: number;
+}
+
+export interface SalesSummary {
+  count: number;
+  revenue: number;
+  /** The buyer with the greatest total, the first of equal ones; none without sales. */
+  topBuyer: Buyer | undefined;
+  /** `salesPrice` × `quantitySold` per day slot. */
+  revenueBySlot: readonly number[];
+  /** `quantitySold` per day slot. */
+  qtyBySlot: readonly number[];
+  latestCurrency: string | undefined;
+}
+
+export const WALK_IN = 'Walk-in';
+
+/** Lines with a customer id are one buyer per id; lines without one are one buyer per name. */
+function buyerKey(line: Sale): number | string {
+  const id = line.customerId as unknown;
+  if (id === undefined || id === null) return `name:${line.customerName || WALK_IN}`;
+  if (typeof id === 'number') return id;
+  // An id stored as text still names the same customer as the number it spells.
+  const text = String(id);
+  return String(Number(text)) === text ? Number(text) : `id:${text}`;
+}
+
+export function summariseSales(sales: readonly Sale[], slots: DaySlots): SalesSummary {
+  const buyers = new Map<number | string, Buyer>();
+  const revenueBySlot = new Array<number>(SLOT_COUNT).fill(0);
+  const qtyBySlot = new Array<number>(SLOT_COUNT).fill(0);
+  const [from, to] = slotRange(slots.starts);
+  let revenue = 0;
+  let last: Buyer | undefined;
+  let lastKey: number | string | undefined;
+  for (let i = 0; i < sales.length; i++) {
+    const line = sales[i];
+    const quantity = num(line.quantitySold);
+    const amount = num(line.salesPrice) * quantity;
+    revenue += amount;
+    const at = line.createdAt;
+    if (at >= from && at < to) {
+      addToSlots(revenueBySlot, slots.starts, at, amount);
+      addToSlots(qtyBySlot, slots.starts, at, quantity);
+    }
+    const key = buyerKey(line);
+    let buyer = key === lastKey ? last : buyers.get(key);
+    if (buyer === undefined) {
+      buyer = {
+        customerId: typeof key === 'number' ? key : undefined,
+        firstName: line.customerName || WALK_IN,
+        total: 0,
+        count: 0,
+      };
+      buyers.set(key, buyer);
+    }
+    buyer.total += amount;
+    buyer.count++;
+    last = buyer;
+    lastKey = key;
+  }
+  let topBuyer: Buyer | undefined;
+  for (const buyer of buyers.values()) if (topBuyer === undefined || buyer.total > topBuyer.total) topBuyer = buyer;
+  return {
+    count: sales.length,
+    revenue,
+    topBuyer,
+    revenueBySlot,
+    qtyBySlot,
+    latestCurrency: latestOf(sales)?.currency || undefined,
+  };
+}
+
+/** A buyer's name: the current name of its customer record when that has one, else the first line's. */
+export function buyerName(buyer: Buyer, customers: readonly Customer[]): string {
+  if (buyer.customerId !== undefined) {
+    for (let i = 0; i < customers.length; i++) {
+      const customer = customers[i];
+      if (customer.id === buyer.customerId) {
+        if (customer.name) return customer.name;
+        break;
+      }
+    }
+  }
+  return buyer.firstName;
+}
+
+// ----- key figures and chart series -----
+
+export interface KeyFigures {
+  items: number;
+  /** Added as bare numbers whatever the currencies. */
+  totalPurchaseCost: number;
+  feedRecords: number;
+  ponds: number;
+  /** Weight bought less weight allocated, never below 0; units are not looked at. */
+  remainingWeight: number;
+}
+
+export function keyFigures(itemCount: number, purchases: PurchaseSummary, feed: FeedSummary, pondCount: number): KeyFigures {
+  return {
+    items: itemCount,
+    totalPurchaseCost: purchases.totalCost,
+    feedRecords: feed.count,
+    ponds: pondCount,
+    remainingWeight: Math.max(0, purchases.totalWeight - feed.totalUsed),
+  };
+}
+
+export interface ItemStockPoint {
+  name: string;
+  purchased: number;
+  used: number;
+  remaining: number;
+}
+
+/**
+ * Stock per item name: the purchase lines' names first, then names only allocations carry. An
+ * allocation without a name belongs to the item of the purchase line it was taken from; when
+ * that line is gone it belongs to no item and is left out here (it still counts as feed used).
+ */
+export function itemStockSeries(purchases: PurchaseSummary, feed: FeedSummary, purchaseLines: readonly Purchase[]): ItemStockPoint[] {
+  const points = new Map<string, ItemStockPoint>();
+  const point = (name: string) => {
+    let entry = points.get(name);
+    if (entry === undefined) {
+      entry = { name, purchased: 0, used: 0, remaining: 0 };
+      points.set(name, entry);
+    }
+    return entry;
+  };
+  for (const group of purchases.byName) point(group.name || NO_NAME).purchased += group.weight;
+  for (const group of feed.byName) point(group.name || NO_NAME).used += group.used;
+  if (feed.byLine.size > 0) {
+    for (let i = 0; i < purchaseLines.length; i++) {
+      const line = purchaseLines[i];
+      const used = feed.byLine.get(line.id);
+      if (used !== undefined) point(line.itemName || NO_NAME).used += used;
+    }
+  }
+  const series = [...points.values()];
+  for (const entry of series) entry.remaining = Math.max(0, entry.purchased - entry.used);
+  return series;
+}
+
+export interface CostPoint {
+  name: string;
+  value: number;
+}
+
+export function purchaseCostSeries(purchases: PurchaseSummary): CostPoint[] {
+  return purchases.byName.map((group) => ({ name: group.name || NO_NAME, value: group.cost }));
+}
+
+export interface FeedUsePoint {
+  day: string;
+  used: number;
+}
+
+export function feedUseSeries(feed: FeedSummary, slots: DaySlots): FeedUsePoint[] {
+  return slots.labels.map((day, k) => ({ day, used: feed.used[k] }));
+}
+
+export interface SalesPoint {
+  day: string;
+  revenue: number;
+  qty: number;
+}
+
+export function salesSeries(sales: SalesSummary, slots: DaySlots): SalesPoint[] {
+  return slots.labels.map((day, k) => ({ day, revenue: sales.revenueBySlot[k], qty: sales.qtyBySlot[k] }));
+}
+
+export interface ResultPoint {
+  day: string;
+  revenue: number;
+  expense: number;
+  profit: number;
+}
+
+export function resultSeries(sales: SalesSummary, purchases: PurchaseSummary, slots: DaySlots): ResultPoint[] {
+  return slots.labels.map((day, k) => {
+    const revenue = sales.revenueBySlot[k];
+    const expense = purchases.expense[k];
+    return { day, revenue, expense, profit: revenue - expense };
+  });
+}
+
+/** Revenue less expense over the fourteen slots. */
+export function fourteenDayResult(series: readonly ResultPoint[]): number {
+  let revenue = 0;
+  let expense = 0;
+  for (const point of series) {
+    revenue += point.revenue;
+    expense += point.expense;
+  }
+  return revenue - expense;
+}
+
+export interface ResultVerdict {
+  /** "Profit" for a result of 0 or more, else "Loss"; shown through the translation function. */
+  word: 'Profit' | 'Loss';
+  /** The grouped amount, a loss keeping its minus sign. */
+  amount: string;
+}
+
+export function resultVerdict(result: number, locale?: string): ResultVerdict {
+  // 0 - 0 is +0, but a sum of signed zeros can be -0, which Intl would write as "-0".
+  return { word: result >= 0 ? 'Profit' : 'Loss', amount: groupedAmount(result === 0 ? 0 : result, locale) };
+}
+
+export interface FishStockPoint {
+  name: string;
+  sold: number;
+  dead: number;
+  remaining: number;
+}
+
+/** One entry per product in store order; `remaining` is not clamped. */
+export function fishStockSeries(products: readonly Product[], stocks: ReadonlyMap<number, ProductStock>): FishStockPoint[] {
+  return products.map((product) => {
+    const stock = stocks.get(product.id);
+    return { name: product.name || NO_NAME, sold: stock?.sold ?? 0, dead: stock?.dead ?? 0, remaining: stock?.remaining ?? 0 };
+  });
+}

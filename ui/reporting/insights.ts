@@ -1,0 +1,154 @@
+// The four business insight texts and the mortality alert, written locally by fixed rules and
+// sentence templates from the store summaries of dashboard-figures.ts (no network, no model).
+// Each rule falls back to a fixed default text when there is too little data. Amounts are written
+// with one display currency sign, whatever the currencies of the records summed.
+
+import { groupedAmount } from '@/data/number-format';
+import type { Customer, Product } from '@/data/records';
+import type { ProductStock } from '@/data/stock';
+import { currencySign } from '@/data/units';
+import { buyerName, DAY_MS, type FeedSummary, type PurchaseSummary, type SalesSummary } from './dashboard-figures';
+
+export type InsightKey = 'money' | 'pond' | 'customers' | 'food';
+
+export interface InsightSet {
+  money: string;
+  pond: string;
+  customers: string;
+  food: string;
+  /** Combined mortality of the stocked products above 5 %. */
+  alertHigh: boolean;
+}
+
+export const DEFAULT_MONEY =
+  'Revenue 0 versus expenses 0 gives a net profit of 0 at a 0.0% margin. No sales recorded yet. Next action: reinvest in stock that turns over fastest and trim the biggest cost line. Open the relevant tab to drill in, log fresh entries, and Pondwise AI will sharpen this insight as more data arrives.';
+export const DEFAULT_POND =
+  'All ponds are within a healthy mortality range (under 5% combined). Keep up the routine — confirm water parameters weekly, maintain the current feed schedule, log any unusual behaviour, and continue spot-checking the bottom of each pond after morning feeding. Open the relevant tab to drill in, log fresh entries, and Pondwise AI will sharpen this insight as more data arrives.';
+export const DEFAULT_CUSTOMERS =
+  'No customer sales have been logged yet. Start by registering your three most likely buyers in the Customers tab, attaching them to each sale so this panel can rank spend, recency, and order frequency. Once a few sales are recorded, Pondwise AI will recommend a retention tactic for each top customer and flag anyone going quiet. Open the relevant tab to drill in, log fresh entries.';
+export const DEFAULT_FOOD =
+  'Not enough feed allocation history yet to forecast a depletion date. Record every feed allocation on the Feed page (item, quantity, pond) for one full week so this card can show real burn rate, days of cover left, and a reorder date. Even a few entries per pond will unlock per-pond feeding recommendations and an early warning before stock runs out.';
+
+export const INSIGHT_MAX_LENGTH = 400;
+/** A cut at a blank is taken only when the blank lies after this index, so little text is lost. */
+const CUT_AFTER = 360;
+/** Above this combined mortality, in percent, the pond rule raises its alert. */
+export const MORTALITY_ALERT_PERCENT = 5;
+const FALLBACK_CURRENCY = 'NGN';
+
+/**
+ * Collapses white space, and shortens a text longer than 400 UTF-16 units: to its first 400,
+ * back to the last blank when that lies after index 360, with "…" unless it ends a sentence.
+ */
+export function shortenInsight(text: string): string {
+  const flat = text.replace(/\s+/g, ' ').trim();
+  if (flat.length <= INSIGHT_MAX_LENGTH) return flat;
+  let cut = flat.slice(0, INSIGHT_MAX_LENGTH);
+  const blank = cut.lastIndexOf(' ');
+  if (blank > CUT_AFTER) cut = cut.slice(0, blank);
+  return /[.!?]$/.test(cut) ? cut : `${cut}…`;
+}
+
+/** The sign of the latest sale's currency, else of the latest purchase line's, else of NGN. */
+export function displayCurrencySign(latestSaleCurrency: string | undefined, latestPurchaseCurrency: string | undefined): string {
+  return currencySign(latestSaleCurrency || latestPurchaseCurrency || FALLBACK_CURRENCY);
+}
+
+const plural = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
+
+export function moneyInsight(purchases: PurchaseSummary, sales: SalesSummary, sign: string, locale?: string): string {
+  if (sales.count === 0 && purchases.count === 0) return DEFAULT_MONEY;
+  const money = (amount: number) => `${sign}${groupedAmount(amount, locale)}`;
+  const revenue = sales.revenue;
+  const expenses = purchases.totalCost;
+  const net = revenue - expenses;
+  const margin = revenue > 0 ? ((net / revenue) * 100).toFixed(1) : '0.0';
+  let largest: PurchaseSummary['byName'][number] | undefined;
+  for (const group of purchases.byName) if (largest === undefined || group.cost > largest.cost) largest = group;
+  const gain = net >= 0;
+  const text =
+    `Revenue ${money(revenue)} versus expenses ${money(expenses)} gives a ${gain ? 'net profit' : 'net loss'} of ` +
+    `${money(Math.abs(net))} at a ${margin}% margin. ` +
+    (largest ? `Largest cost line: ${largest.name ?? ''} (${money(largest.cost)}).` : '') +
+    ` Sales run rate is ${plural(sales.count, 'order')} logged. Next action: ` +
+    (gain
+      ? 'reinvest in fast-turning stock and trim the biggest cost line.'
+      : 'raise selling price or cut the largest expense before the next purchase cycle.');
+  return shortenInsight(text);
+}
+
+interface PondGroup {
+  key: string;
+  fish: number;
+  dead: number;
+}
+
+/** The mortality rule over the products that hold fish; deaths of empty products are not counted. */
+export function pondInsight(products: readonly Product[], stocks: ReadonlyMap<number, ProductStock>): { text: string; alertHigh: boolean } {
+  const groups = new Map<string, PondGroup>();
+  let fish = 0;
+  let dead = 0;
+  for (const product of products) {
+    const quantity = product.quantity ?? 0;
+    if (!(quantity > 0)) continue;
+    const productDead = stocks.get(product.id)?.dead ?? 0;
+    fish += quantity;
+    dead += productDead;
+    const key = product.pondName || product.name;
+    let group = groups.get(key);
+    if (group === undefined) {
+      group = { key, fish: 0, dead: 0 };
+      groups.set(key, group);
+    }
+    group.fish += quantity;
+    group.dead += productDead;
+  }
+  const combined = fish > 0 ? (dead / fish) * 100 : 0;
+  const alertHigh = combined > MORTALITY_ALERT_PERCENT;
+  if (!alertHigh) return { text: DEFAULT_POND, alertHigh };
+  const ponds = [...groups.values()]
+    .map((group) => ({ key: group.key, rate: (group.dead / group.fish) * 100 }))
+    .filter((group) => group.rate > MORTALITY_ALERT_PERCENT)
+    .sort((a, b) => b.rate - a.rate)
+    .map((group) => `${group.key} (${group.rate.toFixed(1)}%)`)
+    .join(', ');
+  const text =
+    'Warning: The total combined farm mortality has crossed the safe 5% threshold, heavily driven by ' +
+    ponds +
+    '. Check water aeration parameters, ammonia levels, and pH balances immediately to secure remaining stock. You should also deeply investigate if there are other underlying causes of fish mortality aside from these environmental factors—such as infectious bacterial diseases, overstocking stress, or low-quality feed. Log fresh entries to update this insight.';
+  return { text: shortenInsight(text), alertHigh };
+}
+
+export function customersInsight(sales: SalesSummary, customers: readonly Customer[], sign: string, locale?: string): string {
+  const buyer = sales.topBuyer;
+  if (sales.count === 0 || buyer === undefined) return DEFAULT_CUSTOMERS;
+  const text =
+    `Your top buyer is ${buyerName(buyer, customers)}, contributing ${sign}${groupedAmount(buyer.total, locale)} across ` +
+    `${plural(buyer.count, 'order')}. To drive retention, consider offering bulk harvest incentives or prioritizing their next delivery cycle. Keep their contact details current, send a thank-you note after each harvest, and monitor order frequency weekly. Open the relevant tab to view full metrics.`;
+  return shortenInsight(text);
+}
+
+const reorderFormats = new Map<string, Intl.DateTimeFormat>();
+
+/** Numeric day, short month name and year in the given (else the system's) locale: "Jan 8, 2025". */
+function reorderDate(moment: number, locale?: string): string {
+  const key = locale ?? '';
+  let format = reorderFormats.get(key);
+  if (!format) {
+    format = new Intl.DateTimeFormat(locale, { day: 'numeric', month: 'short', year: 'numeric' });
+    reorderFormats.set(key, format);
+  }
+  return format.format(moment);
+}
+
+export function foodInsight(purchases: Pick<PurchaseSummary, 'feedBought'>, feed: FeedSummary, locale?: string): string {
+  const burnRate = feed.lastWeekUsed / 7;
+  if (feed.count === 0 || !(burnRate > 0)) return DEFAULT_FOOD;
+  const remaining = Math.max(0, purchases.feedBought - feed.totalUsed);
+  const daysOfCover = Math.max(0, Math.round(remaining / burnRate));
+  const reorderAt = feed.now + Math.max(0, daysOfCover - 3) * DAY_MS;
+  const text =
+    `Feed remaining ~${Math.round(remaining)} units with a 7-day burn rate of ${burnRate.toFixed(1)}/day, giving roughly ` +
+    `${daysOfCover} days of cover left. Estimated reorder date: ${reorderDate(reorderAt, locale)}. Spread allocations evenly across active ponds, reduce volume in any pond showing leftover pellets, and keep logging every allocation so this forecast stays accurate.`;
+  return shortenInsight(text);
+}
