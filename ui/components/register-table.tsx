@@ -1,0 +1,141 @@
+// The table of a register or an operation list, in a card: columns declared as data, rows drawn
+// only while they are on screen, or the empty-state sentence when there is no row. The page
+// itself scrolls (the layout has no inner scroll area), so the rows follow the window's scroll
+// position; spacer rows above and below keep the scroll bar the height of the whole list.
+
+import { useWindowVirtualizer } from '@tanstack/react-virtual';
+import type { LucideIcon } from 'lucide-react';
+import { PencilIcon, Trash2Icon } from 'lucide-react';
+import * as React from 'react';
+import { Button } from './button';
+import { Card } from './card';
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
+import { cn } from './utils';
+
+export interface RegisterColumn<R> {
+  key: string;
+  header: string;
+  cell: (row: R) => React.ReactNode;
+  /** Classes of the header and every cell of the column, e.g. "text-end". */
+  className?: string;
+}
+
+export interface RegisterTableProps<R> {
+  /** Accessible name of the table. */
+  label: string;
+  columns: readonly RegisterColumn<R>[];
+  rows: readonly R[];
+  rowKey: (row: R) => React.Key;
+  emptyIcon: LucideIcon;
+  emptyText: string;
+  /** True until the rows were read once: the card stays blank rather than flash the empty text. */
+  loading?: boolean;
+  /** Rows of a table footer, drawn after the last row. */
+  footer?: React.ReactNode;
+  /** Tone of a row, e.g. a group tint. */
+  rowClassName?: (row: R) => string | undefined;
+}
+
+/**
+ * Height of a row with its action buttons (cells never wrap). Rows are not measured one by one:
+ * they all have this height, and a measurement of 0 (a hidden page) would draw every row.
+ */
+const ROW_HEIGHT = 49;
+
+export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: EmptyIcon, emptyText, loading, footer, rowClassName }: RegisterTableProps<R>) {
+  const bodyRef = React.useRef<HTMLTableSectionElement>(null);
+  const [scrollMargin, setScrollMargin] = React.useState(0);
+
+  // Where the rows begin on the page; what sits above them (headers, filters) may change height.
+  React.useLayoutEffect(() => {
+    const body = bodyRef.current;
+    if (!body) return;
+    const top = Math.round(body.getBoundingClientRect().top + window.scrollY);
+    if (top !== scrollMargin) setScrollMargin(top);
+  });
+
+  const virtualizer = useWindowVirtualizer({
+    count: rows.length,
+    estimateSize: () => ROW_HEIGHT,
+    overscan: 8,
+    scrollMargin,
+    getItemKey: (index) => rowKey(rows[index]!),
+  });
+
+  if (!loading && rows.length === 0) {
+    return (
+      <Card className="items-center gap-3 px-6 py-14 text-center text-muted-foreground">
+        <div className="flex size-12 items-center justify-center rounded-full bg-primary/10 text-primary">
+          <EmptyIcon aria-hidden className="size-6" />
+        </div>
+        <p className="text-sm">{emptyText}</p>
+      </Card>
+    );
+  }
+
+  const items = virtualizer.getVirtualItems();
+  const first = items[0];
+  const last = items[items.length - 1];
+  const padTop = first ? first.start - scrollMargin : 0;
+  const padBottom = last ? virtualizer.getTotalSize() - (last.end - scrollMargin) : 0;
+
+  return (
+    <Card className="gap-0 overflow-hidden py-0">
+      <Table aria-label={label} aria-rowcount={rows.length + 1} aria-busy={loading || undefined}>
+        <TableHeader className="bg-muted/40">
+          <TableRow className="hover:bg-transparent">
+            {columns.map((column) => (
+              <TableHead key={column.key} className={cn('px-3', column.className)}>
+                {column.header}
+              </TableHead>
+            ))}
+          </TableRow>
+        </TableHeader>
+        <TableBody ref={bodyRef}>
+          {padTop > 0 ? <tr aria-hidden style={{ height: padTop }} /> : null}
+          {items.map((item) => {
+            const row = rows[item.index]!;
+            return (
+              <TableRow
+                key={item.key}
+                aria-rowindex={item.index + 2}
+                style={{ height: ROW_HEIGHT }}
+                className={rowClassName?.(row)}
+              >
+                {columns.map((column) => (
+                  <TableCell key={column.key} className={cn('px-3', column.className)}>
+                    {column.cell(row)}
+                  </TableCell>
+                ))}
+              </TableRow>
+            );
+          })}
+          {padBottom > 0 ? <tr aria-hidden style={{ height: padBottom }} /> : null}
+        </TableBody>
+        {footer}
+      </Table>
+    </Card>
+  );
+}
+
+export interface RowActionsProps {
+  onEdit: () => void;
+  onDelete: () => void;
+  /** Further buttons before Edit, e.g. "+ Dead". */
+  children?: React.ReactNode;
+}
+
+/** Edit (pencil) and Delete (bin) of one row, at the end of the Actions column. */
+export function RowActions({ onEdit, onDelete, children }: RowActionsProps) {
+  return (
+    <div className="flex items-center justify-end gap-1">
+      {children}
+      <Button variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" onClick={onEdit}>
+        <PencilIcon aria-hidden />
+      </Button>
+      <Button variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className="text-destructive hover:text-destructive" onClick={onDelete}>
+        <Trash2Icon aria-hidden />
+      </Button>
+    </div>
+  );
+}
