@@ -1,0 +1,91 @@
+// What every report function shares: the shape of its result, the report document handed to the
+// PDF export, and the helpers that keep a filter change cheap. A report function is pure: records,
+// filter state and the period in, rows, totals and a document builder out. Work that depends on the
+// records alone (sorting by date, indexes by id) is remembered for the last records seen, so a
+// filter change walks the records once and sorts nothing.
+
+import type { ReportPeriod } from './report-period';
+
+/** The input of the PDF export: a heading block, optional summary lines and one table. */
+export interface ReportDocument {
+  company: string;
+  title: string;
+  headers: string[];
+  rows: (string | number | undefined)[][];
+  totals?: (string | number | undefined)[];
+  summary?: string[];
+  orientation?: 'portrait' | 'landscape';
+}
+
+export interface ReportResult<Row, Totals> {
+  rows: readonly Row[];
+  totals: Totals;
+  /** The PDF document of these rows and totals, under the given company name. */
+  document(company: string): ReportDocument;
+}
+
+/** Absent or empty names show as a dash. */
+export function orDash(text: string | undefined | null): string {
+  return text === undefined || text === null || text === '' ? '—' : text;
+}
+
+/** Absent numbers count as 0. */
+export function num(value: number | undefined | null): number {
+  return typeof value === 'number' ? value : 0;
+}
+
+/**
+ * `fn` remembering its last result: called again with the same arguments (compared by identity)
+ * it returns that result without running.
+ */
+export function rememberLast<A extends readonly unknown[], R>(fn: (...args: A) => R): (...args: A) => R {
+  let last: { args: A; result: R } | null = null;
+  return (...args: A): R => {
+    if (last !== null && last.args.length === args.length && last.args.every((arg, i) => arg === args[i])) return last.result;
+    const result = fn(...args);
+    last = { args, result };
+    return result;
+  };
+}
+
+interface Dated {
+  id: number;
+  createdAt: number;
+}
+
+/** Records with a numeric `createdAt`, newest first; equal times in ascending `id` order. */
+export function newestFirst<T extends Dated>(records: readonly T[]): T[] {
+  const dated = records.filter((record) => typeof record.createdAt === 'number' && !Number.isNaN(record.createdAt));
+  return dated.sort((a, b) => b.createdAt - a.createdAt || a.id - b.id);
+}
+
+/** The slice of a newest-first list that lies in the period (start ≤ createdAt ≤ end). */
+export function periodSlice<T extends Dated>(newest: readonly T[], period: ReportPeriod | null): T[] {
+  if (period === null || period.start > period.end) return [];
+  // First position at or below the end, then first position below the start.
+  const first = firstWhere(newest, (at) => at <= period.end);
+  const after = firstWhere(newest, (at) => at < period.start);
+  return newest.slice(first, Math.max(first, after));
+}
+
+/** Binary search over a newest-first list for the first record whose time passes `test`. */
+function firstWhere(newest: readonly Dated[], test: (at: number) => boolean): number {
+  let low = 0;
+  let high = newest.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (test(newest[middle].createdAt)) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+/**
+ * A choice made in a drop-down, an id written as text, matched against an id field the way text
+ * is compared ("5" matches 5) without writing every record's id as text.
+ */
+export function idMatcher(chosen: string): (id: unknown) => boolean {
+  const asNumber = Number(chosen);
+  const canonical = chosen !== '' && String(asNumber) === chosen;
+  return (id) => (typeof id === 'number' && canonical ? id === asNumber : String(id ?? '') === chosen);
+}
