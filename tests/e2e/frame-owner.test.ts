@@ -139,7 +139,8 @@ describe('owner journey', () => {
 
   test('the language choice translates the sidebar, sets the direction and survives a reload', async () => {
     await page.goto(`${served.url}/settings`);
-    await page.getByLabel('Language').click();
+    await page.getByRole('tab', { name: 'Languages' }).click();
+    await page.getByLabel('Display language').click();
     await page.getByRole('option', { name: /Deutsch/ }).click();
     await heading('Einstellungen').waitFor();
     for (const name of ['Übersicht', 'Einkauf', 'Futterzuteilung', 'Verkauf', 'Bericht', 'Einstellungen']) {
@@ -150,7 +151,8 @@ describe('owner journey', () => {
     await page.getByRole('button', { name: /Register|Registrieren/ }).first().click();
     expect(await sidebarLink('Register Items').isVisible()).toBe(true);
 
-    await page.getByLabel('Sprache').click();
+    await page.getByRole('tab', { name: 'Languages' }).click();
+    await page.getByLabel('Display language').click();
     await page.getByRole('option', { name: /العربية/ }).click();
     await heading('الإعدادات').waitFor();
     expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir])).toEqual(['ar', 'rtl']);

@@ -1,18 +1,60 @@
-// The owner's settings. Until the full screen exists: the language choice and the owner's sign-out.
+// The owner's settings: company profile, password, branches, branch staff, language and the local
+// backup, one tab each. The tabs read what they show when they are opened.
 
 import { LogOutIcon } from 'lucide-react';
 import * as React from 'react';
 import { signOutOwner } from '@/accounts/owner';
 import { Button } from '@/components/button';
-import { Card, CardContent, CardDescription, CardHeader, CardTitle } from '@/components/card';
-import { Label } from '@/components/label';
 import { PageHeader } from '@/components/page-header';
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
-import { LANGUAGES } from '@/i18n/languages';
+import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
 import { useLanguage } from '@/i18n/LanguageProvider';
+import { BackupTab } from './BackupTab';
+import { BranchesTab } from './BranchesTab';
+import { CompanyProfileCard } from './CompanyProfileCard';
+import { LanguageTab } from './LanguageTab';
+import { PasswordTab } from './PasswordTab';
+import { StaffTab } from './StaffTab';
+
+const TABS: readonly { value: string; text: string; translated: boolean; content: () => React.ReactNode }[] = [
+  { value: 'company', text: 'Company Profile', translated: true, content: () => <CompanyProfileCard /> },
+  { value: 'password', text: 'Change Password', translated: true, content: () => <PasswordTab /> },
+  { value: 'branches', text: 'Branches', translated: true, content: () => <BranchesTab /> },
+  { value: 'staff', text: 'Staff Management', translated: false, content: () => <StaffTab /> },
+  { value: 'language', text: 'Languages', translated: false, content: () => <LanguageTab /> },
+  { value: 'cloud', text: 'Local Backup', translated: false, content: () => <BackupTab /> },
+];
 
 export function SettingsScreen() {
-  const { t, lang, setLang } = useLanguage();
+  const { t } = useLanguage();
+  return (
+    <div className="flex flex-1 flex-col">
+      <PageHeader title="Settings" description="Company details, branches and language." action={<SignOutButton />} />
+      <div className="w-full max-w-5xl p-4 sm:p-6">
+        <Tabs defaultValue="company" className="gap-4">
+          {/* The row keeps its natural width and scrolls sideways inside a narrow window. */}
+          <div data-testid="settings-tab-row" className="max-w-full overflow-x-auto pb-1">
+            <TabsList className="w-max">
+              {TABS.map((tab) => (
+                <TabsTrigger key={tab.value} value={tab.value} className="flex-none px-3">
+                  <bdi>{tab.translated ? t(tab.text) : tab.text}</bdi>
+                </TabsTrigger>
+              ))}
+            </TabsList>
+          </div>
+          {TABS.map((tab) => (
+            <TabsContent key={tab.value} value={tab.value} className="min-w-0">
+              {tab.content()}
+            </TabsContent>
+          ))}
+        </Tabs>
+      </div>
+    </div>
+  );
+}
+
+/** Ends the owner session; the session gate then shows the sign-in screen. */
+function SignOutButton() {
+  const { t } = useLanguage();
   const [signingOut, setSigningOut] = React.useState(false);
   const signOut = async () => {
     setSigningOut(true);
@@ -23,42 +65,9 @@ export function SettingsScreen() {
     }
   };
   return (
-    <div className="flex flex-1 flex-col">
-      <PageHeader
-        title="Settings"
-        description="Company details, branches and language."
-        action={
-          <Button variant="destructive" size="sm" onClick={signOut} disabled={signingOut}>
-            <LogOutIcon aria-hidden />
-            {signingOut ? 'Signing out…' : t('Sign out')}
-          </Button>
-        }
-      />
-      <div className="p-4 sm:p-6">
-        <Card className="max-w-md">
-          <CardHeader>
-            <CardTitle>{t('Language & Localization')}</CardTitle>
-            <CardDescription>
-              <bdi>The language of the menu and the page headings.</bdi>
-            </CardDescription>
-          </CardHeader>
-          <CardContent className="grid gap-2">
-            <Label htmlFor="interface-language">{t('Language')}</Label>
-            <Select value={lang} onValueChange={setLang}>
-              <SelectTrigger id="interface-language" className="w-64">
-                <SelectValue />
-              </SelectTrigger>
-              <SelectContent>
-                {LANGUAGES.map((language) => (
-                  <SelectItem key={language.code} value={language.code}>
-                    {language.native === language.label ? language.label : `${language.native} — ${language.label}`}
-                  </SelectItem>
-                ))}
-              </SelectContent>
-            </Select>
-          </CardContent>
-        </Card>
-      </div>
-    </div>
+    <Button variant="destructive" size="sm" onClick={signOut} disabled={signingOut}>
+      <LogOutIcon aria-hidden />
+      {signingOut ? 'Signing out…' : t('Sign out')}
+    </Button>
   );
 }

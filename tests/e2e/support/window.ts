@@ -101,9 +101,15 @@ export interface WindowSession {
   title: () => Promise<string>;
   /** Runs `body` as the body of an async function in the page; the extra arguments are `args` there. */
   run: <T>(body: string, ...args: unknown[]) => Promise<T>;
+  /** Clicks the first element matching an XPath with the driver's own pointer, waiting for it to appear. */
+  click: (xpath: string, timeoutMs?: number) => Promise<void>;
+  /** Types text into the first element matching an XPath with the driver's own keyboard. */
+  type: (xpath: string, text: string, timeoutMs?: number) => Promise<void>;
   /** Closes the window, which ends the program. */
   close: () => Promise<void>;
 }
+
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
 /** Starts build/pondwise under the driver with --automation and the given extra arguments. */
 export async function openWindow(driver: Driver, args: string[]): Promise<WindowSession> {
@@ -114,6 +120,18 @@ export async function openWindow(driver: Driver, args: string[]): Promise<Window
   })) as { sessionId: string };
   const id = created.sessionId;
   const base = `/session/${id}`;
+  const find = async (xpath: string, timeoutMs = 20_000): Promise<string> => {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        const found = (await command(driver, 'POST', `${base}/element`, { using: 'xpath', value: xpath })) as Record<string, string>;
+        return found[ELEMENT_KEY]!;
+      } catch (e) {
+        if (!(e instanceof WebDriverError) || !/no such element/.test(e.message) || Date.now() > deadline) throw e;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
+  };
   return {
     id,
     navigate: async (url) => void (await command(driver, 'POST', `${base}/url`, { url })),
@@ -129,6 +147,14 @@ export async function openWindow(driver: Driver, args: string[]): Promise<Window
         if (result.error !== undefined) throw new Error(result.error);
         return result.ok as T;
       })),
+    click: async (xpath, timeoutMs) => {
+      const element = await find(xpath, timeoutMs);
+      await command(driver, 'POST', `${base}/element/${element}/click`, {});
+    },
+    type: async (xpath, text, timeoutMs) => {
+      const element = await find(xpath, timeoutMs);
+      await command(driver, 'POST', `${base}/element/${element}/value`, { text });
+    },
     close: async () => {
       await command(driver, 'DELETE', `${base}/window`).catch(() => undefined);
       await command(driver, 'DELETE', base).catch(() => undefined);
