@@ -1,6 +1,217 @@
 // The "Local Backup" tab of the settings screen: the owner writes every local database to a ZIP archive and
 // restores one.
 
+import { format } from 'date-fns';
+import { ArchiveRestoreIcon, DownloadIcon, Loader2Icon, UploadIcon } from 'lucide-react';
+import * as React from 'react';
+import { toast } from 'sonner';
+import {
+  AlertDialog,
+  AlertDialogCancel,
+  AlertDialogContent,
+  AlertDialogDescription,
+  AlertDialogFooter,
+  AlertDialogHeader,
+  AlertDialogTitle,
+} from '@/components/alert-dialog';
+import { Button } from '@/components/button';
+import { Card, CardContent } from '@/components/card';
+import { mediumDate, mediumDateTime } from '@/data/date-format';
+import { readKey } from '@/data/key-value';
+import { reloadPage } from '@/data/navigation';
+import type { Progress } from './backup-commands';
+import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from './backup-format';
+
+// The archive code and its ZIP library load when a backup or restore starts, not with the tab.
+const commands = () => import('./backup-commands');
+const lastBackupTime = () => backupTime(readKey(LAST_BACKUP_KEY));
+
+const RELOAD_DELAY_MS = 900;
+
+const accounts = (count: number) => `${count} account${count === 1 ? '' : 's'}`;
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : typeof error === 'string' ? error : '';
+}
+
+function useLastBackup(): number | null {
+  const [time, setTime] = React.useState(lastBackupTime);
+  React.useEffect(() => {
+    const update = () => setTime(lastBackupTime());
+    window.addEventListener(BACKUP_EVENT, update);
+    return () => window.removeEventListener(BACKUP_EVENT, update);
+  }, []);
+  return time;
+}
+
+function ProgressBar({ progress }: { progress: Progress }) {
+  const percent = Math.round(Math.min(Math.max(progress.fraction, 0), 1) * 100);
+  return (
+    <div className="grid gap-1.5" aria-live="polite">
+      <div
+        role="progressbar"
+        aria-label={progress.label}
+        aria-valuemin={0}
+        aria-valuemax={100}
+        aria-valuenow={percent}
+        className="h-2 w-full overflow-hidden rounded-full bg-muted"
+      >
+        <div className="h-full bg-primary transition-[width] duration-200" style={{ width: `${percent}%` }} />
+      </div>
+      <p className="text-xs text-muted-foreground">
+        {progress.label} {percent}%
+      </p>
+    </div>
+  );
+}
+
 export function BackupTab() {
-  return <p className="text-sm text-muted-foreground">Nothing to show here yet.</p>;
+  const lastBackup = useLastBackup();
+  const [backingUp, setBackingUp] = React.useState(false);
+  const [opening, setOpening] = React.useState(false);
+  const [restoring, setRestoring] = React.useState(false);
+  const [progress, setProgress] = React.useState<Progress | null>(null);
+  const [pending, setPending] = React.useState<BackupContent | null>(null);
+  const chooser = React.useRef<HTMLInputElement>(null);
+  const busy = backingUp || opening || restoring;
+
+  const backUp = async () => {
+    setBackingUp(true);
+    try {
+      const { runBackup } = await commands();
+      const archive = await runBackup({ onProgress: setProgress });
+      toast.success(`Backup saved: ${archive.fileName}`, {
+        description: `${archive.recordCount} records from ${accounts(archive.branchCount)}.`,
+      });
+    } catch (error) {
+      toast.error(messageOf(error) || 'Backup failed');
+    } finally {
+      setBackingUp(false);
+      setProgress(null);
+    }
+  };
+
+  const open = async (event: React.ChangeEvent<HTMLInputElement>) => {
+    const input = event.currentTarget;
+    const file = input.files?.[0];
+    // Reset, so that choosing the same file again is a change too.
+    input.value = '';
+    if (!file) return;
+    setOpening(true);
+    try {
+      const [{ openBackupArchive }, { pacer }] = await Promise.all([import('./backup-archive'), commands()]);
+      const opened = await openBackupArchive(file.name, async () => new Uint8Array(await file.arrayBuffer()), {
+        pause: pacer(),
+        onProgress: (fraction) => setProgress({ label: 'Checking backup…', fraction }),
+      });
+      if (opened.ok) setPending(opened.content);
+      else toast.error(opened.message || 'Invalid backup file');
+    } catch (error) {
+      toast.error(messageOf(error) || 'Invalid backup file');
+    } finally {
+      setOpening(false);
+      setProgress(null);
+    }
+  };
+
+  const restore = async () => {
+    const content = pending;
+    setPending(null);
+    if (!content) return;
+    setRestoring(true);
+    try {
+      const { restoreBackup } = await commands();
+      await restoreBackup(content, setProgress);
+      toast.success('Restore complete. Reloading…');
+      // The button stays busy: the page is about to load afresh on the restored data.
+      setTimeout(reloadPage, RELOAD_DELAY_MS);
+    } catch (error) {
+      toast.error(messageOf(error) || 'Restore failed');
+      setRestoring(false);
+      setProgress(null);
+    }
+  };
+
+  return (
+    <div className="grid gap-4">
+      <Card>
+        <CardContent className="grid gap-4">
+          <div className="grid gap-1">
+            <h3 className="text-sm font-semibold">Backup</h3>
+            <p className="text-sm text-muted-foreground">
+              Compiles everything on this software — inventory, purchases, feed allocations, sales, customers, products,
+              ponds, mortality, reports data and company settings for your main account and every branch account —{' '}
+              into one zip file saved to this computer.
+            </p>
+          </div>
+          <div className="flex flex-wrap items-center gap-x-4 gap-y-2">
+            <Button onClick={backUp} disabled={busy}>
+              {backingUp ? <Loader2Icon className="animate-spin" aria-hidden /> : <DownloadIcon aria-hidden />}
+              {backingUp ? 'Compiling…' : 'Backup Files'}
+            </Button>
+            <p className="text-sm text-muted-foreground">
+              Last backup:{' '}
+              <strong className="font-medium text-foreground">
+                {lastBackup === null ? 'Never' : `${mediumDate(lastBackup)} at ${format(lastBackup, 'h:mm a')}`}
+              </strong>
+            </p>
+          </div>
+          {backingUp && progress && <ProgressBar progress={progress} />}
+        </CardContent>
+      </Card>
+
+      <Card className="border-2 border-primary/40 bg-primary/5">
+        <CardContent className="grid gap-4">
+          <div className="flex items-start gap-3">
+            <ArchiveRestoreIcon className="mt-0.5 size-5 shrink-0 text-primary" aria-hidden />
+            <div className="grid gap-1">
+              <h3 className="text-sm font-semibold">Restore</h3>
+              <p className="text-sm text-muted-foreground">
+                Select an Pondwise backup zip from this computer. Every record and branch in it is restored exactly as it
+                was when the backup was made. Restoring overwrites the data currently on this device.
+              </p>
+            </div>
+          </div>
+          <div>
+            <Button size="lg" onClick={() => chooser.current?.click()} disabled={busy}>
+              {restoring ? <Loader2Icon className="animate-spin" aria-hidden /> : <UploadIcon aria-hidden />}
+              {restoring ? 'Restoring…' : 'Restore Files'}
+            </Button>
+            <input
+              ref={chooser}
+              type="file"
+              accept=".zip,application/zip"
+              className="hidden"
+              aria-label="Backup file"
+              data-testid="backup-file"
+              onChange={open}
+            />
+          </div>
+          {(opening || restoring) && progress && <ProgressBar progress={progress} />}
+        </CardContent>
+      </Card>
+
+      <AlertDialog open={pending !== null} onOpenChange={(next) => !next && setPending(null)}>
+        <AlertDialogContent className="border-destructive">
+          <AlertDialogHeader>
+            <AlertDialogTitle className="text-destructive">Overwrite data on this device?</AlertDialogTitle>
+            <AlertDialogDescription>
+              This backup was created on{' '}
+              <strong className="text-foreground">
+                {pending?.summary.exportedAt == null ? 'an unknown date' : mediumDateTime(pending.summary.exportedAt)}
+              </strong>{' '}
+              and contains {pending?.summary.recordCount ?? 0} records across {accounts(pending?.summary.branchCount ?? 0)}.
+              Everything currently stored on this device will be replaced.
+            </AlertDialogDescription>
+          </AlertDialogHeader>
+          <AlertDialogFooter>
+            <AlertDialogCancel>Cancel</AlertDialogCancel>
+            <Button variant="destructive" onClick={restore}>
+              Restore now
+            </Button>
+          </AlertDialogFooter>
+        </AlertDialogContent>
+      </AlertDialog>
+    </div>
+  );
 }

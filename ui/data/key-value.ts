@@ -31,3 +31,19 @@ export function removeKey(key: string): void {
     // Nothing stored can be left behind when the store itself is unreachable.
   }
 }
+
+/** Every stored key, in the store's own key order; none when the store is unreachable. */
+export function listKeys(): string[] {
+  const keys: string[] = [];
+  try {
+    const s = storage();
+    if (!s) return keys;
+    for (let i = 0; i < s.length; i++) {
+      const key = s.key(i);
+      if (key !== null) keys.push(key);
+    }
+  } catch {
+    // As with a single read: what cannot be read counts as absent.
+  }
+  return keys;
+}

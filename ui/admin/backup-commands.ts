@@ -1,0 +1,282 @@
+// Backup and restore against this machine's databases: reading every branch store, the branch
+// registry, the owner's staff accounts and the carried preferences into an archive, and writing
+// an accepted archive back.
+//
+// Long work hands the page back to the browser at least every few dozen milliseconds, so the
+// progress shown moves and the page keeps answering; writes to a store are cut into batches
+// inside the store's one transaction, which is never left open across such a pause.
+
+import {
+  dbNameForBranch,
+  getActiveUserId,
+  listBranches,
+  registry,
+  setCurrentBranchId,
+  type Branch,
+} from '@/data/branch-registry';
+import { openBusinessStore, type BusinessStore } from '@/data/db';
+import { listKeys, readKey, writeKey } from '@/data/key-value';
+import { STORE_NAMES, type StoreName } from '@/data/records';
+import { staffRegistry, type StaffAccount } from '@/accounts/staff-db';
+import { BackupArchiveWriter, type WrittenArchive } from './backup-archive';
+import {
+  BACKUP_EVENT,
+  BACKUP_MEDIA_TYPE,
+  branchToOpen,
+  isCarriedKey,
+  LAST_BACKUP_KEY,
+  placeStaff,
+  restoredKey,
+  type BackupContent,
+} from './backup-format';
+
+export interface Progress {
+  /** What is being done, e.g. "Reading branch 1 of 2…". */
+  label: string;
+  /** 0 to 1. */
+  fraction: number;
+}
+
+export type ProgressListener = (progress: Progress) => void;
+
+/** Resolves on a later task, after the browser had a chance to paint and handle input. */
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
+/** A pause that yields only once `budgetMs` of work has passed since the last one. */
+export function pacer(budgetMs = 40): () => Promise<void> {
+  let last = performance.now();
+  return async () => {
+    if (performance.now() - last < budgetMs) return;
+    await nextTask();
+    last = performance.now();
+  };
+}
+
+/** Hands the archive to the host as a file download. */
+export function saveDownload(bytes: Uint8Array, fileName: string): void {
+  const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: BACKUP_MEDIA_TYPE }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = fileName;
+  link.style.display = 'none';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  // The download has read the blob long before this; revoking at once can cut it short.
+  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+}
+
+export interface BackupOptions {
+  onProgress?: ProgressListener;
+  /** Where the archive goes; the host's file download unless a test catches it. */
+  save?: (bytes: Uint8Array, fileName: string) => void;
+  now?: () => Date;
+  pause?: () => Promise<void>;
+}
+
+async function readStores(database: BusinessStore, onStore: (done: number) => void) {
+  const tables = {} as Record<StoreName, unknown[]>;
+  for (const [index, name] of STORE_NAMES.entries()) {
+    try {
+      tables[name] = await database.store(name).toArray();
+    } catch {
+      // A store that cannot be read goes into the archive empty rather than stopping the backup.
+      tables[name] = [];
+    }
+    onStore(index + 1);
+  }
+  return tables;
+}
+
+async function readStaff(ownerUserId: string | null): Promise<StaffAccount[]> {
+  try {
+    const staff = staffRegistry().staff;
+    return await (ownerUserId ? staff.where('ownerUserId').equals(ownerUserId).sortBy('id') : staff.toArray());
+  } catch {
+    return [];
+  }
+}
+
+/**
+ * Writes every local database of the active owner into one archive and hands it over as a
+ * download, then records the time. A branch database that cannot be opened ends the backup with
+ * its error and no file.
+ */
+export async function runBackup(options: BackupOptions = {}): Promise<WrittenArchive> {
+  const { onProgress, save = saveDownload, now = () => new Date(), pause = pacer() } = options;
+  const userId = getActiveUserId();
+  const branches = (await listBranches()).filter((b) => b.id !== undefined && b.id !== null);
+  const writer = new BackupArchiveWriter(now(), pause);
+  const share = 0.95 / Math.max(branches.length, 1);
+
+  for (const [index, branch] of branches.entries()) {
+    const base = index * share;
+    const label = `branch ${index + 1} of ${branches.length}`;
+    onProgress?.({ label: `Reading ${label}…`, fraction: base });
+    const database = openBusinessStore(dbNameForBranch(branch.id));
+    let tables: Record<StoreName, unknown[]>;
+    try {
+      await database.open();
+      tables = await readStores(database, (done) =>
+        onProgress?.({ label: `Reading ${label}…`, fraction: base + (share / 2) * (done / STORE_NAMES.length) }),
+      );
+    } finally {
+      database.close();
+    }
+    const total = Object.values(tables).reduce((n, records) => n + records.length, 0);
+    let packed = 0;
+    await writer.addBranch({ branch, tables }, (records) => {
+      packed += records;
+      onProgress?.({ label: `Packing ${label}…`, fraction: base + share / 2 + (share / 2) * (packed / Math.max(total, 1)) });
+    });
+  }
+
+  onProgress?.({ label: 'Finishing…', fraction: 0.95 });
+  const storage: [string, string][] = [];
+  for (const key of listKeys()) {
+    if (!isCarriedKey(key)) continue;
+    const value = readKey(key);
+    if (value !== null) storage.push([key, value]);
+  }
+  const archive = await writer.finish({ userId, storage, staff: await readStaff(userId) });
+  save(archive.bytes, archive.fileName);
+  onProgress?.({ label: 'Finishing…', fraction: 1 });
+  try {
+    writeKey(LAST_BACKUP_KEY, String(Date.now()));
+    window.dispatchEvent(new Event(BACKUP_EVENT));
+  } catch {
+    // The archive is already handed over; a time that cannot be kept is not worth a failure.
+  }
+  return archive;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restore
+
+const BATCH = 4000;
+
+/**
+ * Empties a store and puts `records` back with their own ids, in ONE transaction: a store that
+ * fails part-way keeps the records it had.
+ */
+async function replaceStore(
+  database: BusinessStore,
+  name: StoreName,
+  records: readonly Record<string, unknown>[],
+  onBatch: (written: number) => void,
+): Promise<void> {
+  const table = database.table(name);
+  await database.transaction('rw', table, async () => {
+    await table.clear();
+    for (let at = 0; at < records.length; at += BATCH) {
+      const batch = records.slice(at, at + BATCH);
+      await table.bulkPut(batch);
+      onBatch(batch.length);
+    }
+  });
+}
+
+function restorePreferences(storage: NonNullable<BackupContent['storage']>, currentOwner: string | null) {
+  for (const [key, value] of Object.entries(storage.storage)) {
+    if (typeof value !== 'string') continue;
+    const target = restoredKey(key, storage.userId, currentOwner);
+    if (target === null) continue;
+    try {
+      writeKey(target, value);
+    } catch {
+      // A key that cannot be written is skipped; the rest of the restore goes on.
+    }
+  }
+}
+
+async function restoreRegistry(branches: readonly Branch[]) {
+  const db = registry();
+  await db.transaction('rw', db.branches, async () => {
+    await db.branches.clear();
+    await db.branches.bulkPut([...branches]);
+  });
+}
+
+async function restoreStaff(archived: readonly StaffAccount[], currentOwner: string | null) {
+  const db = staffRegistry();
+  await db.transaction('rw', db.staff, async () => {
+    const onMachine = await db.staff.toArray();
+    const placement = placeStaff(archived, onMachine, currentOwner);
+    await db.staff.bulkDelete(placement.deleteIds);
+    // Own ids first: an added account then takes an id above every restored one.
+    await db.staff.bulkPut(placement.put);
+    await db.staff.bulkAdd(placement.add);
+  });
+}
+
+/**
+ * Writes an accepted archive back: preferences, the branch list, every branch's stores, the
+ * staff accounts and the current branch, in this order. Failures of single steps are skipped
+ * and the rest still runs; a branch database that cannot be opened ends the restore with its
+ * error. The page must be reloaded afterwards.
+ */
+export async function restoreBackup(content: BackupContent, onProgress?: ProgressListener): Promise<void> {
+  const currentOwner = getActiveUserId();
+  onProgress?.({ label: 'Restoring settings…', fraction: 0 });
+  if (content.storage) restorePreferences(content.storage, currentOwner);
+
+  try {
+    await restoreRegistry(content.branches);
+  } catch {
+    // The branch list stays as it was; the branch stores are still restored.
+  }
+
+  const withTables = content.branches.filter((b) => content.branchTables.has(b.id));
+  const total = withTables.reduce(
+    (n, b) => n + Object.values(content.branchTables.get(b.id)!).reduce((m, records) => m + (records?.length ?? 0), 0),
+    0,
+  );
+  let written = 0;
+  for (const [index, branch] of withTables.entries()) {
+    const tables = content.branchTables.get(branch.id)!;
+    const label = `Restoring branch ${index + 1} of ${withTables.length}…`;
+    onProgress?.({ label, fraction: written / Math.max(total, 1) });
+    const database = openBusinessStore(dbNameForBranch(branch.id));
+    try {
+      await database.open();
+      for (const name of STORE_NAMES) {
+        const records = tables[name];
+        if (!records) continue;
+        const before = written;
+        try {
+          await replaceStore(database, name, records, (count) => {
+            written += count;
+            onProgress?.({ label, fraction: written / Math.max(total, 1) });
+          });
+        } catch {
+          // The store keeps its old records; the others are still restored.
+          written = before + records.length;
+        }
+      }
+    } finally {
+      database.close();
+    }
+  }
+
+  if (content.staff) {
+    onProgress?.({ label: 'Restoring staff accounts…', fraction: 1 });
+    try {
+      await restoreStaff(content.staff, currentOwner);
+    } catch {
+      // The staff accounts stay as they were.
+    }
+  }
+
+  const current = branchToOpen(content.branches);
+  if (current !== null) setCurrentBranchId(current);
+  onProgress?.({ label: 'Restore complete', fraction: 1 });
+}
