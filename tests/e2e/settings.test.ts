@@ -364,6 +364,10 @@ describe('settings screen', () => {
         await button('Add Staff').click();
         await page.screenshot({ path: join(shots, 'settings-add-staff-800.png') });
         await page.keyboard.press('Escape');
+        await tab('Languages').click();
+        await page.getByLabel('Display language').click();
+        await page.screenshot({ path: join(shots, 'settings-language-800.png') });
+        await page.keyboard.press('Escape');
       }
     } finally {
       await page.setViewportSize({ width: 1280, height: 800 });

@@ -22,10 +22,12 @@ export function LanguageTab() {
           <SelectContent>
             {LANGUAGES.map((language) => (
               <SelectItem key={language.code} value={language.code}>
-                <bdi>{language.label}</bdi>
-                <bdi lang={language.code} className="text-muted-foreground">
-                  {language.native}
-                </bdi>
+                <span className="inline-flex items-baseline gap-2">
+                  <bdi>{language.label}</bdi>
+                  <bdi lang={language.code} className="text-muted-foreground">
+                    {language.native}
+                  </bdi>
+                </span>
               </SelectItem>
             ))}
           </SelectContent>
