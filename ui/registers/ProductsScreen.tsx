@@ -1,5 +1,177 @@
-import { PendingScreen } from '@/components/pending-screen';
+import { FishIcon } from 'lucide-react';
+import * as React from 'react';
+import { Badge } from '@/components/badge';
+import { Button } from '@/components/button';
+import { readDecimal } from '@/components/decimal-entry';
+import { PickField, TextField } from '@/components/form-fields';
+import { RecordDialog, useRecordForm } from '@/components/record-dialog';
+import type { RegisterColumn } from '@/components/register-table';
+import { cn } from '@/components/utils';
+import { plainFigure } from '@/data/number-format';
+import type { Product } from '@/data/records';
+import { useStoreRows } from '@/data/rows';
+import { productStocks } from '@/data/stock';
+import { recordDeath } from './commands';
+import {
+  canSaveDeath,
+  canSaveProduct,
+  clearProductForm,
+  deathDescription,
+  deathRecordedText,
+  deathToWrite,
+  isLowStock,
+  productFormOf,
+  productToWrite,
+  type ProductForm,
+} from './products';
+import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
+
+const TEXTS: RegisterTexts = {
+  title: 'Register Product',
+  description: 'Product in this case are fishes in the pool. Tracks Total, Sold, Dead and Remaining stock.',
+  newLabel: 'New Product',
+  tableLabel: 'Products',
+  emptyText: 'No products registered yet.',
+  createTitle: 'Register Product',
+  editTitle: 'Edit Product',
+  dialogDescription: 'Product in this case are fishes in the pool.',
+  added: 'Product registered',
+  updated: 'Product updated',
+  deleted: 'Product deleted',
+  confirmDelete: 'Delete this product? (sales/death history is preserved)',
+  gone: 'This product no longer exists; it was deleted meanwhile.',
+};
+
+/** Names compared by UTF-16 code units, as the store's name index orders them. */
+const byName = (a: { name: string }, b: { name: string }) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+
+interface DeathForm {
+  product: Product | null;
+  number: string;
+}
+
+const clearDeathForm = (): DeathForm => ({ product: null, number: '' });
 
 export function ProductsScreen() {
-  return <PendingScreen title="Register Product" description="Product in this case are fishes in the pool. Tracks Total, Sold, Dead and Remaining stock." />;
+  const products = useStoreRows('products').rows;
+  const ponds = useStoreRows('ponds').rows;
+  const sales = useStoreRows('sales').rows;
+  const deaths = useStoreRows('deaths').rows;
+  const stocks = React.useMemo(() => productStocks(products, sales, deaths), [products, sales, deaths]);
+  const pondOptions = React.useMemo(() => [...ponds].sort(byName).map((pond) => ({ value: String(pond.id), label: pond.name })), [ponds]);
+
+  const death = useRecordForm(clearDeathForm);
+  // Every way of closing the death dialog clears it, "Cancel" included.
+  const deathDialog = { ...death, cancel: death.dismiss };
+  const deathProduct = death.form.product;
+
+  const columns = React.useMemo<RegisterColumn<Product>[]>(() => {
+    const stock = (product: Product) => stocks.get(product.id) ?? { total: 0, sold: 0, dead: 0, remaining: 0 };
+    return [
+      { key: 'name', header: 'Product (Fish in Pool)', className: 'font-medium', cell: (product) => product.name },
+      { key: 'pond', header: 'Pond', cell: (product) => product.pondName || '—' },
+      { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0) },
+      { key: 'sold', header: 'Sold', className: 'text-end text-muted-foreground', cell: (product) => plainFigure(stock(product).sold) },
+      { key: 'dead', header: 'Dead', className: 'text-end text-muted-foreground', cell: (product) => plainFigure(stock(product).dead) },
+      {
+        key: 'remaining',
+        header: 'Remaining',
+        className: 'text-end font-bold',
+        cell: (product) => {
+          const figures = stock(product);
+          const low = isLowStock(figures);
+          return (
+            <span className={cn(low && 'text-destructive')} data-low-stock={low || undefined}>
+              {plainFigure(figures.remaining)}
+            </span>
+          );
+        },
+      },
+    ];
+  }, [stocks]);
+
+  const rowActions = React.useCallback(
+    (product: Product) => (
+      <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => death.openEdit(product.id, { product, number: '' })}>
+        + Dead
+      </Button>
+    ),
+    // openEdit only sets state, so the first copy serves every row.
+    [],
+  );
+
+  return (
+    <RegisterScreen<'products', ProductForm>
+      store="products"
+      texts={TEXTS}
+      icon={FishIcon}
+      clearForm={clearProductForm}
+      formOf={productFormOf}
+      canSave={canSaveProduct}
+      toWrite={(form, existing) => productToWrite(form, ponds, existing?.createdAt ?? Date.now())}
+      columns={columns}
+      rowActions={rowActions}
+      aboveTable={
+        <div>
+          <Badge variant="secondary" className="gap-1.5">
+            <FishIcon aria-hidden className="size-3.5" />
+            Product in this case are fishes in the pool
+          </Badge>
+        </div>
+      }
+      renderFields={({ form, setField }) => (
+        <>
+          <TextField
+            label="Product Name (fish in the pool)"
+            placeholder="e.g. Catfish"
+            value={form.name}
+            onValueChange={(v) => setField('name', v)}
+            autoFocus
+          />
+          <div className="grid grid-cols-2 gap-4">
+            <TextField
+              label="Quantity (initial stock)"
+              type="number"
+              inputMode="decimal"
+              step="any"
+              placeholder="0"
+              value={form.quantity}
+              onValueChange={(v) => setField('quantity', v)}
+            />
+            <PickField
+              label="Pond"
+              placeholder="Select pond"
+              emptyText="No ponds yet."
+              value={form.pondId}
+              onValueChange={(v) => setField('pondId', v)}
+              options={pondOptions}
+            />
+          </div>
+        </>
+      )}
+    >
+      <RecordDialog
+        dialog={deathDialog}
+        title="Record Dead Fish"
+        description={deathDescription(deathProduct)}
+        saveLabel="Save"
+        canSave={canSaveDeath(death.form.number)}
+        onSave={() => recordDeath(deathToWrite(deathProduct, death.form.number, Date.now()))}
+        successText={deathRecordedText({ quantity: readDecimal(death.form.number), productName: deathProduct?.name ?? '' })}
+        className="sm:max-w-sm"
+      >
+        <TextField
+          label="Number of dead fish"
+          type="number"
+          inputMode="decimal"
+          step="any"
+          min={1}
+          placeholder="e.g. 5"
+          value={death.form.number}
+          onValueChange={(v) => death.setField('number', v)}
+          autoFocus
+        />
+      </RecordDialog>
+    </RegisterScreen>
+  );
 }

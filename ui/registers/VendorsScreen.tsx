@@ -1,5 +1,77 @@
-import { PendingScreen } from '@/components/pending-screen';
+import { UsersIcon } from 'lucide-react';
+import type { RegisterColumn } from '@/components/register-table';
+import { FormField, PickList, TextAreaField, TextField } from '@/components/form-fields';
+import { Input } from '@/components/input';
+import type { Vendor } from '@/data/records';
+import { PHONE_CODES, phoneCodeOptionLabel } from '@/data/units';
+import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
+import { canSaveVendor, clearVendorForm, vendorFormOf, vendorPhoneText, vendorToWrite, type VendorForm } from './vendors';
+
+const TEXTS: RegisterTexts = {
+  title: 'Register Vendors',
+  description: 'All registered vendors.',
+  newLabel: 'New Vendor',
+  tableLabel: 'Vendors',
+  emptyText: 'No vendors registered yet.',
+  createTitle: 'Register New Vendor',
+  editTitle: 'Edit Vendor',
+  added: 'Vendor registered',
+  updated: 'Vendor updated',
+  deleted: 'Vendor deleted',
+  confirmDelete: 'Delete this vendor?',
+  gone: 'This vendor no longer exists; it was deleted meanwhile.',
+};
+
+const PHONE_CODE_OPTIONS = PHONE_CODES.map((code) => ({ value: code.code, label: phoneCodeOptionLabel(code) }));
+
+const COLUMNS: RegisterColumn<Vendor>[] = [
+  { key: 'name', header: 'Name', className: 'font-medium', cell: (vendor) => vendor.name },
+  { key: 'phone', header: 'Phone', cell: vendorPhoneText },
+  { key: 'email', header: 'Email', cell: (vendor) => vendor.email },
+  {
+    key: 'address',
+    header: 'Address',
+    cell: (vendor) => (
+      <span className="block max-w-64 truncate" title={vendor.address}>
+        {vendor.address}
+      </span>
+    ),
+  },
+];
 
 export function VendorsScreen() {
-  return <PendingScreen title="Register Vendors" description="All registered vendors." />;
+  return (
+    <RegisterScreen<'vendors', VendorForm>
+      store="vendors"
+      texts={TEXTS}
+      icon={UsersIcon}
+      clearForm={clearVendorForm}
+      formOf={vendorFormOf}
+      canSave={canSaveVendor}
+      toWrite={(form, existing) => vendorToWrite(form, existing?.createdAt ?? Date.now())}
+      columns={COLUMNS}
+      periodFilter
+      renderFields={({ form, setField }) => (
+        <>
+          <TextField label="Vendor Name" placeholder="Vendor name" value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
+          <TextAreaField label="Address" rows={2} placeholder="Vendor address" value={form.address} onValueChange={(v) => setField('address', v)} />
+          <FormField label="Phone Number">
+            {(id) => (
+              <div className="flex gap-2">
+                <PickList
+                  aria-label="Calling code"
+                  className="w-32 shrink-0"
+                  value={form.phoneCode}
+                  onValueChange={(v) => setField('phoneCode', v)}
+                  options={PHONE_CODE_OPTIONS}
+                />
+                <Input id={id} type="tel" placeholder="8012345678" value={form.phone} onChange={(event) => setField('phone', event.target.value)} />
+              </div>
+            )}
+          </FormField>
+          <TextField label="Email" type="email" placeholder="sales@vendor.example" value={form.email} onValueChange={(v) => setField('email', v)} />
+        </>
+      )}
+    />
+  );
 }

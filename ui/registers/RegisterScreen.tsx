@@ -1,0 +1,159 @@
+// The one register screen: header with its "New …" button, an optional period filter, the live
+// table with Edit and Delete on every row, the record dialog and the delete confirmation. Each
+// register declares only what differs: texts, form rules, fields and columns.
+
+import type { LucideIcon } from 'lucide-react';
+import { PlusIcon } from 'lucide-react';
+import * as React from 'react';
+import { Button } from '@/components/button';
+import { ConfirmDelete } from '@/components/confirm-dialog';
+import { PageHeader } from '@/components/page-header';
+import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
+import { RegisterTable, RowActions, type RegisterColumn } from '@/components/register-table';
+import type { NewRecord, StoreRecords } from '@/data/records';
+import { useStoreRows } from '@/data/rows';
+import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period-filter';
+import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
+import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
+import { newestFirst } from './register-rows';
+
+export interface RegisterTexts {
+  title: string;
+  description: string;
+  /** The header button, e.g. "New Item". */
+  newLabel: string;
+  tableLabel: string;
+  emptyText: string;
+  createTitle: string;
+  editTitle: string;
+  dialogDescription?: string;
+  added: string;
+  updated: string;
+  deleted: string;
+  confirmDelete: string;
+  /** Shown when an edited record was deleted meanwhile. */
+  gone: string;
+}
+
+export interface RegisterScreenProps<S extends RegisterStore, F> {
+  store: S;
+  texts: RegisterTexts;
+  icon: LucideIcon;
+  clearForm: () => F;
+  formOf: (record: StoreRecords[S]) => F;
+  canSave: (form: F) => boolean;
+  /** What a save writes; `existing` is the record being edited. */
+  toWrite: (form: F, existing: StoreRecords[S] | undefined) => NewRecord<StoreRecords[S]>;
+  renderFields: (dialog: RecordForm<F>) => React.ReactNode;
+  /** The columns before "Actions". */
+  columns: readonly RegisterColumn<StoreRecords[S]>[];
+  periodFilter?: boolean;
+  footer?: React.ReactNode;
+  /** Buttons of a row before Edit and Delete. */
+  rowActions?: (record: StoreRecords[S]) => React.ReactNode;
+  /** Shown between the header and the table. */
+  aboveTable?: React.ReactNode;
+  dialogClassName?: string;
+  /** Further dialogs of the screen. */
+  children?: React.ReactNode;
+}
+
+export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreenProps<S, F>) {
+  const { store, texts, icon, columns, periodFilter, footer, rowActions, aboveTable, dialogClassName, children } = props;
+  type R = StoreRecords[S];
+  const { rows, loading } = useStoreRows(store);
+  const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
+  const ordered = React.useMemo(() => newestFirst(rows as readonly R[]), [rows]);
+  const shown = React.useMemo(() => (periodFilter ? filterByPeriod(ordered, period) : ordered), [ordered, period, periodFilter]);
+
+  const dialog = useRecordForm(props.clearForm);
+  const [editing, setEditing] = React.useState<R | undefined>(undefined);
+  const [deleting, setDeleting] = React.useState<R | null>(null);
+
+  const startNew = () => {
+    setEditing(undefined);
+    dialog.openNew();
+  };
+  const startEdit = (record: R) => {
+    setEditing(record);
+    dialog.openEdit(record.id, props.formOf(record));
+  };
+  const editingRecord = dialog.editingId === null ? undefined : editing;
+
+  const save = () => {
+    const fields = props.toWrite(dialog.form, editingRecord);
+    return editingRecord
+      ? updateRegisterRecord(store, editingRecord.id, fields, texts.gone)
+      : addRegisterRecord(store, fields);
+  };
+
+  const allColumns = React.useMemo<RegisterColumn<R>[]>(
+    () => [
+      ...columns,
+      {
+        key: 'actions',
+        header: 'Actions',
+        className: 'text-end',
+        cell: (record) => (
+          <RowActions onEdit={() => startEdit(record)} onDelete={() => setDeleting(record)}>
+            {rowActions?.(record)}
+          </RowActions>
+        ),
+      },
+    ],
+    // startEdit reaches only state setters, which never change, so an older copy of it is as good.
+    [columns, rowActions],
+  );
+
+  return (
+    <div className="flex flex-1 flex-col">
+      <PageHeader
+        title={texts.title}
+        description={texts.description}
+        action={
+          <Button onClick={startNew}>
+            <PlusIcon aria-hidden />
+            {texts.newLabel}
+          </Button>
+        }
+      />
+      <div className="flex flex-col gap-4 p-4 sm:p-6">
+        {aboveTable}
+        {periodFilter ? (
+          <div>
+            <PeriodFilterControl value={period} onChange={setPeriod} />
+          </div>
+        ) : null}
+        <RegisterTable
+          label={texts.tableLabel}
+          columns={allColumns}
+          rows={shown}
+          rowKey={(record) => record.id}
+          emptyIcon={icon}
+          emptyText={texts.emptyText}
+          loading={loading}
+          footer={footer}
+        />
+      </div>
+      <RecordDialog
+        dialog={dialog}
+        title={editingRecord ? texts.editTitle : texts.createTitle}
+        description={texts.dialogDescription}
+        saveLabel={editingRecord ? 'Update' : 'Save'}
+        canSave={props.canSave(dialog.form)}
+        onSave={save}
+        successText={editingRecord ? texts.updated : texts.added}
+        className={dialogClassName}
+      >
+        {props.renderFields(dialog)}
+      </RecordDialog>
+      <ConfirmDelete
+        question={deleting ? texts.confirmDelete : null}
+        onConfirm={() => deleteRegisterRecord(store, deleting!.id)}
+        successText={texts.deleted}
+        onClose={() => setDeleting(null)}
+      />
+      {children}
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+// Writes of the registers, on top of the store's own commands. An edit first checks that the
+// record still exists, inside the same transaction, so a record deleted meanwhile (in another
+// window of the app, or by a restore) is reported in the user's words rather than re-created.
+
+import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/data/commands';
+import { db, type BusinessStore } from '@/data/db';
+import type { NewDeath, NewRecord, StoreRecords } from '@/data/records';
+
+export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
+
+export function addRegisterRecord<S extends RegisterStore>(
+  store: S,
+  record: NewRecord<StoreRecords[S]>,
+  database: BusinessStore = db,
+): Promise<number> {
+  // Fields given as undefined (a product without a pond) are left out of a new record.
+  const fields = Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined));
+  return addRecord(store, fields as NewRecord<StoreRecords[S]>, database);
+}
+
+/** Replaces the record's fields; fails with `goneText` when the record no longer exists. */
+export async function updateRegisterRecord<S extends RegisterStore>(
+  store: S,
+  id: number,
+  changes: RecordChanges<S>,
+  goneText: string,
+  database: BusinessStore = db,
+): Promise<void> {
+  const table = database.store(store);
+  await database.transaction('rw', table, async () => {
+    if ((await table.get(id)) === undefined) throw new Error(goneText);
+    await updateRecord(store, id, changes, database);
+  });
+}
+
+export function deleteRegisterRecord(store: RegisterStore, id: number, database: BusinessStore = db): Promise<void> {
+  return deleteRecord(store, id, database);
+}
+
+export function recordDeath(death: NewDeath, database: BusinessStore = db): Promise<number> {
+  return addRecord('deaths', death, database);
+}

@@ -1,0 +1,40 @@
+// The ponds register's form rules and the size and area texts. The area is computed for display
+// only, in the square of the pond's unit; nothing is converted.
+
+import { entryText, isFilled, isPositiveEntry, readDecimal } from '@/components/decimal-entry';
+import { plainFigure } from '@/data/number-format';
+import type { NewPond, Pond } from '@/data/records';
+import { DEFAULT_POND_UNIT } from '@/data/units';
+
+export interface PondForm {
+  name: string;
+  length: string;
+  width: string;
+  unit: string;
+}
+
+export const clearPondForm = (): PondForm => ({ name: '', length: '', width: '', unit: DEFAULT_POND_UNIT });
+
+export const pondFormOf = (pond: Pond): PondForm => ({
+  name: pond.name,
+  length: entryText(pond.length),
+  width: entryText(pond.width),
+  unit: pond.unit || DEFAULT_POND_UNIT,
+});
+
+export const canSavePond = (form: PondForm): boolean => isFilled(form.name) && isPositiveEntry(form.length) && isPositiveEntry(form.width);
+
+export const pondToWrite = (form: PondForm, createdAt: number): NewPond => ({
+  name: form.name.trim(),
+  length: readDecimal(form.length),
+  width: readDecimal(form.width),
+  unit: form.unit,
+  createdAt,
+});
+
+/** "10 × 20 Feet" */
+export const pondSizeText = (pond: Pick<Pond, 'length' | 'width' | 'unit'>): string =>
+  `${plainFigure(pond.length)} × ${plainFigure(pond.width)} ${pond.unit}`;
+
+/** "200 Feet²" */
+export const pondAreaText = (pond: Pick<Pond, 'length' | 'width' | 'unit'>): string => `${plainFigure(pond.length * pond.width)} ${pond.unit}²`;

@@ -1,0 +1,59 @@
+// The products register's form rules, the low-stock rule and the recording of deaths. A product
+// is a stock of fish in a pond; what remains follows from its sales and deaths.
+
+import { entryText, isFilled, isPositiveEntry, readDecimal } from '@/components/decimal-entry';
+import { plainFigure } from '@/data/number-format';
+import type { NewDeath, NewProduct, Pond, Product } from '@/data/records';
+import type { ProductStock } from '@/data/stock';
+
+export interface ProductForm {
+  name: string;
+  quantity: string;
+  /** The chosen pond's id as text; empty for none. */
+  pondId: string;
+}
+
+export const clearProductForm = (): ProductForm => ({ name: '', quantity: '', pondId: '' });
+
+export const productFormOf = (product: Product): ProductForm => ({
+  name: product.name,
+  quantity: entryText(product.quantity),
+  pondId: product.pondId === undefined || product.pondId === null ? '' : String(product.pondId),
+});
+
+export const canSaveProduct = (form: ProductForm): boolean => isFilled(form.name) && isPositiveEntry(form.quantity);
+
+/**
+ * The fields written for a product. Without a chosen pond (or when the chosen pond no longer
+ * exists) `pondId` and `pondName` are given as undefined, which removes them from an edited record.
+ */
+export function productToWrite(form: ProductForm, ponds: readonly Pick<Pond, 'id' | 'name'>[], createdAt: number): NewProduct {
+  const pond = form.pondId === '' ? undefined : ponds.find((p) => String(p.id) === form.pondId);
+  return {
+    name: form.name.trim(),
+    quantity: readDecimal(form.quantity),
+    pondId: pond?.id,
+    pondName: pond?.name,
+    createdAt,
+  };
+}
+
+/** Remaining stock at or below a fifth of the initial stock is shown in the danger colour. */
+export const isLowStock = (stock: Pick<ProductStock, 'total' | 'remaining'>): boolean => stock.total > 0 && stock.remaining <= 0.2 * stock.total;
+
+export const INVALID_DEATH = 'Enter a valid number of dead fish';
+
+export const canSaveDeath = (number: string): boolean => isPositiveEntry(number);
+
+/** The Death record of a loss; throws with the user's message when there is no product or number. */
+export function deathToWrite(product: Pick<Product, 'id' | 'name'> | null, number: string, now: number): NewDeath {
+  const quantity = readDecimal(number);
+  if (!product || !(quantity > 0)) throw new Error(INVALID_DEATH);
+  return { productId: product.id, productName: product.name, quantity, createdAt: now };
+}
+
+export const deathRecordedText = (death: Pick<NewDeath, 'quantity' | 'productName'>): string =>
+  `Recorded ${plainFigure(death.quantity ?? 0)} dead fish for ${death.productName}`;
+
+export const deathDescription = (product: Pick<Product, 'name'> | null): string =>
+  product ? `Enter the number of dead fish for "${product.name}".` : 'Enter the number of dead fish.';
