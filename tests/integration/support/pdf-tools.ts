@@ -36,3 +36,54 @@ export function pdfInfo(bytes: ArrayBuffer | Uint8Array): Record<string, string>
 export function pdfFonts(bytes: ArrayBuffer | Uint8Array): string {
   return withPdfFile(bytes, (path) => execFileSync('pdffonts', [path], { encoding: 'utf8' }));
 }
+
+const MM_PER_POINT = 25.4 / 72;
+
+export interface PdfWord {
+  text: string;
+  /** Box of the word in millimetres from the top left corner of its page. */
+  xMin: number;
+  yMin: number;
+  xMax: number;
+  yMax: number;
+}
+
+function unescapeXml(text: string): string {
+  return text
+    .replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>')
+    .replace(/&quot;/g, '"')
+    .replace(/&apos;/g, "'")
+    .replace(/&amp;/g, '&');
+}
+
+/** The words of every page with their boxes (pdftotext -bbox), one list per page. */
+export function pdfWords(bytes: ArrayBuffer | Uint8Array): PdfWord[][] {
+  const html = withPdfFile(bytes, (path) => execFileSync('pdftotext', ['-bbox', '-enc', 'UTF-8', path, '-'], { encoding: 'utf8' }));
+  return html
+    .split('<page ')
+    .slice(1)
+    .map((page) =>
+      [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)].map(
+        (m) => ({
+          text: unescapeXml(m[5]),
+          xMin: Number(m[1]) * MM_PER_POINT,
+          yMin: Number(m[2]) * MM_PER_POINT,
+          xMax: Number(m[3]) * MM_PER_POINT,
+          yMax: Number(m[4]) * MM_PER_POINT,
+        }),
+      ),
+    );
+}
+
+/** The colour [r, g, b] of the rendered page (1-based) at a point given in millimetres. */
+export function pdfPixel(bytes: ArrayBuffer | Uint8Array, page: number, xMm: number, yMm: number): number[] {
+  const dpi = 144;
+  const x = Math.round((xMm / 25.4) * dpi);
+  const y = Math.round((yMm / 25.4) * dpi);
+  const ppm = withPdfFile(bytes, (path) =>
+    execFileSync('pdftoppm', ['-r', String(dpi), '-f', String(page), '-l', String(page), '-x', String(x), '-y', String(y), '-W', '1', '-H', '1', path]),
+  );
+  // Binary PPM: "P6\n1 1\n255\n" then one pixel.
+  return [...ppm.subarray(ppm.length - 3)];
+}

@@ -17,44 +17,12 @@
 // - `exportPdf` runs a whole export and turns any failure into a red notification with the reason, so
 //   nobody waits for a file that never comes. Callers wrap their export in it.
 import type { jsPDF } from 'jspdf';
-import type { UserOptions } from 'jspdf-autotable';
 import { toast } from 'sonner';
 
-export const PDF_FONT = 'FreeSans';
+export { createPdf, PDF_FONT, type Pdf, type PdfOptions, type PdfOrientation, type UserOptions } from './create-pdf';
+export type { jsPDF };
+
 export const DOWNLOAD_SUCCESS = 'Download Successful!';
-
-export type PdfOrientation = 'portrait' | 'landscape';
-
-export interface PdfOptions {
-  orientation?: PdfOrientation;
-}
-
-export interface Pdf {
-  doc: jsPDF;
-  /** autoTable on `doc`, in the embedded face unless the options name another. */
-  table: (options: UserOptions) => void;
-}
-
-export type { jsPDF, UserOptions };
-
-/** Loads the writer, the table plug-in and the face (once per page load) and starts an A4 document. */
-export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
-  const [{ jsPDF }, { autoTable }, font] = await Promise.all([
-    import('jspdf'),
-    import('jspdf-autotable'),
-    import('./generated/pdf-font-data'),
-  ]);
-  const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4' });
-  doc.addFileToVFS('FreeSans-Regular.ttf', font.regular);
-  doc.addFileToVFS('FreeSans-Bold.ttf', font.bold);
-  doc.addFont('FreeSans-Regular.ttf', PDF_FONT, 'normal');
-  doc.addFont('FreeSans-Bold.ttf', PDF_FONT, 'bold');
-  doc.setFont(PDF_FONT, 'normal');
-  doc.setTextColor(0, 0, 0);
-  const table = (tableOptions: UserOptions) =>
-    autoTable(doc, { ...tableOptions, styles: { font: PDF_FONT, ...tableOptions.styles } });
-  return { doc, table };
-}
 
 /** Hands `bytes` to the user as the file `fileName` and confirms it. */
 export function savePdfBytes(bytes: BlobPart, fileName: string): void {

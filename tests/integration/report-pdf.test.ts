@@ -1,0 +1,125 @@
+// Report PDFs written by the export's writer and read back with poppler: texts, positions in
+// millimetres, colours of the rendered page, page breaks.
+import { describe, expect, it } from 'vitest';
+import type { ReportDocument } from '@/reporting/report-document';
+import { writeReportPdf } from '@/reporting/report-pdf-writer';
+import { pdfInfo, pdfPixel, pdfText, pdfWords, type PdfWord } from './support/pdf-tools';
+
+const NOW = new Date(2025, 0, 5, 15, 4, 5).getTime();
+
+const purchase: ReportDocument = {
+  company: 'Lagos Fish Farms',
+  title: 'Purchase Report',
+  headers: ['Date', 'Invoice', 'Item', 'Qty', 'Cost'],
+  rows: [
+    ['Jan 2, 2025', 'INV-7', 'Floating feed 4mm', 25, '₦12,500'],
+    ['Jan 3, 2025', 'INV-8', 'Lime', 0.1 + 0.2, '₹300'],
+    ['Jan 4, 2025', 'INV-9', 'Nets', 2, '₵80'],
+  ],
+  totals: ['Total', '', '', 27.3, '₦12,500 ₹300 ₵80'],
+  summary: ['Period: Jan 1, 2025 – Jan 5, 2025', 'Invoices: INV-8, INV-7'],
+};
+
+function word(page: PdfWord[], text: string): PdfWord {
+  const found = page.find((w) => w.text === text);
+  if (!found) throw new Error(`no word "${text}" on the page: ${page.map((w) => w.text).join(' ')}`);
+  return found;
+}
+
+describe('report PDF', () => {
+  it('prints heading, summary, headers, rows and the totals row', async () => {
+    const bytes = await writeReportPdf(purchase, NOW);
+    expect(pdfInfo(bytes)['Page size']).toMatch(/^595\.2\d* x 841\.8\d* pts \(A4\)/);
+    const lines = pdfText(bytes)
+      .split('\n')
+      .map((line) => line.trim().replace(/\s{2,}/g, ' | '))
+      .filter(Boolean);
+    expect(lines).toEqual([
+      'Lagos Fish Farms',
+      'Purchase Report',
+      'Generated: Jan 5, 2025, 3:04:05 PM',
+      'Period: Jan 1, 2025 – Jan 5, 2025',
+      'Invoices: INV-8, INV-7',
+      'Date | Invoice | Item | Qty | Cost',
+      'Jan 2, 2025 | INV-7 | Floating feed 4mm | 25 | ₦12,500',
+      'Jan 3, 2025 | INV-8 | Lime | 0.30000000000000004 | ₹300',
+      'Jan 4, 2025 | INV-9 | Nets | 2 | ₵80',
+      'Total | 27.3 | ₦12,500 ₹300 ₵80',
+    ]);
+  });
+
+  it.each([
+    { summary: undefined, start: 36 },
+    { summary: ['Period: All time'], start: 43 },
+    { summary: purchase.summary, start: 48 },
+  ])('starts the table at $start mm and inside the 10 mm margin', async ({ summary, start }) => {
+    const [page] = pdfWords(await writeReportPdf({ ...purchase, summary }, NOW));
+    // The first header text sits 2 mm (the cell padding) inside the table's corner, less the
+    // face's small gap above the capitals.
+    const date = word(page, 'Date');
+    expect(date.yMin).toBeGreaterThan(start + 1.5);
+    expect(date.yMin).toBeLessThan(start + 2.2);
+    expect(date.xMin).toBeCloseTo(10 + 2, 1);
+    expect(word(page, 'Lagos').xMin).toBeCloseTo(14, 1);
+    expect(word(page, 'Generated:').xMin).toBeCloseTo(14, 1);
+  });
+
+  it('fills the header blue, stripes the first, third … rows and the footer light blue', async () => {
+    const rows = Array.from({ length: 4 }, (_, i) => [`Row${i + 1}`, 'x', 'y', i, '$1']);
+    const bytes = await writeReportPdf({ ...purchase, summary: undefined, rows }, NOW);
+    const [page] = pdfWords(bytes);
+    // Just inside the table's left edge, level with each row's text. The writer stores fill colours
+    // to two decimals (37/255 becomes 0.15, drawn as 38), so a channel may be off by one.
+    const colourAt = (text: string, expected: number[]) => {
+      const w = word(page, text);
+      const actual = pdfPixel(bytes, 1, 10.5, (w.yMin + w.yMax) / 2);
+      const withinOne = actual.every((c, i) => Math.abs(c - expected[i]) <= 1);
+      expect(withinOne ? expected : actual, text).toEqual(expected);
+    };
+    colourAt('Date', [37, 99, 235]);
+    colourAt('Row1', [245, 245, 245]);
+    colourAt('Row2', [255, 255, 255]);
+    colourAt('Row3', [245, 245, 245]);
+    colourAt('Row4', [255, 255, 255]);
+    colourAt('Total', [219, 234, 254]);
+  });
+
+  it('runs a long table over pages with the header and the footer on each', async () => {
+    const rows = Array.from({ length: 150 }, (_, i) => [`Jan ${(i % 28) + 1}, 2025`, `INV-${i + 1}`, 'Feed', i + 1, `$${i}`]);
+    const bytes = await writeReportPdf({ ...purchase, rows }, NOW);
+    const pages = pdfText(bytes).split('\f').filter((p) => p.trim());
+    expect(pages.length).toBeGreaterThanOrEqual(3);
+    expect(Number(pdfInfo(bytes).Pages)).toBe(pages.length);
+    for (const page of pages) {
+      expect(page).toMatch(/Date\s+Invoice\s+Item\s+Qty\s+Cost/);
+      expect(page).toMatch(/Total\s+27\.3\s+₦12,500 ₹300 ₵80/);
+    }
+    // Every row once, in order.
+    const invoices = pages.join('\n').match(/INV-\d+/g)!;
+    expect(invoices.slice(2)).toEqual(rows.map((r) => r[1])); // after the two the summary names
+    // Pages after the first start at the top margin of 40 points.
+    const second = pdfWords(bytes)[1];
+    expect(word(second, 'Date').yMin).toBeGreaterThan((40 * 25.4) / 72 + 1.5);
+    expect(word(second, 'Date').yMin).toBeLessThan((40 * 25.4) / 72 + 2.2);
+  });
+
+  it('wraps long cells inside the margins and turns landscape pages', async () => {
+    const long = Array.from({ length: 60 }, (_, i) => `word${i}`).join(' ');
+    for (const orientation of ['portrait', 'landscape'] as const) {
+      const bytes = await writeReportPdf({ ...purchase, orientation, rows: [['Jan 2, 2025', 'INV-1', long, 1, '$1']] }, NOW);
+      const width = orientation === 'portrait' ? 210 : 297;
+      expect(pdfInfo(bytes)['Page size']).toMatch(orientation === 'portrait' ? /^595\.2/ : /^841\.8/);
+      const [page] = pdfWords(bytes);
+      expect(Math.max(...page.map((w) => w.xMax))).toBeLessThanOrEqual(width - 10);
+      expect(page.filter((w) => w.text.startsWith('word'))).toHaveLength(60);
+      const lines = new Set(page.filter((w) => w.text.startsWith('word')).map((w) => Math.round(w.yMin)));
+      expect(lines.size).toBeGreaterThan(1);
+    }
+  });
+
+  it('has no footer row without totals', async () => {
+    const text = pdfText(await writeReportPdf({ ...purchase, totals: undefined }, NOW));
+    expect(text).not.toContain('Total');
+    expect(text).toContain('₵80');
+  });
+});

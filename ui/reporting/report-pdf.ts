@@ -1,0 +1,97 @@
+// Exports a report document as a PDF file: `exportReport(document)` resolves to whether it worked.
+//
+// The pages are written in a worker (report-pdf.worker.ts) so that a table of ten thousand rows never
+// freezes the screen; where no worker starts, the same writer runs on the page. Progress shows in a
+// notification that turns into "Download Successful!", and a failure into a red notification with
+// the reason. The file is named from the title and the day of the export.
+
+import { toast } from 'sonner';
+import { exportPdf, savePdfBytes } from '@/components/pdf/pdf-writer';
+import { reportFileName, type ReportDocument } from './report-document';
+import type { ProgressListener } from './report-pdf-writer';
+import type { ReportPdfReply, ReportPdfRequest } from './report-pdf.worker';
+
+export interface ExportReportOptions {
+  /** Also told the progress, from 0 to 1 (for a busy button, say). */
+  onProgress?: ProgressListener;
+  /** The moment of the export; the current time unless given. */
+  now?: number;
+}
+
+/** "Writing PDF… 40%" */
+export function progressText(fraction: number): string {
+  return `Writing PDF… ${Math.floor(Math.min(Math.max(fraction, 0), 1) * 100)}%`;
+}
+
+export function exportReport(document: ReportDocument, options: ExportReportOptions = {}): Promise<boolean> {
+  const now = options.now ?? Date.now();
+  const progressId = toast.loading(progressText(0));
+  let shown = 0;
+  const onProgress = (fraction: number) => {
+    options.onProgress?.(fraction);
+    const percent = Math.floor(fraction * 100);
+    if (percent > shown) {
+      shown = percent;
+      toast.loading(progressText(fraction), { id: progressId });
+    }
+  };
+  return exportPdf(async () => {
+    try {
+      const bytes = await writeOffThePage(document, now, onProgress);
+      toast.dismiss(progressId);
+      savePdfBytes(bytes, reportFileName(document.title, now));
+    } finally {
+      toast.dismiss(progressId);
+    }
+  });
+}
+
+/** A worker that could not start at all: the page writes the file itself. */
+class WorkerUnavailable extends Error {}
+
+async function writeOffThePage(document: ReportDocument, now: number, onProgress: ProgressListener): Promise<ArrayBuffer> {
+  try {
+    return await writeInWorker(document, now, onProgress);
+  } catch (error) {
+    if (!(error instanceof WorkerUnavailable)) throw error;
+    console.warn('PDF worker unavailable, writing on the page:', error.message);
+    const { writeReportPdf } = await import('./report-pdf-writer');
+    return writeReportPdf(document, now, onProgress);
+  }
+}
+
+function writeInWorker(document: ReportDocument, now: number, onProgress: ProgressListener): Promise<ArrayBuffer> {
+  return new Promise((resolve, reject) => {
+    if (typeof Worker === 'undefined') {
+      reject(new WorkerUnavailable('no Worker in this environment'));
+      return;
+    }
+    let worker: Worker;
+    try {
+      worker = new Worker(new URL('./report-pdf.worker.ts', import.meta.url), { type: 'module' });
+    } catch (error) {
+      reject(new WorkerUnavailable(String(error)));
+      return;
+    }
+    let answered = false;
+    worker.onmessage = ({ data }: MessageEvent<ReportPdfReply>) => {
+      answered = true;
+      if (data.kind === 'progress') {
+        onProgress(data.fraction);
+        return;
+      }
+      worker.terminate();
+      if (data.kind === 'done') resolve(data.bytes);
+      else reject(new Error(data.message));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      // Before any answer the script itself did not load; after one, the writer broke down.
+      const reason = event.message || 'the PDF worker stopped';
+      reject(answered ? new Error(reason) : new WorkerUnavailable(reason));
+    };
+    const request: ReportPdfRequest = { document, now };
+    worker.postMessage(request);
+  });
+}
