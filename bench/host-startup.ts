@@ -1,5 +1,7 @@
-// Desktop start-up and memory: build/pondwise (the WebKitGTK window) against Debian Chromium in
-// --app mode opening the same bundle from `pondwise --serve`, in the same run, under one Xvfb.
+// Desktop start-up and memory: build/pondwise (the WebKitGTK window) against two references measured
+// in the same run under one Xvfb: Debian Chromium in --app mode opening the same bundle from
+// `pondwise --serve`, and build/pondwise-floor-window, the host's own window code showing a
+// one-element page (the platform's floor: what WebKitGTK costs before the application adds anything).
 //
 // Start: wall-clock time from spawning the process to the page's first contentful paint. The
 // host reports it when PONDWISE_BENCH=1 (a page script posts performance.timeOrigin + the paint
@@ -97,9 +99,11 @@ function waitForLine(child: ChildProcess, pattern: RegExp): Promise<RegExpExecAr
   });
 }
 
-async function hostRun(display: string, dataDir: string, env: Record<string, string>): Promise<Sample> {
+const floorBinary = join(repoRoot, 'build/pondwise-floor-window');
+
+async function hostRun(display: string, dataDir: string, env: Record<string, string>, binary = hostBinary): Promise<Sample> {
   const t0 = Date.now();
-  const child = spawn(hostBinary, ['--data-dir', dataDir], {
+  const child = spawn(binary, ['--data-dir', dataDir], {
     env: { ...process.env, DISPLAY: display, PONDWISE_BENCH: '1', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -201,11 +205,18 @@ async function main() {
     // One warm-up each: the first start creates the profile / storage folders.
     await chromiumRun(display.display, profile, served.url);
     await hostRun(display.display, dataDir, {});
+    const floorDir = join(scratch, 'floor');
+    await hostRun(display.display, floorDir, {}, floorBinary);
 
-    const samples = new Map<string, Sample[]>([['chromium', []], ...variants.map((v) => [v.name, []] as [string, Sample[]])]);
+    const samples = new Map<string, Sample[]>([
+      ['chromium', []],
+      ['bare window', []],
+      ...variants.map((v) => [v.name, []] as [string, Sample[]]),
+    ]);
     for (let i = 0; i < RUNS; i++) {
-      // Interleaved, so a noisy moment on the machine falls on both sides.
+      // Interleaved, so a noisy moment on the machine falls on every side.
       samples.get('chromium')!.push(await chromiumRun(display.display, profile, served.url));
+      samples.get('bare window')!.push(await hostRun(display.display, floorDir, {}, floorBinary));
       for (const v of variants) {
         if (v === variants[0] || i < VARIANT_RUNS) samples.get(v.name)!.push(await hostRun(display.display, dataDir, v.env));
       }
@@ -213,14 +224,23 @@ async function main() {
     const floor = samples.get('chromium')!;
     const floorStart = median(floor.map((s) => s.startMs));
     const floorPss = median(floor.map((s) => s.pssKb));
+    const bare = samples.get('bare window')!;
+    const bareStart = median(bare.map((s) => s.startMs));
+    const barePss = median(bare.map((s) => s.pssKb));
     for (const v of variants) {
       const s = samples.get(v.name)!;
+      if (s.length === 0) continue;
       const start = median(s.map((x) => x.startMs));
       const pss = median(s.map((x) => x.pssKb));
       const tag = v === variants[0] ? 'host-startup' : `host-startup [${v.name}]`;
       lines.push(
         `${tag} start: median ${start.toFixed(0)} ms, floor (Chromium --app) ${floorStart.toFixed(0)} ms, ratio ${(start / floorStart).toFixed(2)}, goal <= 1.0 ${start / floorStart <= 1.0 ? 'held' : 'NOT held'} (n=${s.length})`,
         `${tag} pss: median ${(pss / 1024).toFixed(1)} MB, floor (Chromium --app) ${(floorPss / 1024).toFixed(1)} MB, ratio ${(pss / floorPss).toFixed(2)}, goal <= 0.6 ${pss / floorPss <= 0.6 ? 'held' : 'NOT held'} (n=${s.length})`,
+      );
+      if (v !== variants[0]) continue;
+      lines.push(
+        `${tag} start: median ${start.toFixed(0)} ms, floor (bare window) ${bareStart.toFixed(0)} ms, ratio ${(start / bareStart).toFixed(2)}, goal <= 1.15 ${start / bareStart <= 1.15 ? 'held' : 'NOT held'} (n=${s.length})`,
+        `${tag} pss: median ${(pss / 1024).toFixed(1)} MB, floor (bare window) ${(barePss / 1024).toFixed(1)} MB, ratio ${(pss / barePss).toFixed(2)}, goal <= 1.05 ${pss / barePss <= 1.05 ? 'held' : 'NOT held'} (n=${s.length})`,
       );
     }
   } finally {
