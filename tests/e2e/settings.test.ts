@@ -71,10 +71,23 @@ async function profilePairs(): Promise<[string, string][]> {
   );
 }
 
-async function choose(list: string, entry: string) {
-  await page.getByRole('combobox', { name: list }).click();
-  await page.getByRole('option', { name: entry, exact: true }).click();
-  await page.getByRole('combobox', { name: list }).filter({ hasText: entry }).waitFor();
+/**
+ * Picks an entry of a pick list. On a loaded machine a click can land while the list is still
+ * opening and be taken for the end of the opening press; the list then stays open, so close it
+ * and pick again.
+ */
+async function choose(list: string, entry: string | RegExp) {
+  for (let attempt = 1; ; attempt++) {
+    await page.getByLabel(list, { exact: true }).click();
+    await page.getByRole('option', { name: entry, exact: typeof entry === 'string' }).click();
+    try {
+      await page.getByRole('listbox').waitFor({ state: 'hidden', timeout: 3000 });
+      return;
+    } catch (e) {
+      if (attempt === 3) throw e;
+      await page.keyboard.press('Escape');
+    }
+  }
 }
 
 async function openSettings(tabName?: string) {
@@ -233,6 +246,7 @@ describe('settings screen', () => {
     expect(await page.getByRole('option').allTextContents()).toEqual(['Blue Lagoon Farms (Primary)', 'Harbour Ponds']);
     await page.keyboard.press('Escape');
     await choose('Assign to Branch', 'Harbour Ponds');
+    await page.getByRole('combobox', { name: 'Assign to Branch' }).filter({ hasText: 'Harbour Ponds' }).waitFor();
     await expectToast('Password must be at least 4 characters', 'error', () => add.getByRole('button', { name: 'Create Staff' }).click());
     expect(await add.isVisible()).toBe(true);
     await add.getByLabel('Password').fill('pond');
@@ -331,14 +345,19 @@ describe('settings screen', () => {
     const options = page.getByRole('option');
     expect(await options.count()).toBe(13);
     expect(await options.first().textContent()).toBe('EnglishEnglish');
-    await page.getByRole('option', { name: /Deutsch/ }).click();
+    await page.keyboard.press('Escape');
+    await choose('Display language', /Deutsch/);
     await heading('Einstellungen').waitFor();
     expect(await page.getByRole('tab').allTextContents()).toEqual([
       'Company Profile', 'Change Password', 'Filialen', 'Staff Management', 'Languages', 'Local Backup',
     ]);
     expect(await page.evaluate(() => localStorage.getItem('fp.language'))).toBe('de');
-    await page.getByLabel('Display language').click();
-    await page.getByRole('option', { name: /^English/ }).click();
+    // On a right-to-left page the tab row and the pick lists run right to left as well.
+    await choose('Display language', /العربية/);
+    await heading('الإعدادات').waitFor();
+    expect(await page.getByRole('tablist').evaluate((list) => getComputedStyle(list).direction)).toBe('rtl');
+    if (shots) await page.screenshot({ path: join(shots, 'settings-language-rtl-1280.png') });
+    await choose('Display language', /^English/);
     await heading('Settings').waitFor();
   });
 

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, render, screen } from '@testing-library/react';
+import { Direction } from 'radix-ui';
 import { LANGUAGE_KEY, LanguageProvider, useLanguage } from './LanguageProvider';
 
 function Probe() {
@@ -9,6 +10,7 @@ function Probe() {
     <div>
       <span data-testid="lang">{lang}</span>
       <span data-testid="text">{t('Ponds')}</span>
+      <span data-testid="parts-direction">{Direction.useDirection()}</span>
       <button onClick={() => setLang('ar')}>ar</button>
       <button onClick={() => setLang('de')}>de</button>
     </div>
@@ -54,11 +56,13 @@ describe('LanguageProvider', () => {
     expect(screen.getByTestId('text').textContent).toBe('البرك');
     expect(document.documentElement.lang).toBe('ar');
     expect(document.documentElement.dir).toBe('rtl');
+    expect(screen.getByTestId('parts-direction').textContent).toBe('rtl');
     expect(localStorage.getItem(LANGUAGE_KEY)).toBe('ar');
 
     act(() => screen.getByText('de').click());
     expect(screen.getByTestId('text').textContent).toBe('Teiche');
     expect(document.documentElement.dir).toBe('ltr');
+    expect(screen.getByTestId('parts-direction').textContent).toBe('ltr');
     expect(localStorage.getItem(LANGUAGE_KEY)).toBe('de');
   });
 

@@ -1,4 +1,5 @@
 import * as React from 'react';
+import { Direction } from 'radix-ui';
 import { readKey, writeKey } from '@/data/key-value';
 import { directionOf } from './languages';
 import { hasTable, translate } from './translations';
@@ -55,7 +56,13 @@ export function LanguageProvider({ children }: { children: React.ReactNode }) {
     [lang],
   );
 
-  return <LanguageContext.Provider value={value}>{children}</LanguageContext.Provider>;
+  // Radix parts (tabs, pick lists, menus) set their own `dir` attribute from this provider and
+  // would otherwise lay themselves out left to right on an Arabic or Urdu page.
+  return (
+    <LanguageContext.Provider value={value}>
+      <Direction.DirectionProvider dir={directionOf(lang)}>{children}</Direction.DirectionProvider>
+    </LanguageContext.Provider>
+  );
 }
 
 export function useLanguage(): LanguageContextValue {
