@@ -28,7 +28,7 @@ export interface RegisterTableProps<R> {
   rowKey: (row: R) => React.Key;
   emptyIcon: LucideIcon;
   emptyText: string;
-  /** True until the rows were read once: the card stays blank rather than flash the empty text. */
+  /** True until the rows (and what their cells show) were read once: the card stays blank rather than flash the empty text or wrong figures. */
   loading?: boolean;
   /** Rows of a table footer, drawn after the last row. */
   footer?: React.ReactNode;
@@ -62,7 +62,8 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
     getItemKey: (index) => rowKey(rows[index]!),
   });
 
-  if (!loading && rows.length === 0) {
+  if (loading) return <Card className="min-h-40" aria-busy />;
+  if (rows.length === 0) {
     return (
       <Card className="items-center gap-3 px-6 py-14 text-center text-muted-foreground">
         <div className="flex size-12 items-center justify-center rounded-full bg-primary/10 text-primary">
@@ -81,7 +82,7 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
 
   return (
     <Card className="gap-0 overflow-hidden py-0">
-      <Table aria-label={label} aria-rowcount={rows.length + 1} aria-busy={loading || undefined}>
+      <Table aria-label={label} aria-rowcount={rows.length + 1}>
         <TableHeader className="bg-muted/40">
           <TableRow className="hover:bg-transparent">
             {columns.map((column) => (

@@ -30,8 +30,8 @@ const TEXTS: RegisterTexts = {
 
 export function ItemsScreen() {
   const items = useStoreRows('items').rows;
-  const purchases = useStoreRows('purchases').rows;
-  const allocations = useStoreRows('feed').rows;
+  const { rows: purchases, loading: purchasesLoading } = useStoreRows('purchases');
+  const { rows: allocations, loading: allocationsLoading } = useStoreRows('feed');
   const figures = React.useMemo(() => itemFigures(items, purchases, allocations), [items, purchases, allocations]);
   const totals = React.useMemo(() => grandTotal(purchases, figures.totals), [purchases, figures]);
 
@@ -77,6 +77,7 @@ export function ItemsScreen() {
       columns={columns}
       periodFilter
       footer={footer}
+      figuresLoading={purchasesLoading || allocationsLoading}
       renderFields={({ form, setField }) => (
         <>
           <TextField label="Item Name" placeholder="e.g. Catfish Feed" value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />

@@ -55,8 +55,8 @@ const clearDeathForm = (): DeathForm => ({ product: null, number: '' });
 export function ProductsScreen() {
   const products = useStoreRows('products').rows;
   const ponds = useStoreRows('ponds').rows;
-  const sales = useStoreRows('sales').rows;
-  const deaths = useStoreRows('deaths').rows;
+  const { rows: sales, loading: salesLoading } = useStoreRows('sales');
+  const { rows: deaths, loading: deathsLoading } = useStoreRows('deaths');
   const stocks = React.useMemo(() => productStocks(products, sales, deaths), [products, sales, deaths]);
   const pondOptions = React.useMemo(() => [...ponds].sort(byName).map((pond) => ({ value: String(pond.id), label: pond.name })), [ponds]);
 
@@ -111,6 +111,7 @@ export function ProductsScreen() {
       toWrite={(form, existing) => productToWrite(form, ponds, existing?.createdAt ?? Date.now())}
       columns={columns}
       rowActions={rowActions}
+      figuresLoading={salesLoading || deathsLoading}
       aboveTable={
         <div>
           <Badge variant="secondary" className="gap-1.5">

@@ -54,12 +54,14 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
   /** Shown between the header and the table. */
   aboveTable?: React.ReactNode;
   dialogClassName?: string;
+  /** True while other stores the columns need are still being read: no row is drawn before its figures. */
+  figuresLoading?: boolean;
   /** Further dialogs of the screen. */
   children?: React.ReactNode;
 }
 
 export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreenProps<S, F>) {
-  const { store, texts, icon, columns, periodFilter, footer, rowActions, aboveTable, dialogClassName, children } = props;
+  const { store, texts, icon, columns, periodFilter, footer, rowActions, aboveTable, dialogClassName, figuresLoading, children } = props;
   type R = StoreRecords[S];
   const { rows, loading } = useStoreRows(store);
   const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
@@ -131,7 +133,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
           rowKey={(record) => record.id}
           emptyIcon={icon}
           emptyText={texts.emptyText}
-          loading={loading}
+          loading={loading || figuresLoading}
           footer={footer}
         />
       </div>
