@@ -3,8 +3,8 @@
 import { createServer } from 'node:net';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
-import { loadOwnerService, settle, type OwnerService } from './owner-test-support';
-import type { OwnerSession, OwnerSessionChange } from './owner';
+import { loadOwnerService, settle, storeOwnerSession as storeSession, type OwnerService } from './owner-test-support';
+import type { OwnerSessionChange } from './owner';
 
 
 const SESSION_KEY = 'sb-owner-auth-token';
@@ -19,20 +19,6 @@ async function deadAddress(): Promise<string> {
   return `http://127.0.0.1:${port}`;
 }
 
-/** A session as the client stores it; offline nobody checks its tokens. */
-function storeSession(expiresInSeconds: number): string {
-  const session: OwnerSession = {
-    access_token: 'header.payload.signature',
-    refresh_token: 'refresh-1',
-    expires_in: 3600,
-    expires_at: Math.floor(Date.now() / 1000) + expiresInSeconds,
-    token_type: 'bearer',
-    user: { id: 'owner-1', aud: 'authenticated', app_metadata: {}, user_metadata: {}, created_at: '2026-01-01T00:00:00Z' },
-  };
-  const text = JSON.stringify(session);
-  storage.setItem(SESSION_KEY, text);
-  return text;
-}
 
 function watch(service: OwnerService): OwnerSessionChange[] {
   const seen: OwnerSessionChange[] = [];
@@ -73,7 +59,7 @@ describe('without a connection', () => {
   });
 
   it('returns a session whose access token is valid, but fetches no account', async () => {
-    const text = storeSession(3600);
+    const text = storeSession(storage, 3600);
     expect((await service.getOwnerSession())?.access_token).toBe('header.payload.signature');
     expect(await service.fetchOwnerAccount()).toBeNull();
     const failed = await service.signInOwner('a@example.com', 'secret-1');
@@ -83,13 +69,13 @@ describe('without a connection', () => {
   });
 
   it('returns a token about to expire that cannot be renewed yet', async () => {
-    storeSession(30);
+    storeSession(storage, 30);
     expect((await service.getOwnerSession())?.access_token).toBe('header.payload.signature');
   });
 
   it('returns no session for an expired token, promptly, and keeps it for a later renewal', async () => {
     // The client alone would retry the renewal with back-off for about 25 s per call.
-    const text = storeSession(-5);
+    const text = storeSession(storage, -5);
     const seen = watch(service);
     expect(await service.getOwnerSession()).toBeNull();
     expect(await service.getOwnerSession()).toBeNull();
@@ -105,7 +91,7 @@ describe('without a connection', () => {
     ['a valid token', 3600],
     ['an expired token', -5],
   ])('signs out locally with %s and announces it', async (_case, expiresIn) => {
-    storeSession(expiresIn);
+    storeSession(storage, expiresIn);
     const seen = watch(service);
     await settle();
     const result = await service.signOutOwner();

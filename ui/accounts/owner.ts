@@ -3,6 +3,9 @@
 // module adds what the client does not do the way the program needs:
 //  - every session-touching operation runs one at a time in a queue of its own, so a renewal, a
 //    sign-in and a sign-out never interleave (the client is lockless since auth-js 2.107);
+//  - every request ends within a time limit (REQUEST_LIMITS) and reads its whole answer within
+//    it; one that does not, like one that cannot connect or is cut off mid-answer, fails as the
+//    service being unreachable, with SERVICE_UNREACHABLE_TEXT;
 //  - operations that first load the session are cut short when the network is down, because the
 //    client retries a failed renewal with back-off for up to 30 s before it answers;
 //  - sign-out removes the local session even when the service cannot be reached;
@@ -130,21 +133,67 @@ const failureListeners = new Set<FailureListener>();
 /** Set while the last request failed to reach the service; cleared by any answer. */
 let unreachableSince: number | null = null;
 
+/** What the user is told whenever the service cannot be reached, whatever the way it failed. */
+export const SERVICE_UNREACHABLE_TEXT = 'The account service cannot be reached';
+
+/**
+ * How long one request may take, its whole answer included, before it counts as no connection.
+ * A renewal runs in the background and is retried later, so it gives up soonest; a password
+ * sign-in and a code check make the service hash or look up secrets and may take longer.
+ */
+export interface RequestLimits {
+  renewalMs: number;
+  requestMs: number;
+  signInMs: number;
+}
+
+export const REQUEST_LIMITS: Readonly<RequestLimits> = { renewalMs: 10_000, requestMs: 15_000, signInMs: 20_000 };
+
+let requestLimits: RequestLimits = { ...REQUEST_LIMITS };
+
+/** Other limits until the returned function restores the previous ones (tests use short ones). */
+export function setRequestLimits(limits: Partial<RequestLimits>): () => void {
+  const previous = requestLimits;
+  requestLimits = { ...previous, ...limits };
+  return () => {
+    requestLimits = previous;
+  };
+}
+
+function limitFor(url: string): number {
+  const { pathname, searchParams } = new URL(url);
+  if (pathname.endsWith('/token')) {
+    return searchParams.get('grant_type') === 'refresh_token' ? requestLimits.renewalMs : requestLimits.signInMs;
+  }
+  return pathname.endsWith('/verify') ? requestLimits.signInMs : requestLimits.requestMs;
+}
+
+/** Statuses whose answers carry no body; a Response built with one would throw. */
+const NULL_BODY_STATUSES = new Set([101, 103, 204, 205, 304]);
+
 function headerRuleFetch(key: string): typeof fetch {
   return async (input, init) => {
     const headers = new Headers(input instanceof Request ? input.headers : undefined);
     new Headers(init?.headers).forEach((value, name) => headers.set(name, value));
     if (isNonTokenKey(key) && headers.get('Authorization') === `Bearer ${key}`) headers.delete('Authorization');
     headers.set('apikey', key);
+    const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), limitFor(url));
     try {
-      const response = await globalThis.fetch(input, { ...init, headers });
+      const response = await globalThis.fetch(input, { ...init, headers, signal: abort.signal });
+      // The answer is read here, inside the limit, so a connection that stalls or breaks after
+      // the status line fails like one that never connected instead of inside the client.
+      const body = NULL_BODY_STATUSES.has(response.status) ? null : await response.arrayBuffer();
       unreachableSince = null;
-      return response;
+      return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
     } catch (err) {
       unreachableSince = Date.now();
-      const failure = err instanceof Error ? err : new Error(String(err));
+      const failure = new Error(SERVICE_UNREACHABLE_TEXT, { cause: err });
       for (const listener of [...failureListeners]) listener(failure);
-      throw err;
+      throw failure;
+    } finally {
+      clearTimeout(timer);
     }
   };
 }
@@ -171,7 +220,7 @@ async function untilUnreachable<T>(work: () => Promise<T>): Promise<Outcome<T>> 
     listener = (failure) => resolve({ reached: false, failure });
     failureListeners.add(listener);
     if (unreachableSince !== null && needsRenewal(storedSession())) {
-      resolve({ reached: false, failure: new Error('The account service cannot be reached') });
+      resolve({ reached: false, failure: new Error(SERVICE_UNREACHABLE_TEXT) });
     }
   });
   const done = Promise.resolve()
