@@ -5,6 +5,7 @@ import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, expect, test } from 'vitest';
+import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
 import {
   entryUrl,
   hostPidsWith,
@@ -53,6 +54,32 @@ async function start(): Promise<WindowSession> {
   return session;
 }
 
+/** Starts the program and lets it load its own start page, as a user's start does. */
+async function launch(): Promise<WindowSession> {
+  const session = await openWindow(driver, ['--data-dir', dataDir]);
+  sessions.push(session);
+  await waitUntil(async () => (await session.title().catch(() => '')) === 'PONDWISE', 'the start page');
+  return session;
+}
+
+/** Waits until the page shows a heading with exactly this text (across its own reloads); gives the path. */
+async function pathOfHeading(session: WindowSession, text: string): Promise<string> {
+  let seen = { path: '', headings: [] as string[] };
+  const shown = async () => {
+    seen = await session
+      .run<typeof seen>(
+        `return { path: location.pathname,
+                  headings: [...document.querySelectorAll('h1, h2')].map((h) => h.textContent.trim()) };`,
+      )
+      .catch(() => seen); // the page was reloading
+    return seen.headings.includes(text);
+  };
+  await waitUntil(shown, `the heading ${text}`).catch((e: Error) => {
+    throw new Error(`${e.message}; last seen ${JSON.stringify(seen)}`);
+  });
+  return seen.path;
+}
+
 async function closeProgram(session: WindowSession) {
   await session.close();
   sessions.splice(sessions.indexOf(session), 1);
@@ -67,7 +94,7 @@ test('the entry page loads in the window on a secure origin and mounts the UI', 
     }
     return { origin: location.origin, secure: isSecureContext, path: location.pathname,
              mounted: document.getElementById('root').childElementCount > 0 };`);
-  expect(page).toEqual({ origin: 'pondwise://localhost', secure: true, mounted: true, path: '/index.html' });
+  expect(page).toEqual({ origin: 'pondwise://localhost', secure: true, mounted: true, path: '/' });
 
   // A UI route loaded in place (as after a branch switch) gets the entry page too.
   await session.navigate('pondwise://localhost/register/items');
@@ -141,3 +168,42 @@ test('a page cannot navigate the window to another origin', async () => {
   expect(await session.run<string>(`return location.origin;`)).toBe('pondwise://localhost');
   await closeProgram(session);
 }, 120_000);
+
+test('a signed-in owner starts on the dashboard at /, also when the entry page is loaded by name', async () => {
+  const authd = await startTestAuthd({ autoconfirm: true });
+  try {
+    const email = uniqueEmail('window');
+    await createOwner(authd, email, 'pond-secret-1', { company_name: 'Window Farms' });
+    const res = await fetch(`${authd.url}/auth/v1/token?grant_type=password`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', apikey: authd.key, authorization: `Bearer ${authd.key}` },
+      body: JSON.stringify({ email, password: 'pond-secret-1' }),
+    });
+    const session = (await res.json()) as { expires_in: number; expires_at?: number };
+    session.expires_at ??= Math.floor(Date.now() / 1000) + session.expires_in;
+    const first = await start();
+    await first.run(`localStorage.clear(); localStorage.setItem('sb-owner-auth-token', args[0]);`, JSON.stringify(session));
+    await closeProgram(first);
+
+    const second = await launch();
+    expect(await pathOfHeading(second, 'Dashboard')).toBe('/');
+    // The entry page's own address is the dashboard's too, without an extra history entry.
+    await second.navigate('pondwise://localhost/index.html');
+    expect(await pathOfHeading(second, 'Dashboard')).toBe('/');
+    expect(await second.run<boolean>(`return [...document.querySelectorAll('h1, h2')].some((h) => h.textContent.includes('Page not found'));`)).toBe(false);
+    await closeProgram(second);
+  } finally {
+    await authd.stop();
+  }
+}, 240_000);
+
+test("a staff member's start shows the dashboard at /", async () => {
+  const first = await start();
+  const staff = { staffId: 4, username: 'lee', ownerUserId: `owner-${Date.now()}`, branchId: 1, branchName: 'North' };
+  await first.run(`localStorage.clear(); localStorage.setItem('fp.staffSession', args[0]);`, JSON.stringify(staff));
+  await closeProgram(first);
+
+  const second = await launch();
+  expect(await pathOfHeading(second, 'Dashboard')).toBe('/');
+  await closeProgram(second);
+}, 180_000);

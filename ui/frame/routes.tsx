@@ -44,6 +44,8 @@ export function AppRoutes() {
   return (
     <Routes>
       <Route path="/auth" element={<SignInScreen />} />
+      {/* The entry page's own address is the dashboard's: a load of it never lands on the 404 page. */}
+      <Route path="/index.html" element={<Navigate to="/" replace />} />
       <Route element={<AppLayout />}>
         <Route index element={<DashboardScreen />} />
         <Route path="purchase" element={<PurchaseScreen />} />

@@ -14,7 +14,8 @@ inline constexpr int window_width = 800;
 inline constexpr int window_height = 600;
 inline constexpr std::string_view scheme = "pondwise";
 inline constexpr std::string_view origin = "pondwise://localhost";
-inline constexpr std::string_view start_url = "pondwise://localhost/index.html";
+// The origin's root: the path rule answers it with the entry page, and the interface's route is `/`.
+inline constexpr std::string_view start_url = "pondwise://localhost/";
 inline constexpr std::string_view entry_page = "index.html";
 
 } // namespace pondwise::config

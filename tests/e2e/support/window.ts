@@ -5,7 +5,8 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { hostBinary, stopProcess } from './serve';
 
-export const entryUrl = 'pondwise://localhost/index.html';
+/** Where the window starts: the origin's root, which the host answers with the entry page. */
+export const entryUrl = 'pondwise://localhost/';
 
 export interface Display {
   display: string;
