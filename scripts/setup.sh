@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   chromium poppler-utils curl ca-certificates
   fonts-freefont-ttf python3-fonttools
-  binutils-mingw-w64-x86-64 xdotool
+  binutils-mingw-w64-x86-64 xdotool openbox
   nodejs npm
 )
 

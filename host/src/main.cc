@@ -2,6 +2,8 @@
 //
 //   pondwise                      open the window (storage under the user's data folder)
 //   pondwise --data-dir DIR       the same, with the web view's storage below DIR
+//                                 (a second start on the same folder brings the running window
+//                                 to the front and exits with status 0)
 //   pondwise --automation         allow a WebDriver session (WebKitWebDriver) to drive the window
 //   pondwise --serve HOST:PORT    serve the bundle over HTTP on a loopback address (port 0: any)
 //   pondwise --version            print the version
@@ -73,10 +75,6 @@ int main(int argc, char** argv) {
         return fail(serve::run(assets, address.value()).message());
     }
 
-    int gtk_argc = 1;
-    if (auto err = platform::init_toolkit(gtk_argc, argv)) {
-        return fail("running the application failed: " + err->message());
-    }
     platform::window_options options;
     options.assets = &assets;
     // WebKit keeps the folder for the process's lifetime; a relative one must not depend on later
@@ -84,6 +82,17 @@ int main(int argc, char** argv) {
     std::error_code ec;
     options.data_dir = data_dir.empty() ? platform::default_data_dir() : std::filesystem::absolute(data_dir, ec).string();
     if (ec) return fail("bad --data-dir " + data_dir + ": " + ec.message());
+    // One program per data folder: two web views on one storage would each keep their own copy of
+    // it. A later start hands over to the running one, which comes to the front, and ends here,
+    // before any toolkit, window or storage is opened.
+    auto claim = platform::claim_data_dir(options.data_dir);
+    if (!claim) return fail("running the application failed: " + claim.err().message());
+    if (!claim.value()) return 0;
+
+    int gtk_argc = 1;
+    if (auto err = platform::init_toolkit(gtk_argc, argv)) {
+        return fail("running the application failed: " + err->message());
+    }
     options.automation = automation;
 #ifndef NDEBUG
     options.developer_tools = true;
@@ -92,5 +101,6 @@ int main(int argc, char** argv) {
     options.report_first_paint = bench && *bench && std::string_view(bench) != "0";
     auto window = platform::create_app_window();
     if (auto err = window->open(options)) return fail("running the application failed: " + err->message());
+    claim.value()->on_present([&window] { window->present(); });
     return window->run();
 }

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { afterAll, afterEach, beforeAll, expect, test } from 'vitest';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
 import {
+  descendantPids,
   entryUrl,
   hostPidsWith,
   openWindow,
@@ -207,3 +208,58 @@ test("a staff member's start shows the dashboard at /", async () => {
   expect(await pathOfHeading(second, 'Dashboard')).toBe('/');
   await closeProgram(second);
 }, 180_000);
+
+test('records committed right before the program is killed are there at the next start', async () => {
+  const first = await start();
+  // Each record in its own transaction, as the screens write them; each awaited until committed.
+  await first.run(`
+    const db = await new Promise((resolve, reject) => {
+      const req = indexedDB.open('PondwiseKillCheck', 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('records', { keyPath: 'id' });
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+    for (let id = 1; id <= 200; id++) {
+      await new Promise((resolve, reject) => {
+        const tx = db.transaction('records', 'readwrite');
+        tx.objectStore('records').put({ id, name: 'record ' + id });
+        tx.oncomplete = resolve;
+        tx.onerror = () => reject(tx.error);
+      });
+    }`);
+  // The program and every process of its web view, by process id, with no chance to tidy up.
+  const [host] = hostPidsWith(dataDir);
+  const killed = [host!, ...descendantPids(host!)];
+  for (const pid of killed) process.kill(pid, 'SIGKILL');
+  await waitUntil(() => killed.every((pid) => !isRunning(pid)), 'the killed processes to end');
+  sessions.splice(sessions.indexOf(first), 1);
+  await first.close();
+
+  // The data folder's lock died with the program: the next start is not blocked.
+  const second = await start();
+  const names = await second.run<string[]>(`
+    const db = await new Promise((resolve, reject) => {
+      const req = indexedDB.open('PondwiseKillCheck', 1);
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+    const all = await new Promise((resolve, reject) => {
+      const req = db.transaction('records').objectStore('records').getAll();
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+    db.close();
+    return all.map((r) => r.name);`);
+  expect(names).toEqual(Array.from({ length: 200 }, (_, i) => `record ${i + 1}`));
+  await closeProgram(second);
+}, 180_000);
+
+/** Running and not a zombie waiting to be reaped. */
+function isRunning(pid: number): boolean {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2)[0] !== 'Z';
+  } catch {
+    return false;
+  }
+}

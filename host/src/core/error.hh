@@ -16,6 +16,7 @@ enum class error_code {
     socket_failed,
     bad_arguments,
     window_failed,
+    instance_failed,
 };
 
 constexpr std::string_view to_string(error_code code) {
@@ -27,6 +28,7 @@ constexpr std::string_view to_string(error_code code) {
     case error_code::socket_failed: return "socket error";
     case error_code::bad_arguments: return "bad arguments";
     case error_code::window_failed: return "window could not be created";
+    case error_code::instance_failed: return "the data folder is held by another start that does not answer";
     }
     return "unknown error";
 }

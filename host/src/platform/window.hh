@@ -1,8 +1,10 @@
 #pragma once
 // The one seam between the program and the platform: a window holding a web view whose origin is
 // answered from the asset table (scheme handler), whose storage lives in a fixed folder, and which
-// saves the files the UI hands over as downloads. Each platform implements this in its own folder
+// saves the files the UI hands over as downloads; and the claim that makes one running program the
+// only one on that folder. Each platform implements this in its own folder
 // (platform/gtk today; a WebView2 backend would sit beside it).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,7 +30,25 @@ public:
     virtual std::optional<error> open(const window_options& options) = 0;
     // Runs until the window is closed; returns the exit status.
     virtual int run() = 0;
+    // Brings the window to the front: shown, not minimised, focused.
+    virtual void present() = 0;
 };
+
+// Held by the one running program of a data folder for as long as it runs. The operating system
+// lets go of it when the process ends in any way, so a killed program never blocks the next start.
+class instance_hold {
+public:
+    virtual ~instance_hold() = default;
+    // From now on, runs `present` on the window's thread whenever a later start on the same data
+    // folder asks for the window.
+    virtual void on_present(std::function<void()> present) = 0;
+};
+
+// Claims the data folder (creating it) before anything opens the storage in it. Gives the hold
+// when this is the first program on the folder; gives none when another program holds it and has
+// been asked to bring its window to the front, in which case this one should end without touching
+// the folder. Fails when the folder cannot be claimed or its holder does not answer.
+result<std::unique_ptr<instance_hold>> claim_data_dir(const std::string& data_dir);
 
 // Prepares the platform's toolkit; fails when there is no display to open a window on.
 std::optional<error> init_toolkit(int& argc, char**& argv);

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <webkit2/webkit2.h>
 
 #include "core/app_config.hh"
@@ -156,6 +159,20 @@ public:
     int run() override {
         gtk_main();
         return m_exit_status;
+    }
+
+    void present() override {
+        if (!m_window) return;
+        GtkWindow* window = GTK_WINDOW(m_window);
+        gtk_window_deiconify(window);
+        // A window manager that guards against focus stealing honours a request stamped with the
+        // X server's current time; GDK_CURRENT_TIME (0) may only mark the window as urgent.
+        GdkWindow* surface = gtk_widget_get_window(m_window);
+        guint32 stamp = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+        if (surface && GDK_IS_X11_WINDOW(surface)) stamp = gdk_x11_get_server_time(surface);
+#endif
+        gtk_window_present_with_time(window, stamp);
     }
 
 private:
