@@ -212,3 +212,21 @@ export async function waitUntil(check: () => boolean | Promise<boolean>, what: s
     await new Promise((r) => setTimeout(r, 100));
   }
 }
+
+/** Waits for a notification whose title is exactly `text` and returns its kind ("success", "error" …). */
+export async function waitForToast(session: WindowSession, text: string, timeoutMs = 60_000): Promise<string | null> {
+  let kind: string | null = null;
+  await waitUntil(
+    async () => {
+      kind = await session.run<string | null>(
+        `const t = [...document.querySelectorAll('[data-sonner-toast]')].find((n) => n.querySelector('[data-title]')?.textContent === args[0]);
+         return t ? t.getAttribute('data-type') : null;`,
+        text,
+      );
+      return kind !== null;
+    },
+    `the notification "${text}"`,
+    timeoutMs,
+  );
+  return kind;
+}
