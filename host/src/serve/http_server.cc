@@ -1,16 +1,11 @@
 #include "http_server.hh"
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <thread>
+#include <memory>
 
-#include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
+
+#include <httplib.h>
 
 #include "core/app_config.hh"
 #include "core/resolve.hh"
@@ -18,170 +13,74 @@
 namespace pondwise::serve {
 namespace {
 
-bool iequals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y)) return false;
-    }
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
-std::string status_response(int code, std::string_view reason, std::string_view text, bool keep_alive,
-                            bool head, std::string_view extra_headers = {}) {
-    std::string body = std::string(text) + "\n";
-    std::string r = "HTTP/1.1 " + std::to_string(code) + " " + std::string(reason) + "\r\n" +
-                    "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
-                    std::string(extra_headers) + (keep_alive ? "" : "Connection: close\r\n") + "\r\n";
-    if (!head) r += body;
-    return r;
-}
-
-bool send_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-void serve_connection(int fd, const asset_table& table, const limits& lim) {
-    timeval tv{lim.read_timeout_seconds, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    std::string buffer;
-    char chunk[4096];
-    for (;;) {
-        auto end = buffer.find("\r\n\r\n");
-        while (end == std::string::npos) {
-            if (buffer.size() > lim.max_header_bytes) {
-                send_all(fd, status_response(431, "Request Header Fields Too Large", "request head too large",
-                                             false, false));
-                return;
-            }
-            ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return; // closed, timed out or failed
-            buffer.append(chunk, static_cast<std::size_t>(n));
-            end = buffer.find("\r\n\r\n");
-        }
-        std::string head = buffer.substr(0, end);
-        buffer.erase(0, end + 4);
-        auto request = parse_request_head(head);
-        if (!request) {
-            send_all(fd, status_response(400, "Bad Request", request.err().detail, false, false));
-            return;
-        }
-        // A request with a body is not something this server answers; close instead of parsing it.
-        bool keep_alive = request.value().keep_alive && !request.value().has_body;
-        request.value().keep_alive = keep_alive;
-        if (!send_all(fd, respond(table, request.value())) || !keep_alive) return;
-    }
+response text(int status, std::string_view message) {
+    return {status, "text/plain", std::string(message) + "\n", {}};
 }
 
 } // namespace
 
-result<parsed_request> parse_request_head(std::string_view head) {
-    auto line_end = head.find("\r\n");
-    std::string_view line = head.substr(0, line_end);
-    auto sp1 = line.find(' ');
-    auto sp2 = line.rfind(' ');
-    if (sp1 == std::string_view::npos || sp2 == sp1) return error{error_code::bad_arguments, "malformed request line"};
-    parsed_request r;
-    r.method = std::string(line.substr(0, sp1));
-    r.target = std::string(line.substr(sp1 + 1, sp2 - sp1 - 1));
-    auto version = line.substr(sp2 + 1);
-    if (version != "HTTP/1.1" && version != "HTTP/1.0") return error{error_code::bad_arguments, "unsupported HTTP version"};
-    if (r.target.empty() || r.target.front() != '/') return error{error_code::bad_arguments, "request target must be a path"};
-    r.keep_alive = version == "HTTP/1.1";
-
-    std::string_view rest = line_end == std::string_view::npos ? std::string_view{} : head.substr(line_end + 2);
-    while (!rest.empty()) {
-        auto eol = rest.find("\r\n");
-        auto field = rest.substr(0, eol);
-        rest = eol == std::string_view::npos ? std::string_view{} : rest.substr(eol + 2);
-        auto colon = field.find(':');
-        if (colon == std::string_view::npos) return error{error_code::bad_arguments, "malformed header"};
-        auto name = field.substr(0, colon);
-        auto value = trim(field.substr(colon + 1));
-        if (iequals(name, "connection")) {
-            if (iequals(value, "close")) r.keep_alive = false;
-            else if (iequals(value, "keep-alive")) r.keep_alive = true;
-        } else if (iequals(name, "transfer-encoding") || (iequals(name, "content-length") && value != "0")) {
-            r.has_body = true;
-        }
+response answer(const asset_table& table, std::string_view method, std::string_view target) {
+    if (method != "GET" && method != "HEAD") {
+        auto r = text(405, "only GET and HEAD are served");
+        r.headers.emplace_back("Allow", "GET, HEAD");
+        return r;
     }
-    return r;
+    auto doc = serve_document(table, request_path(target));
+    if (!doc) {
+        if (doc.err().code == error_code::asset_not_found) return text(404, to_string(error_code::asset_not_found));
+        return text(500, doc.err().message());
+    }
+    return {200, std::string(doc.value().content_type), doc.value().body, {}};
 }
 
-std::string respond(const asset_table& table, const parsed_request& request) {
-    bool head = request.method == "HEAD";
-    if (request.method != "GET" && !head) {
-        return status_response(405, "Method Not Allowed", "only GET and HEAD are served", request.keep_alive, false,
-                               "Allow: GET, HEAD\r\n");
-    }
-    auto doc = serve_document(table, request_path(request.target));
-    if (!doc) {
-        if (doc.err().code == error_code::asset_not_found) {
-            return status_response(404, "Not Found", to_string(error_code::asset_not_found), request.keep_alive, head);
-        }
-        return status_response(500, "Internal Server Error", doc.err().message(), request.keep_alive, head);
-    }
-    const auto& body = doc.value().body;
-    std::string r = "HTTP/1.1 200 OK\r\nContent-Type: " + std::string(doc.value().content_type) +
-                    "\r\nContent-Length: " + std::to_string(body.size()) +
-                    "\r\nCache-Control: no-cache\r\nX-Content-Type-Options: nosniff\r\n" +
-                    (request.keep_alive ? "" : "Connection: close\r\n") + "\r\n";
-    if (!head) r += body;
-    return r;
+void configure(httplib::Server& server, const asset_table& table, const limits& lim) {
+    // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, which would let a second process
+    // bind the same port and take over part of the connections.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server.set_default_headers({{"Cache-Control", "no-cache"}, {"X-Content-Type-Options", "nosniff"}});
+    server.set_read_timeout(lim.read_timeout_seconds);
+    server.set_write_timeout(lim.write_timeout_seconds);
+    server.set_keep_alive_timeout(lim.keep_alive_seconds);
+    server.set_keep_alive_max_count(lim.keep_alive_max_requests);
+    // The bundle is only ever read: a request body is not wanted, whatever its method.
+    server.set_payload_max_length(0);
+    auto threads = lim.threads;
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Every request is answered before routing, so one rule covers every method the library knows.
+    server.set_pre_routing_handler([&table](const httplib::Request& req, httplib::Response& res) {
+        // Documents go out as stored, never re-compressed: on loopback compression only costs time,
+        // and Content-Length stays the document's size. The library compresses whenever the request
+        // accepts an encoding and offers no switch, so the request's offer is withdrawn here (the
+        // request object is the library's own, owned by the connection).
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+        auto r = answer(table, req.method, req.target);
+        res.status = r.status;
+        for (auto& [name, value] : r.headers) res.set_header(name, value);
+        res.set_content(std::move(r.body), r.content_type);
+        return httplib::Server::HandlerResponse::Handled;
+    });
 }
 
 error run(const asset_table& table, const listen_address& address, const limits& lim) {
-    ::signal(SIGPIPE, SIG_IGN);
-    int family = reinterpret_cast<const sockaddr*>(&address.addr)->sa_family;
-    int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return error{error_code::socket_failed, std::strerror(errno)};
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address.addr), address.addr_len) != 0 ||
-        ::listen(fd, lim.backlog) != 0) {
-        std::string why = std::strerror(errno);
-        ::close(fd);
-        return error{error_code::socket_failed, "cannot listen on " + address.host + ":" +
-                                                    std::to_string(address.port) + ": " + why};
+    httplib::Server server;
+    configure(server, table, lim);
+    // The URL form of an IPv6 address carries brackets; the resolver wants the bare address.
+    std::string host = address.host;
+    if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+    int port = address.port;
+    if (port == 0) port = server.bind_to_any_port(host);
+    else if (!server.bind_to_port(host, port)) port = -1;
+    if (port <= 0) {
+        return error{error_code::socket_failed,
+                     "cannot listen on " + address.host + ":" + std::to_string(address.port)};
     }
-    sockaddr_storage bound{};
-    socklen_t bound_len = sizeof bound;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &bound_len);
-    unsigned port = family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port)
-                                      : ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port);
-    std::printf("Serving %s at http://%s:%u/\n", std::string(config::product_name).c_str(), address.host.c_str(), port);
+    std::printf("Serving %s at http://%s:%d/\n", std::string(config::product_name).c_str(), address.host.c_str(), port);
     std::fflush(stdout);
-
-    static std::atomic<int> active{0};
-    for (;;) {
-        while (active.load() >= lim.max_connections) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) {
-            if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
-            std::string why = std::strerror(errno);
-            ::close(fd);
-            return error{error_code::socket_failed, "accept: " + why};
-        }
-        ++active;
-        std::thread([client, &table, lim] {
-            serve_connection(client, table, lim);
-            ::close(client);
-            --active;
-        }).detach();
-    }
+    if (!server.listen_after_bind()) return error{error_code::socket_failed, "the server stopped accepting connections"};
+    return error{error_code::socket_failed, "the server stopped"};
 }
 
 } // namespace pondwise::serve

@@ -3,6 +3,10 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <thread>
+
+#include <httplib.h>
+
 #include "fixture_table.hh"
 #include "serve/http_server.hh"
 #include "serve/listen_address.hh"
@@ -51,51 +55,72 @@ TEST(listen_addresses, carries_the_port_in_network_order) {
     EXPECT_EQ(ntohs(sa->sin_port), 8080);
 }
 
-TEST(http_requests, parses_method_target_and_connection) {
-    auto get = parse_request_head("GET /register/items?x=1 HTTP/1.1\r\nHost: a\r\nConnection: Close");
-    ASSERT_TRUE(get.ok());
-    EXPECT_EQ(get.value().method, "GET");
-    EXPECT_EQ(get.value().target, "/register/items?x=1");
-    EXPECT_FALSE(get.value().keep_alive);
-    EXPECT_FALSE(get.value().has_body);
-
-    auto old = parse_request_head("HEAD / HTTP/1.0\r\nConnection: keep-alive");
-    ASSERT_TRUE(old.ok());
-    EXPECT_TRUE(old.value().keep_alive);
-    EXPECT_FALSE(parse_request_head("GET / HTTP/1.0").value().keep_alive);
-    EXPECT_TRUE(parse_request_head("POST / HTTP/1.1\r\nContent-Length: 3").value().has_body);
-
-    for (const char* bad : {"", "GET", "GET /", "GET / HTTP/2", "GET http://evil/ HTTP/1.1", "GET / HTTP/1.1\r\nnocolon"}) {
-        EXPECT_FALSE(parse_request_head(bad).ok()) << bad;
-    }
-}
-
-TEST(http_requests, answers_get_head_and_refuses_other_methods) {
+TEST(http_answers, documents_for_get_and_head_and_405_for_other_methods) {
     auto fixture = testing::bundle();
-    parsed_request get{"GET", "/robots.txt", true, false};
-    auto r = respond(fixture.table(), get);
-    EXPECT_TRUE(r.starts_with("HTTP/1.1 200 OK\r\n"));
-    EXPECT_NE(r.find("Content-Type: text/plain\r\n"), std::string::npos);
-    EXPECT_NE(r.find("Content-Length: 23\r\n"), std::string::npos);
-    EXPECT_TRUE(r.ends_with("\r\n\r\nUser-agent: *\nAllow: /\n"));
+    auto r = answer(fixture.table(), "GET", "/robots.txt");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.content_type, "text/plain");
+    EXPECT_EQ(r.body, "User-agent: *\nAllow: /\n");
+    EXPECT_EQ(answer(fixture.table(), "HEAD", "/robots.txt").body, r.body); // the transport drops it
 
-    parsed_request head{"HEAD", "/robots.txt", false, false};
-    auto h = respond(fixture.table(), head);
-    EXPECT_NE(h.find("Content-Length: 23\r\n"), std::string::npos);
-    EXPECT_NE(h.find("Connection: close\r\n"), std::string::npos);
-    EXPECT_TRUE(h.ends_with("\r\n\r\n"));
-
-    parsed_request post{"POST", "/", true, true};
-    auto p = respond(fixture.table(), post);
-    EXPECT_TRUE(p.starts_with("HTTP/1.1 405 "));
-    EXPECT_NE(p.find("Allow: GET, HEAD\r\n"), std::string::npos);
+    for (const char* method : {"POST", "PUT", "DELETE", "OPTIONS", "PATCH"}) {
+        auto refused = answer(fixture.table(), method, "/");
+        EXPECT_EQ(refused.status, 405) << method;
+        EXPECT_EQ(refused.headers, (decltype(refused.headers){{"Allow", "GET, HEAD"}})) << method;
+    }
 
     testing::fixture_table no_entry(testing::files{{"robots.txt", "x"}});
-    EXPECT_TRUE(respond(no_entry.table(), get).starts_with("HTTP/1.1 200 "));
-    parsed_request route{"GET", "/auth", true, false};
-    auto missing = respond(no_entry.table(), route);
-    EXPECT_TRUE(missing.starts_with("HTTP/1.1 404 "));
-    EXPECT_NE(missing.find("asset not found"), std::string::npos);
+    EXPECT_EQ(answer(no_entry.table(), "GET", "/robots.txt").status, 200);
+    auto missing = answer(no_entry.table(), "GET", "/auth");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_NE(missing.body.find("asset not found"), std::string::npos);
+}
+
+// The same answers through the HTTP library, on a real loopback socket.
+TEST(http_answers, travel_over_http_with_the_common_headers) {
+    auto fixture = testing::bundle();
+    httplib::Server server;
+    configure(server, fixture.table());
+    int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    httplib::Client client("127.0.0.1", port);
+    auto get = client.Get("/register/items");
+    ASSERT_TRUE(get);
+    EXPECT_EQ(get->status, 200);
+    EXPECT_EQ(get->get_header_value("Content-Type"), "text/html");
+    EXPECT_EQ(get->get_header_value("Cache-Control"), "no-cache");
+    EXPECT_EQ(get->get_header_value("X-Content-Type-Options"), "nosniff");
+
+    // Sent as stored, whatever encodings the client offers.
+    auto plain = client.Get("/robots.txt", {{"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
+    EXPECT_EQ(plain->get_header_value("Content-Length"), "23");
+
+    auto head = client.Head("/robots.txt");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->get_header_value("Content-Length"), "23");
+    EXPECT_TRUE(head->body.empty());
+
+    auto post = client.Post("/robots.txt", "x=1", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 405);
+    EXPECT_EQ(post->get_header_value("Allow"), "GET, HEAD");
+    // The connection still answers after a refused request with a body.
+    auto again = client.Get("/robots.txt");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200);
+
+    // The port is ours alone while we serve.
+    httplib::Server second;
+    configure(second, fixture.table());
+    EXPECT_FALSE(second.bind_to_port("127.0.0.1", port));
+
+    server.stop();
+    serving.join();
 }
 
 } // namespace
