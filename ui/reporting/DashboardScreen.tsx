@@ -1,5 +1,134 @@
-import { PendingScreen } from '@/components/pending-screen';
+// The start screen: the insight card, five key figures and six charts over all records of the
+// branch. Everything comes from the dashboard model, which redoes only what a write touched.
+
+import { Package, Scale, ShoppingCart, Waves, Wheat, type LucideIcon } from 'lucide-react';
+import * as React from 'react';
+import { Card } from '@/components/card';
+import { PageHeader } from '@/components/page-header';
+import { Skeleton } from '@/components/skeleton';
+import { cn } from '@/components/utils';
+import { groupedAmount } from '@/data/number-format';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { nextDayStart, type KeyFigures } from './dashboard-figures';
+import { createDashboardModel, type DashboardView } from './dashboard-model';
+import { InsightCard } from './InsightCard';
+import { useDashboardRecords } from './use-dashboard-records';
+
+type ChartName = 'ItemStockChart' | 'PurchaseCostChart' | 'FeedUseChart' | 'SalesChart' | 'FishStockChart' | 'ResultChart';
+
+// All six come from one chunk, fetched once when the first of them is drawn.
+function lazyChart<P>(name: ChartName) {
+  return React.lazy(async () => ({ default: (await import('./DashboardCharts'))[name] as unknown as React.ComponentType<P> }));
+}
+
+const ItemStockChart = lazyChart<{ data: DashboardView['itemStock'] }>('ItemStockChart');
+const PurchaseCostChart = lazyChart<{ data: DashboardView['purchaseCost'] }>('PurchaseCostChart');
+const FeedUseChart = lazyChart<{ data: DashboardView['feedUse'] }>('FeedUseChart');
+const SalesChart = lazyChart<{ data: DashboardView['salesByDay'] }>('SalesChart');
+const FishStockChart = lazyChart<{ data: DashboardView['fishStock'] }>('FishStockChart');
+const ResultChart = lazyChart<{ data: DashboardView['resultByDay'] }>('ResultChart');
+
+interface FigureCard {
+  label: string;
+  icon: LucideIcon;
+  accent: string;
+  value: (figures: KeyFigures) => string;
+}
+
+const FIGURE_CARDS: readonly FigureCard[] = [
+  { label: 'Items', icon: Package, accent: 'var(--chart-1)', value: (f) => String(f.items) },
+  { label: 'Total Purchase Cost', icon: ShoppingCart, accent: 'var(--chart-2)', value: (f) => groupedAmount(f.totalPurchaseCost) },
+  { label: 'Feed Records', icon: Wheat, accent: 'var(--chart-3)', value: (f) => String(f.feedRecords) },
+  { label: 'Ponds', icon: Waves, accent: 'var(--chart-4)', value: (f) => String(f.ponds) },
+  { label: 'Remaining Weight (KG)', icon: Scale, accent: 'var(--chart-5)', value: (f) => groupedAmount(f.remainingWeight) },
+];
+
+/** Re-renders at the next local midnight, so the fourteen days move on while the screen is open. */
+function useNewDay(view: DashboardView | null) {
+  const [, setDay] = React.useState(0);
+  const next = view ? nextDayStart(view.slots) : null;
+  React.useEffect(() => {
+    if (next === null) return;
+    // Timers far in the future fire early on some engines when the machine sleeps; a re-render
+    // before midnight just keeps today's slots.
+    const timer = window.setTimeout(() => setDay((day) => day + 1), Math.max(1000, next - Date.now() + 1000));
+    return () => window.clearTimeout(timer);
+  }, [next]);
+}
 
 export function DashboardScreen() {
-  return <PendingScreen title="Dashboard" description="Live overview of your fish pond business." />;
+  const { t } = useLanguage();
+  const { records, loading } = useDashboardRecords();
+  const model = React.useMemo(() => createDashboardModel(), []);
+  // Cheap when nothing changed: every step of the model returns its remembered result.
+  const view = loading ? null : model.compute(records);
+  useNewDay(view);
+
+  return (
+    <div className="flex flex-1 flex-col">
+      <PageHeader title="Dashboard" description="Live overview of your fish pond business." />
+      <div className="flex flex-col gap-6 p-4 sm:p-6">
+        {view ? <InsightCard insights={view.insights} /> : <Skeleton className="h-56 w-full rounded-xl" />}
+
+        <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-5">
+          {FIGURE_CARDS.map((card) => (
+            <Card key={card.label} className="flex-row items-center gap-3 px-4 py-4">
+              <div
+                className="flex size-12 shrink-0 items-center justify-center rounded-xl"
+                style={{ background: `color-mix(in oklch, ${card.accent} 18%, transparent)`, color: card.accent }}
+              >
+                <card.icon aria-hidden className="size-6" />
+              </div>
+              <div className="min-w-0">
+                <p className="text-sm leading-tight text-muted-foreground">{t(card.label)}</p>
+                {view ? (
+                  <p className="text-2xl font-bold break-all tabular-nums">{card.value(view.figures)}</p>
+                ) : (
+                  <Skeleton className="mt-1 h-8 w-16" />
+                )}
+              </div>
+            </Card>
+          ))}
+        </div>
+
+        <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
+          <ChartCard heading={t('Stock vs Used (per item)')}>{view && <ItemStockChart data={view.itemStock} />}</ChartCard>
+          <ChartCard heading={t('Purchase Cost by Item')}>{view && <PurchaseCostChart data={view.purchaseCost} />}</ChartCard>
+          <ChartCard heading={t('Feed Allocation — Last 14 Days')} wide>
+            {view && <FeedUseChart data={view.feedUse} />}
+          </ChartCard>
+          <ChartCard heading={t('Sales Revenue & Quantity — Last 14 Days')} wide>
+            {view && <SalesChart data={view.salesByDay} />}
+          </ChartCard>
+          <ChartCard heading={t('Fish Stock by Product')}>{view && <FishStockChart data={view.fishStock} />}</ChartCard>
+          <ChartCard
+            heading={t('Sales Revenue vs Purchase Expense (14d)')}
+            aside={
+              view && (
+                <span className={cn('text-sm font-bold tabular-nums', view.result.loss ? 'text-destructive' : 'text-success')}>
+                  {t(view.result.word)}: {view.result.amount}
+                </span>
+              )
+            }
+          >
+            {view && <ResultChart data={view.resultByDay} />}
+          </ChartCard>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+const chartPlaceholder = <div className="h-72 w-full" />;
+
+function ChartCard({ heading, aside, wide, children }: { heading: string; aside?: React.ReactNode; wide?: boolean; children: React.ReactNode }) {
+  return (
+    <Card className={cn('gap-4 px-4 py-4 sm:px-6', wide && 'lg:col-span-2')}>
+      <div className="flex items-center justify-between gap-3">
+        <h2 className="text-sm font-bold">{heading}</h2>
+        {aside}
+      </div>
+      <React.Suspense fallback={chartPlaceholder}>{children ?? chartPlaceholder}</React.Suspense>
+    </Card>
+  );
 }
