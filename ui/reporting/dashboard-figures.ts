@@ -51,14 +51,68 @@ function addToSlots(sums: number[], starts: readonly number[], at: number, value
 
 const slotRange = (starts: readonly number[]) => [starts[0], starts[SLOT_COUNT - 1] + DAY_MS] as const;
 
-/** The record with the greatest `createdAt`; the first in store order among equal ones. */
-function latestOf<T extends { createdAt: number }>(records: readonly T[]): T | undefined {
-  let latest: T | undefined;
-  for (let i = 0; i < records.length; i++) {
-    const record = records[i];
-    if (latest === undefined || record.createdAt > latest.createdAt) latest = record;
+/**
+ * Group numbers by a whole-number id (an item or customer id), for the loops below: most records
+ * reach their group through their id with an array read, instead of hashing a name for every
+ * record. Ids that are not small whole numbers go through a Map.
+ */
+class GroupById {
+  private dense = new Int32Array(64);
+  private sparse: Map<unknown, number> | null = null;
+
+  /** The group number last set for the id, or -1. */
+  get(id: unknown): number {
+    if ((id as number) >>> 0 === id && (id as number) < this.dense.length) return this.dense[id as number] - 1;
+    return this.sparse?.get(id) ?? -1;
   }
-  return latest;
+
+  set(id: unknown, group: number): void {
+    if ((id as number) >>> 0 === id && (id as number) < DENSE_IDS) {
+      let dense = this.dense;
+      if ((id as number) >= dense.length) {
+        let size = dense.length;
+        while (size <= (id as number)) size *= 2;
+        dense = new Int32Array(size);
+        dense.set(this.dense);
+        this.dense = dense;
+      }
+      dense[id as number] = group + 1;
+    } else {
+      (this.sparse ??= new Map()).set(id, group);
+    }
+  }
+}
+
+/** Ids above this go to a Map rather than stretch an array. */
+const DENSE_IDS = 1 << 22;
+
+/**
+ * Groups keyed by a copied item name, reached through the item id: a record whose name is the
+ * one last seen under its id joins that group directly; any other record (a renamed item, two items
+ * of one name, a missing id) is placed by its name and teaches the id its new group.
+ */
+class NameGroups<G extends { name: string | undefined }> {
+  readonly list: G[] = [];
+  private readonly byId = new GroupById();
+  private readonly byName = new Map<string | undefined, number>();
+
+  constructor(private readonly make: (name: string | undefined) => G) {}
+
+  of(id: unknown, name: string | undefined): G {
+    const hinted = this.byId.get(id);
+    if (hinted >= 0) {
+      const group = this.list[hinted];
+      if (group.name === name) return group;
+    }
+    let index = this.byName.get(name);
+    if (index === undefined) {
+      index = this.list.length;
+      this.list.push(this.make(name));
+      this.byName.set(name, index);
+    }
+    if (id !== undefined && id !== null) this.byId.set(id, index);
+    return this.list[index];
+  }
 }
 
 // ----- purchases -----
@@ -80,58 +134,49 @@ export interface PurchaseSummary {
   feedBought: number;
   /** `sumCost` per day slot. */
   expense: readonly number[];
-  /** Currency of the latest line by date. */
+  /** Currency of the latest line by date, the first stored among equal dates. */
   latestCurrency: string | undefined;
 }
 
 const FEED_NAME = /feed|food|pellet/i;
 
 export function summarisePurchases(purchases: readonly Purchase[], slots: DaySlots): PurchaseSummary {
-  const groups = new Map<string | undefined, ItemCost>();
-  const byName: ItemCost[] = [];
+  const groups = new NameGroups<ItemCost>((name) => ({ name, cost: 0, weight: 0 }));
   const expense = new Array<number>(SLOT_COUNT).fill(0);
   const [from, to] = slotRange(slots.starts);
   let totalCost = 0;
   let totalWeight = 0;
-  // Consecutive lines mostly share their item (one invoice, one delivery), so the last group is
-  // tried before the map.
-  let last: ItemCost | undefined;
+  let latest: Purchase | undefined;
   for (let i = 0; i < purchases.length; i++) {
     const line = purchases[i];
     const cost = num(line.sumCost);
     const weight = num(line.sumWeight);
     totalCost += cost;
     totalWeight += weight;
-    const name = line.itemName;
-    let group = last !== undefined && last.name === name ? last : groups.get(name);
-    if (group === undefined) {
-      group = { name, cost: 0, weight: 0 };
-      groups.set(name, group);
-      byName.push(group);
-    }
+    const group = groups.of(line.itemId, line.itemName);
     group.cost += cost;
     group.weight += weight;
-    last = group;
     const at = line.createdAt;
+    if (latest === undefined || at > latest.createdAt) latest = line;
     if (at >= from && at < to) addToSlots(expense, slots.starts, at, cost);
   }
   let feedBought = 0;
-  for (const group of byName) if (group.name !== undefined && FEED_NAME.test(group.name)) feedBought += group.weight;
+  for (const group of groups.list) if (group.name !== undefined && FEED_NAME.test(group.name)) feedBought += group.weight;
   return {
     count: purchases.length,
     totalCost,
     totalWeight,
-    byName,
+    byName: groups.list,
     feedBought,
     expense,
-    latestCurrency: latestOf(purchases)?.currency || undefined,
+    latestCurrency: latest?.currency || undefined,
   };
 }
 
 // ----- feed allocations -----
 
 export interface ItemUse {
-  name: string;
+  name: string | undefined;
   used: number;
 }
 
@@ -151,15 +196,13 @@ export interface FeedSummary {
 }
 
 export function summariseFeed(allocations: readonly FeedAllocation[], slots: DaySlots, now: number): FeedSummary {
-  const groups = new Map<string, ItemUse>();
-  const byName: ItemUse[] = [];
+  const groups = new NameGroups<ItemUse>((name) => ({ name, used: 0 }));
   const byLine = new Map<number, number>();
   const used = new Array<number>(SLOT_COUNT).fill(0);
   const [from, to] = slotRange(slots.starts);
   const weekStart = now - WEEK_MS;
   let totalUsed = 0;
   let lastWeekUsed = 0;
-  let last: ItemUse | undefined;
   for (let i = 0; i < allocations.length; i++) {
     const allocation = allocations[i];
     const quantity = num(allocation.quantityUsed);
@@ -171,18 +214,11 @@ export function summariseFeed(allocations: readonly FeedAllocation[], slots: Day
     if (name === undefined || name === null) {
       const lineId = allocation.purchaseId;
       if (lineId !== undefined && lineId !== null) byLine.set(lineId, (byLine.get(lineId) ?? 0) + quantity);
-      continue;
+    } else {
+      groups.of(allocation.itemId, name).used += quantity;
     }
-    let group = last !== undefined && last.name === name ? last : groups.get(name);
-    if (group === undefined) {
-      group = { name, used: 0 };
-      groups.set(name, group);
-      byName.push(group);
-    }
-    group.used += quantity;
-    last = group;
   }
-  return { count: allocations.length, totalUsed, byName, byLine, used, lastWeekUsed, now };
+  return { count: allocations.length, totalUsed, byName: groups.list, byLine, used, lastWeekUsed, now };
 }
 
 // ----- sales -----
@@ -206,64 +242,63 @@ export interface SalesSummary {
   revenueBySlot: readonly number[];
   /** `quantitySold` per day slot. */
   qtyBySlot: readonly number[];
+  /** Currency of the latest line by date, the first stored among equal dates. */
   latestCurrency: string | undefined;
 }
 
 export const WALK_IN = 'Walk-in';
 
-/** Lines with a customer id are one buyer per id; lines without one are one buyer per name. */
-function buyerKey(line: Sale): number | string {
+/** The buyer of a line without a whole-number customer id: one per name, or per id text. */
+function otherBuyerKey(line: Sale): string {
   const id = line.customerId as unknown;
   if (id === undefined || id === null) return `name:${line.customerName || WALK_IN}`;
-  if (typeof id === 'number') return id;
-  // An id stored as text still names the same customer as the number it spells.
-  const text = String(id);
-  return String(Number(text)) === text ? Number(text) : `id:${text}`;
+  return `id:${String(id)}`;
 }
 
 export function summariseSales(sales: readonly Sale[], slots: DaySlots): SalesSummary {
-  const buyers = new Map<number | string, Buyer>();
+  const buyers: Buyer[] = [];
+  const byId = new GroupById();
+  const byOtherKey = new Map<string, number>();
   const revenueBySlot = new Array<number>(SLOT_COUNT).fill(0);
   const qtyBySlot = new Array<number>(SLOT_COUNT).fill(0);
   const [from, to] = slotRange(slots.starts);
   let revenue = 0;
-  let last: Buyer | undefined;
-  let lastKey: number | string | undefined;
+  let latest: Sale | undefined;
   for (let i = 0; i < sales.length; i++) {
     const line = sales[i];
     const quantity = num(line.quantitySold);
     const amount = num(line.salesPrice) * quantity;
     revenue += amount;
     const at = line.createdAt;
+    if (latest === undefined || at > latest.createdAt) latest = line;
     if (at >= from && at < to) {
       addToSlots(revenueBySlot, slots.starts, at, amount);
       addToSlots(qtyBySlot, slots.starts, at, quantity);
     }
-    const key = buyerKey(line);
-    let buyer = key === lastKey ? last : buyers.get(key);
-    if (buyer === undefined) {
-      buyer = {
-        customerId: typeof key === 'number' ? key : undefined,
-        firstName: line.customerName || WALK_IN,
-        total: 0,
-        count: 0,
-      };
-      buyers.set(key, buyer);
+    // An id stored as text ("7") names the same customer as the number.
+    let id: unknown = line.customerId;
+    if (typeof id === 'string' && String(Number(id)) === id) id = Number(id);
+    const numeric = typeof id === 'number' && id >>> 0 === id;
+    let index = numeric ? byId.get(id) : (byOtherKey.get(otherBuyerKey(line)) ?? -1);
+    if (index < 0) {
+      index = buyers.length;
+      buyers.push({ customerId: numeric ? (id as number) : undefined, firstName: line.customerName || WALK_IN, total: 0, count: 0 });
+      if (numeric) byId.set(id, index);
+      else byOtherKey.set(otherBuyerKey(line), index);
     }
+    const buyer = buyers[index];
     buyer.total += amount;
     buyer.count++;
-    last = buyer;
-    lastKey = key;
   }
   let topBuyer: Buyer | undefined;
-  for (const buyer of buyers.values()) if (topBuyer === undefined || buyer.total > topBuyer.total) topBuyer = buyer;
+  for (const buyer of buyers) if (topBuyer === undefined || buyer.total > topBuyer.total) topBuyer = buyer;
   return {
     count: sales.length,
     revenue,
     topBuyer,
     revenueBySlot,
     qtyBySlot,
-    latestCurrency: latestOf(sales)?.currency || undefined,
+    latestCurrency: latest?.currency || undefined,
   };
 }
 
