@@ -62,6 +62,9 @@ export function DashboardScreen() {
   const model = React.useMemo(() => createDashboardModel(), []);
   // Cheap when nothing changed: every step of the model returns its remembered result.
   const view = loading ? null : model.compute(records);
+  // The charts follow a step behind: after a write the figures and texts are redrawn first, and
+  // the charts in a render React may interrupt for the next write.
+  const charts = React.useDeferredValue(view);
   useNewDay(view);
 
   return (
@@ -92,15 +95,15 @@ export function DashboardScreen() {
         </div>
 
         <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
-          <ChartCard heading={t('Stock vs Used (per item)')}>{view && <ItemStockChart data={view.itemStock} />}</ChartCard>
-          <ChartCard heading={t('Purchase Cost by Item')}>{view && <PurchaseCostChart data={view.purchaseCost} />}</ChartCard>
+          <ChartCard heading={t('Stock vs Used (per item)')}>{charts && <ItemStockChart data={charts.itemStock} />}</ChartCard>
+          <ChartCard heading={t('Purchase Cost by Item')}>{charts && <PurchaseCostChart data={charts.purchaseCost} />}</ChartCard>
           <ChartCard heading={t('Feed Allocation — Last 14 Days')} wide>
-            {view && <FeedUseChart data={view.feedUse} />}
+            {charts && <FeedUseChart data={charts.feedUse} />}
           </ChartCard>
           <ChartCard heading={t('Sales Revenue & Quantity — Last 14 Days')} wide>
-            {view && <SalesChart data={view.salesByDay} />}
+            {charts && <SalesChart data={charts.salesByDay} />}
           </ChartCard>
-          <ChartCard heading={t('Fish Stock by Product')}>{view && <FishStockChart data={view.fishStock} />}</ChartCard>
+          <ChartCard heading={t('Fish Stock by Product')}>{charts && <FishStockChart data={charts.fishStock} />}</ChartCard>
           <ChartCard
             heading={t('Sales Revenue vs Purchase Expense (14d)')}
             aside={
@@ -111,7 +114,7 @@ export function DashboardScreen() {
               )
             }
           >
-            {view && <ResultChart data={view.resultByDay} />}
+            {charts && <ResultChart data={charts.resultByDay} />}
           </ChartCard>
         </div>
       </div>
