@@ -59,13 +59,16 @@ export function newestFirst<T extends Dated>(records: readonly T[]): T[] {
   return dated.sort((a, b) => b.createdAt - a.createdAt || a.id - b.id);
 }
 
-/** The slice of a newest-first list that lies in the period (start ≤ createdAt ≤ end). */
-export function periodSlice<T extends Dated>(newest: readonly T[], period: ReportPeriod | null): T[] {
+/**
+ * The part of a newest-first list that lies in the period (start ≤ createdAt ≤ end); the list
+ * itself, not a copy, when the period covers all of it.
+ */
+export function periodSlice<T extends Dated>(newest: readonly T[], period: ReportPeriod | null): readonly T[] {
   if (period === null || period.start > period.end) return [];
   // First position at or below the end, then first position below the start.
   const first = firstWhere(newest, (at) => at <= period.end);
-  const after = firstWhere(newest, (at) => at < period.start);
-  return newest.slice(first, Math.max(first, after));
+  const after = Math.max(first, firstWhere(newest, (at) => at < period.start));
+  return first === 0 && after === newest.length ? newest : newest.slice(first, after);
 }
 
 /** Binary search over a newest-first list for the first record whose time passes `test`. */

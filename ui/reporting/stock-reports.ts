@@ -215,8 +215,12 @@ const salesNewestFirst = rememberLast((sales: readonly Sale[]) => newestFirst(sa
 const deathsNewestFirst = rememberLast((deaths: readonly Death[]) => newestFirst(deaths));
 
 /** Sale lines of the period, newest first; shared with the sales report, which sorts the same way. */
-export function periodSales(sales: readonly Sale[], period: ReportPeriod | null): Sale[] {
+export function periodSales(sales: readonly Sale[], period: ReportPeriod | null): readonly Sale[] {
   return periodSlice(salesNewestFirst(sales), period);
+}
+
+export function fishCells({ product, stock }: FishRow): string[] {
+  return [orDash(product.name), orDash(product.pondName), ...[stock.total, stock.sold, stock.dead, stock.remaining].map(plainFigure)];
 }
 
 export function fishInventoryReport(records: FishRecords, period: ReportPeriod | null): ReportResult<FishRow, FishTotals> {

@@ -299,11 +299,12 @@ export const customerOptions = rememberLast((customers: readonly Customer[]): { 
 
 export function salesReport(sales: readonly Sale[], filter: SalesFilter, period: ReportPeriod | null): ReportResult<Sale, SalesTotals> {
   const inPeriod = periodSales(sales, period);
-  let rows: Sale[] = inPeriod;
+  let rows = inPeriod;
   if (filter.customer !== ALL) {
     const matches = idMatcher(filter.customer);
-    rows = [];
-    for (let i = 0; i < inPeriod.length; i++) if (matches(inPeriod[i].customerId)) rows.push(inPeriod[i]);
+    const kept: Sale[] = [];
+    for (let i = 0; i < inPeriod.length; i++) if (matches(inPeriod[i].customerId)) kept.push(inPeriod[i]);
+    rows = kept;
   }
   let quantity = 0;
   for (let i = 0; i < rows.length; i++) quantity += num(rows[i].quantitySold);

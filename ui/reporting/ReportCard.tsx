@@ -1,0 +1,121 @@
+// The card every report is shown in: its filter bar, a table that draws only the rows in view
+// (a large business has tens of thousands), a bold totals footer when there are rows, and the
+// "Download PDF" button, disabled without rows.
+
+import * as React from 'react';
+import { DownloadIcon } from 'lucide-react';
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { Button } from '@/components/button';
+import { TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } from '@/components/table';
+import { cn } from '@/components/utils';
+
+export interface ReportColumn {
+  header: string;
+  /** Classes of the column's header and cells (alignment, weight). */
+  className?: string;
+}
+
+export interface ReportCardProps<Row> {
+  filters: React.ReactNode;
+  columns: readonly ReportColumn[];
+  rows: readonly Row[];
+  cells(row: Row): readonly string[];
+  /** Extra classes for one cell, such as the low-stock mark. */
+  cellClass?(row: Row, column: number): string | undefined;
+  /** The cells of the totals row, shown only when there are rows. */
+  footer: React.ReactNode;
+  /** Builds and saves the PDF of the rows shown. */
+  onDownload(): Promise<void>;
+}
+
+const ROW_HEIGHT = 37;
+
+export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, footer, onDownload }: ReportCardProps<Row>) {
+  const scroller = React.useRef<HTMLDivElement>(null);
+  const [exporting, setExporting] = React.useState(false);
+  const virtualizer = useVirtualizer({
+    count: rows.length,
+    getScrollElement: () => scroller.current,
+    estimateSize: () => ROW_HEIGHT,
+    overscan: 10,
+    initialRect: { width: 800, height: 480 },
+  });
+  const shown = virtualizer.getVirtualItems();
+  const above = shown.length > 0 ? shown[0].start : 0;
+  const below = shown.length > 0 ? virtualizer.getTotalSize() - shown[shown.length - 1].end : 0;
+
+  const download = async () => {
+    setExporting(true);
+    try {
+      await onDownload();
+    } finally {
+      setExporting(false);
+    }
+  };
+
+  return (
+    <div data-slot="card" className="flex flex-col overflow-hidden rounded-xl border bg-card text-card-foreground shadow-sm">
+      <div className="flex flex-wrap items-start gap-4 border-b p-4">{filters}</div>
+      <div ref={scroller} className="max-h-[60vh] min-h-24 overflow-auto">
+        <table className="w-full caption-bottom text-sm">
+          <TableHeader className="sticky top-0 z-10 bg-card shadow-[inset_0_-1px_0_var(--color-border)]">
+            <TableRow className="hover:bg-transparent">
+              {columns.map((column) => (
+                <TableHead key={column.header} className={cn('px-3', column.className)}>
+                  {column.header}
+                </TableHead>
+              ))}
+            </TableRow>
+          </TableHeader>
+          <TableBody>
+            {above > 0 ? <tr aria-hidden style={{ height: above }} /> : null}
+            {shown.map((item) => {
+              const row = rows[item.index];
+              return (
+                <TableRow key={item.key} data-index={item.index} ref={virtualizer.measureElement}>
+                  {cells(row).map((text, column) => (
+                    <TableCell key={column} className={cn('px-3', columns[column].className, cellClass?.(row, column))}>
+                      {text}
+                    </TableCell>
+                  ))}
+                </TableRow>
+              );
+            })}
+            {below > 0 ? <tr aria-hidden style={{ height: below }} /> : null}
+          </TableBody>
+          {rows.length > 0 ? (
+            <TableFooter className="sticky bottom-0 z-10 bg-muted font-bold">
+              <TableRow className="hover:bg-transparent">{footer}</TableRow>
+            </TableFooter>
+          ) : null}
+        </table>
+      </div>
+      <div className="flex justify-end border-t bg-muted/50 px-4 py-3">
+        <Button onClick={download} disabled={rows.length === 0 || exporting}>
+          <DownloadIcon />
+          {exporting ? 'Preparing PDF…' : 'Download PDF'}
+        </Button>
+      </div>
+    </div>
+  );
+}
+
+/** A footer cell; `span` columns wide. */
+export function FooterCell({ span, className, children }: { span?: number; className?: string; children?: React.ReactNode }) {
+  return (
+    <TableCell colSpan={span} className={cn('px-3 align-top', className)}>
+      {children}
+    </TableCell>
+  );
+}
+
+/** Several totals in one footer cell, one per line. */
+export function Stacked({ lines }: { lines: readonly string[] }) {
+  return (
+    <div className="flex flex-col">
+      {lines.map((line, index) => (
+        <span key={index}>{line}</span>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,244 @@
+// The six reports as the screen shows them. Each reads its stores live, keeps its own filter
+// state, and renders what its report function computes; nothing is figured out here.
+
+import * as React from 'react';
+import { useStoreRows } from '@/data/rows';
+import type { StoreName, StoreRecords } from '@/data/records';
+import { plainFigure, twoDecimalFigure } from '@/data/number-format';
+import { ChoiceField, InvoiceField, PeriodFieldsBar, usePeriodState } from './ReportFilters';
+import { FooterCell, ReportCard, Stacked, type ReportColumn } from './ReportCard';
+import type { ReportDocument } from './report-kit';
+import { costTotalTexts, fishCells, fishInventoryReport, inventoryCells, inventoryReport, pondCells, pondFooterText, pondReport } from './stock-reports';
+import {
+  ALL,
+  customerOptions,
+  feedAllocationReport,
+  feedCells,
+  feedUsedText,
+  invoiceOptions,
+  moneyTexts,
+  pondOptions,
+  purchaseCells,
+  purchaseReport,
+  PURCHASE_HEADERS,
+  FEED_HEADERS,
+  SALES_HEADERS,
+  salesCells,
+  salesReport,
+} from './transaction-reports';
+
+/** Every record of a store, kept current; the array changes only when the store did. */
+function useStore<S extends StoreName>(store: S): readonly StoreRecords[S][] {
+  return useStoreRows(store).rows;
+}
+
+/** Hands a report's document, under the report company name, to the PDF export. */
+async function download(build: (company: string) => ReportDocument): Promise<void> {
+  const [{ exportReport }, { reportCompanyName }] = await Promise.all([import('./report-pdf'), import('./report-company')]);
+  await exportReport(build(reportCompanyName()));
+}
+
+const RIGHT = 'text-right';
+const LOW_STOCK = 'font-bold text-destructive';
+
+const columns = (headers: readonly string[], classes: Record<number, string> = {}): ReportColumn[] =>
+  headers.map((header, index) => ({ header, className: classes[index] }));
+
+export function InventoryReport() {
+  const items = useStore('items');
+  const purchases = useStore('purchases');
+  const feed = useStore('feed');
+  const period = usePeriodState();
+  const report = React.useMemo(() => inventoryReport({ items, purchases, feed }, period.period), [items, purchases, feed, period.period]);
+  const { totals } = report;
+  return (
+    <ReportCard
+      filters={<PeriodFieldsBar state={period} />}
+      columns={columns(['Date', 'Item', 'Unit', 'Remaining Qty', 'Remaining Weight', 'Remaining Cost'])}
+      rows={report.rows}
+      cells={inventoryCells}
+      cellClass={(row, column) => (row.lowStock && (column === 3 || column === 4) ? LOW_STOCK : undefined)}
+      footer={
+        <>
+          <FooterCell span={3} className={RIGHT}>
+            Totals
+          </FooterCell>
+          <FooterCell>{twoDecimalFigure(totals.remainingQty)}</FooterCell>
+          <FooterCell>{plainFigure(totals.remainingWeight)}</FooterCell>
+          <FooterCell>
+            <Stacked lines={costTotalTexts(totals.costs)} />
+          </FooterCell>
+        </>
+      }
+      onDownload={() => download(report.document)}
+    />
+  );
+}
+
+export function PondReport() {
+  const ponds = useStore('ponds');
+  const period = usePeriodState();
+  const report = React.useMemo(() => pondReport(ponds, period.period), [ponds, period.period]);
+  return (
+    <ReportCard
+      filters={<PeriodFieldsBar state={period} />}
+      columns={columns(['Date', 'Name', 'Size', 'Area'], { 1: 'font-medium' })}
+      rows={report.rows}
+      cells={pondCells}
+      footer={
+        <>
+          <FooterCell span={3} className={RIGHT}>
+            Totals
+          </FooterCell>
+          <FooterCell>{pondFooterText(report.totals)}</FooterCell>
+        </>
+      }
+      onDownload={() => download(report.document)}
+    />
+  );
+}
+
+export function FishInventoryReport() {
+  const products = useStore('products');
+  const sales = useStore('sales');
+  const deaths = useStore('deaths');
+  const period = usePeriodState();
+  const report = React.useMemo(() => fishInventoryReport({ products, sales, deaths }, period.period), [products, sales, deaths, period.period]);
+  const { totals } = report;
+  return (
+    <ReportCard
+      filters={<PeriodFieldsBar state={period} />}
+      columns={columns(['Product name', 'Pond', 'Total fish', 'Sold', 'Dead', 'Remaining'], {
+        0: 'font-medium',
+        2: RIGHT,
+        3: RIGHT,
+        4: RIGHT,
+        5: `${RIGHT} font-bold`,
+      })}
+      rows={report.rows}
+      cells={fishCells}
+      footer={
+        <>
+          <FooterCell span={2} className={RIGHT}>
+            Overall
+          </FooterCell>
+          <FooterCell className={RIGHT}>{plainFigure(totals.total)}</FooterCell>
+          <FooterCell className={RIGHT}>{plainFigure(totals.sold)}</FooterCell>
+          <FooterCell className={RIGHT}>{plainFigure(totals.dead)}</FooterCell>
+          <FooterCell className={RIGHT}>{plainFigure(totals.remaining)}</FooterCell>
+        </>
+      }
+      onDownload={() => download(report.document)}
+    />
+  );
+}
+
+export function PurchaseReport() {
+  const purchases = useStore('purchases');
+  const period = usePeriodState();
+  const [invoices, setInvoices] = React.useState<string[]>([]);
+  const options = invoiceOptions(purchases);
+  const report = React.useMemo(() => purchaseReport(purchases, { invoices }, period.period), [purchases, invoices, period.period]);
+  const { totals } = report;
+  return (
+    <ReportCard
+      filters={
+        <>
+          <PeriodFieldsBar state={period} />
+          <InvoiceField options={options} selected={invoices} onChange={setInvoices} />
+        </>
+      }
+      columns={columns(PURCHASE_HEADERS)}
+      rows={report.rows}
+      cells={purchaseCells}
+      footer={
+        <>
+          <FooterCell span={5} className={RIGHT}>
+            Totals
+          </FooterCell>
+          <FooterCell>{plainFigure(totals.quantity)}</FooterCell>
+          <FooterCell>
+            <Stacked lines={moneyTexts(totals.costs)} />
+          </FooterCell>
+          <FooterCell>{plainFigure(totals.weight)}</FooterCell>
+        </>
+      }
+      onDownload={() => download(report.document)}
+    />
+  );
+}
+
+export function FeedAllocationReport() {
+  const feed = useStore('feed');
+  const purchases = useStore('purchases');
+  const ponds = useStore('ponds');
+  const period = usePeriodState();
+  const [invoices, setInvoices] = React.useState<string[]>([]);
+  const [pond, setPond] = React.useState(ALL);
+  const options = invoiceOptions(purchases);
+  const pondChoices = React.useMemo(() => pondOptions(ponds), [ponds]);
+  const report = React.useMemo(
+    () => feedAllocationReport({ feed, purchases, ponds }, { invoices, pond }, period.period),
+    [feed, purchases, ponds, invoices, pond, period.period],
+  );
+  return (
+    <ReportCard
+      filters={
+        <>
+          <PeriodFieldsBar state={period} />
+          <InvoiceField options={options} selected={invoices} onChange={setInvoices} />
+          <ChoiceField label="Pond" allLabel="All ponds" options={pondChoices} value={pond} onChange={setPond} />
+        </>
+      }
+      columns={columns(FEED_HEADERS)}
+      rows={report.rows}
+      cells={feedCells}
+      footer={
+        <>
+          <FooterCell span={3} className={RIGHT}>
+            Overall Used
+          </FooterCell>
+          <FooterCell>{twoDecimalFigure(report.totals.qtyUsed)}</FooterCell>
+          <FooterCell>{feedUsedText(report.totals)}</FooterCell>
+        </>
+      }
+      onDownload={() => download(report.document)}
+    />
+  );
+}
+
+export function SalesReport() {
+  const sales = useStore('sales');
+  const customers = useStore('customers');
+  const period = usePeriodState();
+  const [customer, setCustomer] = React.useState(ALL);
+  const choices = customerOptions(customers);
+  const report = React.useMemo(() => salesReport(sales, { customer }, period.period), [sales, customer, period.period]);
+  const { totals } = report;
+  return (
+    <ReportCard
+      filters={
+        <>
+          <PeriodFieldsBar state={period} />
+          <ChoiceField label="Customer" allLabel="All customers" options={choices} value={customer} onChange={setCustomer} />
+        </>
+      }
+      columns={columns(SALES_HEADERS, { 1: 'font-mono text-xs', 4: RIGHT, 5: RIGHT, 6: `${RIGHT} font-bold` })}
+      rows={report.rows}
+      cells={salesCells}
+      footer={
+        <>
+          <FooterCell span={4} className={RIGHT}>
+            Overall Quantity / Overall Total
+          </FooterCell>
+          <FooterCell />
+          <FooterCell className={RIGHT}>{plainFigure(totals.quantity)}</FooterCell>
+          <FooterCell className={RIGHT}>
+            <Stacked lines={moneyTexts(totals.sales)} />
+          </FooterCell>
+        </>
+      }
+      onDownload={() => download(report.document)}
+    />
+  );
+}
