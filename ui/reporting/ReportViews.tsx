@@ -3,7 +3,6 @@
 
 import * as React from 'react';
 import { useStoreRows } from '@/data/rows';
-import type { StoreName, StoreRecords } from '@/data/records';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { ChoiceField, InvoiceField, PeriodFieldsBar, usePeriodState } from './ReportFilters';
 import { FooterCell, ReportCard, Stacked, type ReportColumn } from './ReportCard';
@@ -27,9 +26,14 @@ import {
   salesReport,
 } from './transaction-reports';
 
-/** Every record of a store, kept current; the array changes only when the store did. */
-function useStore<S extends StoreName>(store: S): readonly StoreRecords[S][] {
-  return useStoreRows(store).rows;
+const NONE: readonly never[] = Object.freeze([]);
+
+/**
+ * The rows that choose a report's lines, held back until every store the report reads has been
+ * read, so figures are never shown from some stores alone.
+ */
+function whenRead<T>(lines: { rows: readonly T[]; loading: boolean }, ...others: { loading: boolean }[]): readonly T[] {
+  return lines.loading || others.some((other) => other.loading) ? NONE : lines.rows;
 }
 
 /** Hands a report's document, under the report company name, to the PDF export. */
@@ -45,9 +49,11 @@ const columns = (headers: readonly string[], classes: Record<number, string> = {
   headers.map((header, index) => ({ header, className: classes[index] }));
 
 export function InventoryReport() {
-  const items = useStore('items');
-  const purchases = useStore('purchases');
-  const feed = useStore('feed');
+  const itemRows = useStoreRows('items');
+  const purchaseRows = useStoreRows('purchases');
+  const feedRows = useStoreRows('feed');
+  const items = whenRead(itemRows, purchaseRows, feedRows);
+  const [purchases, feed] = [purchaseRows.rows, feedRows.rows];
   const period = usePeriodState();
   const report = React.useMemo(() => inventoryReport({ items, purchases, feed }, period.period), [items, purchases, feed, period.period]);
   const { totals } = report;
@@ -76,7 +82,7 @@ export function InventoryReport() {
 }
 
 export function PondReport() {
-  const ponds = useStore('ponds');
+  const ponds = whenRead(useStoreRows('ponds'));
   const period = usePeriodState();
   const report = React.useMemo(() => pondReport(ponds, period.period), [ponds, period.period]);
   return (
@@ -99,9 +105,11 @@ export function PondReport() {
 }
 
 export function FishInventoryReport() {
-  const products = useStore('products');
-  const sales = useStore('sales');
-  const deaths = useStore('deaths');
+  const productRows = useStoreRows('products');
+  const saleRows = useStoreRows('sales');
+  const deathRows = useStoreRows('deaths');
+  const products = whenRead(productRows, saleRows, deathRows);
+  const [sales, deaths] = [saleRows.rows, deathRows.rows];
   const period = usePeriodState();
   const report = React.useMemo(() => fishInventoryReport({ products, sales, deaths }, period.period), [products, sales, deaths, period.period]);
   const { totals } = report;
@@ -134,7 +142,7 @@ export function FishInventoryReport() {
 }
 
 export function PurchaseReport() {
-  const purchases = useStore('purchases');
+  const purchases = whenRead(useStoreRows('purchases'));
   const period = usePeriodState();
   const [invoices, setInvoices] = React.useState<string[]>([]);
   const options = invoiceOptions(purchases);
@@ -169,9 +177,11 @@ export function PurchaseReport() {
 }
 
 export function FeedAllocationReport() {
-  const feed = useStore('feed');
-  const purchases = useStore('purchases');
-  const ponds = useStore('ponds');
+  const feedRows = useStoreRows('feed');
+  const purchaseRows = useStoreRows('purchases');
+  const pondRows = useStoreRows('ponds');
+  const feed = whenRead(feedRows, purchaseRows, pondRows);
+  const [purchases, ponds] = [purchaseRows.rows, pondRows.rows];
   const period = usePeriodState();
   const [invoices, setInvoices] = React.useState<string[]>([]);
   const [pond, setPond] = React.useState(ALL);
@@ -208,8 +218,8 @@ export function FeedAllocationReport() {
 }
 
 export function SalesReport() {
-  const sales = useStore('sales');
-  const customers = useStore('customers');
+  const sales = whenRead(useStoreRows('sales'));
+  const customers = useStoreRows('customers').rows;
   const period = usePeriodState();
   const [customer, setCustomer] = React.useState(ALL);
   const choices = customerOptions(customers);
