@@ -32,7 +32,7 @@ export function Calendar({ className, classNames, showOutsideDays = true, ...pro
           defaults.day,
         ),
         day_button: cn(
-          'flex size-(--cell-size) w-full items-center justify-center rounded-md text-sm font-normal outline-none hover:bg-accent hover:text-accent-foreground focus-visible:ring-[3px] focus-visible:ring-ring/50',
+          'flex size-(--cell-size) w-full min-w-(--cell-size) items-center justify-center rounded-md text-sm font-normal outline-none hover:bg-accent hover:text-accent-foreground focus-visible:ring-[3px] focus-visible:ring-ring/50',
           'group-data-[selected=true]/day:bg-primary group-data-[selected=true]/day:text-primary-foreground',
           defaults.day_button,
         ),

@@ -18,7 +18,13 @@ export interface RegisterColumn<R> {
   cell: (row: R) => React.ReactNode;
   /** Classes of the header and every cell of the column, e.g. "text-end". */
   className?: string;
+  /** Classes of the cells only, e.g. weight or colour of the figures. */
+  cellClassName?: string;
+  /** Kept in view at the end of a table wider than its card (the row actions). */
+  pinned?: boolean;
 }
+
+const PINNED = 'sticky end-0 z-[1] bg-card shadow-[-8px_0_8px_-8px_rgb(0_0_0/0.15)]';
 
 export interface RegisterTableProps<R> {
   /** Accessible name of the table. */
@@ -83,10 +89,10 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
   return (
     <Card className="gap-0 overflow-hidden py-0">
       <Table aria-label={label} aria-rowcount={rows.length + 1}>
-        <TableHeader className="bg-muted/40">
+        <TableHeader className="bg-muted">
           <TableRow className="hover:bg-transparent">
             {columns.map((column) => (
-              <TableHead key={column.key} className={cn('px-3', column.className)}>
+              <TableHead key={column.key} className={cn('px-3', column.className, column.pinned && PINNED, column.pinned && 'bg-muted')}>
                 {column.header}
               </TableHead>
             ))}
@@ -104,7 +110,7 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
                 className={rowClassName?.(row)}
               >
                 {columns.map((column) => (
-                  <TableCell key={column.key} className={cn('px-3', column.className)}>
+                  <TableCell key={column.key} className={cn('px-3', column.className, column.cellClassName, column.pinned && PINNED)}>
                     {column.cell(row)}
                   </TableCell>
                 ))}

@@ -27,7 +27,7 @@ const TEXTS: RegisterTexts = {
 
 const COLUMNS: RegisterColumn<Customer>[] = [
   { key: 'date', header: 'Date', cell: (customer) => mediumDate(customer.createdAt) },
-  { key: 'name', header: 'Name', className: 'font-medium', cell: (customer) => customer.name },
+  { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (customer) => customer.name },
   {
     key: 'address',
     header: 'Address',

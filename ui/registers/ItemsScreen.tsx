@@ -38,14 +38,14 @@ export function ItemsScreen() {
   const columns = React.useMemo<RegisterColumn<Item>[]>(() => {
     const texts = (item: Item) => itemFigureTexts(item, figures.totals.get(item.id), figures.stocks.get(item.id));
     return [
-      { key: 'name', header: 'Name', className: 'font-medium', cell: (item) => item.name },
+      { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (item) => item.name },
       { key: 'weight', header: 'Weight', cell: (item) => plainFigure(item.weight) },
       { key: 'unit', header: 'Unit', cell: (item) => item.unit },
-      { key: 'quantity', header: 'Quantity', className: 'text-muted-foreground', cell: (item) => texts(item).quantity },
+      { key: 'quantity', header: 'Quantity', cellClassName: 'text-muted-foreground', cell: (item) => texts(item).quantity },
       { key: 'remainingQty', header: 'Remaining Qty', cell: (item) => texts(item).remainingQty },
       { key: 'remainingWeight', header: 'Remaining Weight', cell: (item) => texts(item).remainingWeight },
-      { key: 'avgCost', header: 'Avg Cost', className: 'text-muted-foreground', cell: (item) => texts(item).avgCost },
-      { key: 'totalCost', header: 'Total Cost', className: 'font-bold', cell: (item) => texts(item).totalCost },
+      { key: 'avgCost', header: 'Avg Cost', cellClassName: 'text-muted-foreground', cell: (item) => texts(item).avgCost },
+      { key: 'totalCost', header: 'Total Cost', cellClassName: 'font-bold', cell: (item) => texts(item).totalCost },
     ];
   }, [figures]);
 

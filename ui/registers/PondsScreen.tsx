@@ -23,7 +23,7 @@ const TEXTS: RegisterTexts = {
 };
 
 const COLUMNS: RegisterColumn<Pond>[] = [
-  { key: 'name', header: 'Name', className: 'font-medium', cell: (pond) => pond.name },
+  { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (pond) => pond.name },
   { key: 'size', header: 'Size', cell: pondSizeText },
   { key: 'area', header: 'Area', cell: pondAreaText },
 ];

@@ -68,15 +68,16 @@ export function ProductsScreen() {
   const columns = React.useMemo<RegisterColumn<Product>[]>(() => {
     const stock = (product: Product) => stocks.get(product.id) ?? { total: 0, sold: 0, dead: 0, remaining: 0 };
     return [
-      { key: 'name', header: 'Product (Fish in Pool)', className: 'font-medium', cell: (product) => product.name },
+      { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', cell: (product) => product.name },
       { key: 'pond', header: 'Pond', cell: (product) => product.pondName || '—' },
       { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0) },
-      { key: 'sold', header: 'Sold', className: 'text-end text-muted-foreground', cell: (product) => plainFigure(stock(product).sold) },
-      { key: 'dead', header: 'Dead', className: 'text-end text-muted-foreground', cell: (product) => plainFigure(stock(product).dead) },
+      { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold) },
+      { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead) },
       {
         key: 'remaining',
         header: 'Remaining',
-        className: 'text-end font-bold',
+        className: 'text-end',
+        cellClassName: 'font-bold',
         cell: (product) => {
           const figures = stock(product);
           const low = isLowStock(figures);

@@ -96,6 +96,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         key: 'actions',
         header: 'Actions',
         className: 'text-end',
+        pinned: true,
         cell: (record) => (
           <RowActions onEdit={() => startEdit(record)} onDelete={() => setDeleting(record)}>
             {rowActions?.(record)}

@@ -25,7 +25,7 @@ const TEXTS: RegisterTexts = {
 const PHONE_CODE_OPTIONS = PHONE_CODES.map((code) => ({ value: code.code, label: phoneCodeOptionLabel(code) }));
 
 const COLUMNS: RegisterColumn<Vendor>[] = [
-  { key: 'name', header: 'Name', className: 'font-medium', cell: (vendor) => vendor.name },
+  { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (vendor) => vendor.name },
   { key: 'phone', header: 'Phone', cell: vendorPhoneText },
   { key: 'email', header: 'Email', cell: (vendor) => vendor.email },
   {
