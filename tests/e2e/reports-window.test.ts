@@ -1,0 +1,133 @@
+// The reports screen's main journey in the real desktop window under Xvfb, against a real authd:
+// sign in at /report, read the Inventory report, filter the Purchase report by an invoice and save
+// its PDF into the Downloads folder, and see a reversed custom period offer nothing.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync } from 'node:fs';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import type { RunningAuthd } from '../../authd/tests/support/authd';
+import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+
+let authd: RunningAuthd;
+let display: Display;
+let driver: Driver;
+let dataDir: string;
+let home: string;
+let session: WindowSession | undefined;
+let ownerId: string;
+const email = uniqueEmail('reports-window');
+const password = 'window-secret-1';
+
+beforeAll(async () => {
+  dataDir = await mkdtemp(join(tmpdir(), 'pondwise-reports-window-'));
+  // Saved files land in the Downloads folder of this home.
+  home = await mkdtemp(join(tmpdir(), 'pondwise-reports-home-'));
+  await mkdir(join(home, 'Downloads'));
+  authd = await startTestAuthd({ autoconfirm: true });
+  display = await startXvfb();
+  const { XDG_CONFIG_HOME: _config, ...env } = process.env;
+  driver = await startWebDriver({ ...env, HOME: home, DISPLAY: display.display });
+  ownerId = await createOwner(authd, email, password, { company_name: 'Window Ponds' });
+}, 120_000);
+
+afterAll(async () => {
+  await session?.close();
+  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
+  await driver?.stop();
+  await display?.stop();
+  await authd?.stop();
+  await rm(dataDir, { recursive: true, force: true });
+  await rm(home, { recursive: true, force: true });
+});
+
+// XPath 1.0 has no string escaping; the texts used here hold no apostrophes.
+const byText = (tag: string, text: string) => `//${tag}[normalize-space()='${text}']`;
+const labelled = (label: string) => `//*[@id=//label[normalize-space()='${label}']/@for]`;
+
+async function waitForText(text: string, what = text) {
+  await waitUntil(() => session!.run<boolean>(`return document.body.innerText.includes(args[0]);`, text), what, 30_000);
+}
+
+/** Cell texts of the footer row, or null without one. */
+const footer = () =>
+  session!.run<string[] | null>(
+    `const row = document.querySelector('tfoot tr');
+     return row ? [...row.querySelectorAll('td')].map((cell) => cell.innerText.trim()) : null;`,
+  );
+
+/** Adds records to a store of the branch database with raw IndexedDB. */
+function seed(store: string, records: Record<string, unknown>[]) {
+  return session!.run<void>(
+    `await new Promise((resolve, reject) => {
+       const open = indexedDB.open(args[0]);
+       open.onerror = () => reject(open.error);
+       open.onsuccess = () => {
+         const tx = open.result.transaction(args[1], 'readwrite');
+         for (const record of args[2]) tx.objectStore(args[1]).add(record);
+         tx.oncomplete = () => { open.result.close(); resolve(); };
+         tx.onerror = () => reject(tx.error);
+       };
+     });`,
+    `FishPondDB_${ownerId}_1`,
+    store,
+    records,
+  );
+}
+
+test('the owner filters and saves reports in the desktop window', async () => {
+  session = await openWindow(driver, ['--data-dir', dataDir]);
+  await session.navigate('pondwise://localhost/report');
+  await session.click(byText('button', 'Business Owner'), 60_000);
+  await session.type(labelled('Email'), email);
+  await session.type(labelled('Password'), password);
+  await session.click(byText('button', 'Sign In as Owner'));
+  await waitForText('Filter, total, and export your records as PDF.', 'the reports screen');
+  expect(await session.run<string>(`return location.pathname;`)).toBe('/report');
+
+  const t = Date.now() - 60_000;
+  await seed('items', [{ name: 'Floating Feed', weight: 25, unit: 'Kg', createdAt: t }]);
+  await seed('purchases', [
+    { invoiceNumber: 'INV-B', itemId: 1, itemName: 'Floating Feed', unit: 'Kg', weight: 25, currency: 'NGN', cost: 1000, quantity: 4, sumCost: 4000, sumWeight: 100, createdAt: t },
+    { invoiceNumber: 'INV-A', itemId: 1, itemName: 'Floating Feed', unit: 'Kg', weight: 25, currency: 'USD', cost: 20, quantity: 1, sumCost: 20, sumWeight: 25, createdAt: t },
+  ]);
+  await seed('feed', [{ itemId: 1, itemName: 'Floating Feed', unit: 'Kg', quantityUsed: 100, createdAt: t }]);
+  await session.navigate('pondwise://localhost/report');
+
+  // Inventory, this month: 125 Kg bought, 100 used; valued in the currency of the last line.
+  await waitForText('Floating Feed', 'the inventory row');
+  await waitUntil(async () => (await footer())?.[2] === '25', 'the inventory totals', 30_000);
+  expect(await footer()).toEqual(['Totals', '1', '25', '$804']);
+
+  // Purchase: one invoice ticked; its lines alone, and its PDF saved.
+  await session.click(byText('button', 'Purchase'));
+  await session.click(byText('button', 'All invoices'));
+  await session.click(`//label[normalize-space()='INV-B']//button[@role='checkbox']`);
+  await waitForText('1 selected');
+  await session.run<void>(`document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));`);
+  await waitUntil(async () => (await footer())?.[1] === '4', 'the filtered purchase totals', 30_000);
+  expect(await footer()).toEqual(['Totals', '4', '₦4,000', '100']);
+  await session.click(byText('button', 'Download PDF'));
+  await waitForText('Download Successful!', 'the export to finish');
+  const downloads = join(home, 'Downloads');
+  await waitUntil(() => readdirSync(downloads).some((name) => name.startsWith('Purchase_Report_')), 'the saved PDF', 30_000);
+  const saved = join(downloads, readdirSync(downloads).find((name) => name.startsWith('Purchase_Report_'))!);
+  expect(existsSync(saved)).toBe(true);
+  const text = execFileSync('pdftotext', ['-layout', saved, '-'], { encoding: 'utf8' });
+  expect(text).toContain('Window Ponds');
+  expect(text).toContain('Invoices: INV-B');
+
+  // A reversed custom period leaves no rows and nothing to download.
+  await session.click(byText('button', 'Sales Report'));
+  await session.click(`//button[@role='combobox']`);
+  await session.click(`//*[@role='option'][normalize-space()='Custom']`);
+  await session.type(labelled('From'), '2030-01-02');
+  await waitUntil(
+    () => session!.run<boolean>(`return [...document.querySelectorAll('button')].find((b) => b.innerText.includes('Download PDF'))?.disabled === true;`),
+    'the download to be disabled',
+    30_000,
+  );
+  expect(await footer()).toBeNull();
+}, 240_000);
