@@ -6,7 +6,8 @@ import { execFileSync } from 'node:child_process';
 import { cpus } from 'node:os';
 
 const FILE = 'bench/RESULTS.md';
-const HEADING = '## Local data';
+// Another section's lines can be written the same way: RESULTS_HEADING names it.
+const HEADING = process.env.RESULTS_HEADING ?? '## Local data';
 
 function chromiumVersion(): string {
   try {

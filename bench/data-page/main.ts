@@ -3,49 +3,12 @@
 // store. The driver reads the timings from window.runDataBench.
 
 import Dexie from 'dexie';
-import { openBusinessStore, SCHEMA_VERSIONS } from '@/data/db';
+import { openBusinessStore } from '@/data/db';
+import { deleteDatabase, openRaw, putAll } from '../raw-idb';
 import { branchInserts, generateBranch, recordCount, writeInserts, type BranchData, type Scale } from '../generator';
-
-function request<T>(req: IDBRequest<T>): Promise<T> {
-  return new Promise((resolve, reject) => {
-    req.onsuccess = () => resolve(req.result);
-    req.onerror = () => reject(req.error);
-  });
-}
-
-function openRaw(name: string): Promise<IDBDatabase> {
-  const latest = SCHEMA_VERSIONS[SCHEMA_VERSIONS.length - 1];
-  const open = indexedDB.open(name, 1);
-  open.onupgradeneeded = () => {
-    for (const [store, spec] of Object.entries(latest)) {
-      const os = open.result.createObjectStore(store, { keyPath: 'id', autoIncrement: true });
-      for (const index of spec.split(',').slice(1).map((s) => s.trim()).filter(Boolean)) os.createIndex(index, index);
-    }
-  };
-  return request(open);
-}
-
-function putAll(db: IDBDatabase, store: string, records: readonly object[]): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const tx = db.transaction(store, 'readwrite');
-    const os = tx.objectStore(store);
-    for (const record of records) os.put(record);
-    tx.oncomplete = () => resolve();
-    tx.onerror = () => reject(tx.error);
-    tx.onabort = () => reject(tx.error);
-  });
-}
 
 async function rawFill(db: IDBDatabase, data: BranchData): Promise<void> {
   for (const [store, records] of Object.entries(data)) await putAll(db, store, records);
-}
-
-function deleteDatabase(name: string): Promise<void> {
-  return new Promise((resolve, reject) => {
-    const req = indexedDB.deleteDatabase(name);
-    req.onsuccess = () => resolve();
-    req.onerror = () => reject(req.error);
-  });
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

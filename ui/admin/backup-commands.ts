@@ -177,10 +177,25 @@ async function replaceStore(
   const table = database.table(name);
   await database.transaction('rw', table, async () => {
     await table.clear();
+    // One batch is always queued behind the one being written, so the database never waits for
+    // the page, and the page gets a turn each time a batch completes.
+    const inFlight: Promise<unknown>[] = [];
+    const sizes: number[] = [];
     for (let at = 0; at < records.length; at += BATCH) {
       const batch = records.slice(at, at + BATCH);
-      await table.bulkPut(batch);
-      onBatch(batch.length);
+      const writing = table.bulkPut(batch);
+      // Awaited below; a failure while another batch is awaited must not count as unhandled.
+      writing.catch(() => undefined);
+      inFlight.push(writing);
+      sizes.push(batch.length);
+      if (inFlight.length > 1) {
+        await inFlight.shift();
+        onBatch(sizes.shift()!);
+      }
+    }
+    for (const pending of inFlight) {
+      await pending;
+      onBatch(sizes.shift()!);
     }
   });
 }

@@ -1,0 +1,49 @@
+// Plain IndexedDB, without the program's store code, for the floors of the data benchmarks: a
+// database with the business store's object stores and indexes, and puts in one transaction.
+
+import { SCHEMA_VERSIONS } from '@/data/db';
+
+export function request<T>(req: IDBRequest<T>): Promise<T> {
+  return new Promise((resolve, reject) => {
+    req.onsuccess = () => resolve(req.result);
+    req.onerror = () => reject(req.error);
+  });
+}
+
+/**
+ * Opens (creating when needed) a database with the latest stores and indexes of the business
+ * store. Dexie opens schema version 4 as IndexedDB version 40, so a database the program will
+ * also open is made at 40.
+ */
+export function openRaw(name: string, version = 1): Promise<IDBDatabase> {
+  const latest = SCHEMA_VERSIONS[SCHEMA_VERSIONS.length - 1];
+  const open = indexedDB.open(name, version);
+  open.onupgradeneeded = () => {
+    for (const [store, spec] of Object.entries(latest)) {
+      if (open.result.objectStoreNames.contains(store)) continue;
+      const os = open.result.createObjectStore(store, { keyPath: 'id', autoIncrement: true });
+      for (const index of spec.split(',').slice(1).map((s) => s.trim()).filter(Boolean)) os.createIndex(index, index);
+    }
+  };
+  return request(open);
+}
+
+/** Puts every record in one read-write transaction, resolving when it commits. */
+export function putAll(db: IDBDatabase, store: string, records: readonly object[]): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const tx = db.transaction(store, 'readwrite');
+    const os = tx.objectStore(store);
+    for (const record of records) os.put(record);
+    tx.oncomplete = () => resolve();
+    tx.onerror = () => reject(tx.error);
+    tx.onabort = () => reject(tx.error);
+  });
+}
+
+export function deleteDatabase(name: string): Promise<void> {
+  return new Promise((resolve, reject) => {
+    const req = indexedDB.deleteDatabase(name);
+    req.onsuccess = () => resolve();
+    req.onerror = () => reject(req.error);
+  });
+}
