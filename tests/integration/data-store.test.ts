@@ -244,14 +244,15 @@ describe('live queries', () => {
     const subscription = liveQuery(() => listOrdered('items', 'createdAt', 'desc', store)).subscribe({
       next: (rows) => seen.push(rows.length),
     });
-    const settle = () => new Promise((resolve) => setTimeout(resolve, 50));
-    await settle();
+    // Waits for the query's next result rather than a fixed time, so a slow machine does not fail it;
+    // a rerun caused by the vendor write would still show up as an extra entry before the last one.
+    const reach = (length: number) => vi.waitFor(() => expect(seen.at(-1)).toBe(length), { timeout: 10_000 });
+    await reach(0);
     await addRecord('items', { name: 'a', weight: 1, unit: 'Kg', createdAt: 1 }, store);
-    await settle();
+    await reach(1);
     await addRecord('vendors', { name: 'v', address: '', phoneCode: '+1', phone: '', email: '', createdAt: 1 }, store);
-    await settle();
     await addRecords('items', [1, 2].map((n) => ({ name: `b${n}`, weight: 1, unit: 'Kg', createdAt: n })), store);
-    await settle();
+    await reach(3);
     subscription.unsubscribe();
     expect(seen).toEqual([0, 1, 3]);
   });
