@@ -1,0 +1,105 @@
+// The report PDF benchmark in the desktop window (WebKitGTK under Xvfb, driven by WebKitWebDriver):
+// the export's worker, as built into build/bench-pdf, writes a report of ROWS rows while a timer
+// loop on the page measures the longest freeze; the floor is the same code run on the page's own
+// thread. The idle page's longest gap shows what the loaded machine alone costs.
+// Usage: tsx bench/pdf-window.ts [rows] [runs]
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { entryUrl, openWindow, startWebDriver, startXvfb, waitUntil } from '../tests/e2e/support/window';
+import { reportDocumentOfRows } from './pdf-document';
+import { formatPdfLine, type PdfRun } from './pdf-results';
+
+const rows = Number(process.argv[2] ?? 10_000);
+const runs = Number(process.argv[3] ?? 3);
+const assets = 'build/bench-pdf/assets';
+const workerFile = readdirSync(assets).find((f) => /^report-pdf\.worker-.*\.js$/.test(f));
+if (!workerFile) throw new Error(`${assets} has no report PDF worker: build bench/pdf-page first`);
+const workerSource = readFileSync(join(assets, workerFile), 'utf8');
+
+// In the page: `mode` 'worker' runs the source as a worker (from a blob: the window serves only the
+// program's own bundle), 'page' runs it on the page's thread behind a stand-in for the worker
+// scope, 'idle' only waits. Resolves to a PdfRun.
+const pageScript = `
+  const [source, document, mode] = args;
+  const start = performance.now();
+  let last = start, longest = 0, running = true, steps = 0, firstProgress = -1;
+  const tick = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (running) setTimeout(tick, 0);
+  };
+  setTimeout(tick, 0);
+  const onReply = (reply, resolve, reject) => {
+    if (reply.kind === 'progress') {
+      steps += 1;
+      if (firstProgress < 0) firstProgress = performance.now() - start;
+    } else if (reply.kind === 'done') resolve(reply.bytes.byteLength);
+    else reject(new Error(reply.message));
+  };
+  const request = { document, now: Date.now() };
+  const bytes = await new Promise((resolve, reject) => {
+    if (mode === 'idle') {
+      setTimeout(() => resolve(0), 3000);
+    } else if (mode === 'worker') {
+      const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      worker.onmessage = ({ data }) => onReply(data, (v) => { worker.terminate(); resolve(v); }, reject);
+      worker.onerror = (e) => reject(new Error('worker: ' + e.message));
+      worker.postMessage(request);
+    } else {
+      let handler = null;
+      const scope = new Proxy(window, {
+        get(target, key) {
+          if (key === 'postMessage') return (reply) => onReply(reply, resolve, reject);
+          if (key === 'onmessage') return handler;
+          const value = Reflect.get(target, key);
+          return typeof value === 'function' && !/^[A-Z]/.test(String(key)) ? value.bind(target) : value;
+        },
+        set(target, key, value) {
+          if (key === 'onmessage') handler = value;
+          else Reflect.set(target, key, value);
+          return true;
+        },
+      });
+      new Function('self', 'globalThis', source)(scope, scope);
+      setTimeout(() => handler({ data: request }), 0);
+    }
+  });
+  running = false;
+  const ms = performance.now() - start;
+  return { ms, longestBlockMs: Math.max(longest, performance.now() - last), firstProgressMs: firstProgress, progressSteps: steps, bytes };
+`;
+
+const root = mkdtempSync(join(tmpdir(), 'pondwise-pdf-bench-'));
+const display = await startXvfb();
+const driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
+try {
+  const session = await openWindow(driver, ['--data-dir', join(root, 'data')]);
+  try {
+    await session.navigate(entryUrl);
+    await waitUntil(async () => (await session.title()) === 'PONDWISE', 'the entry page');
+    // A run of ten thousand rows outlasts the driver's 30 s script limit on a busy machine.
+    await fetch(`${driver.url}/session/${session.id}/timeouts`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ script: 600_000 }),
+    });
+    const document = reportDocumentOfRows(rows);
+    const exported: PdfRun[] = [];
+    const floor: PdfRun[] = [];
+    const idle: PdfRun[] = [];
+    for (let i = 0; i < runs; i++) {
+      idle.push(await session.run<PdfRun>(pageScript, '', document, 'idle'));
+      exported.push(await session.run<PdfRun>(pageScript, workerSource, document, 'worker'));
+      floor.push(await session.run<PdfRun>(pageScript, workerSource, document, 'page'));
+    }
+    console.log(formatPdfLine('window', rows, exported, floor, idle));
+  } finally {
+    await session.close();
+  }
+} finally {
+  await driver.stop();
+  await display.stop();
+  rmSync(root, { recursive: true, force: true });
+}
