@@ -1,5 +1,258 @@
-import { PendingScreen } from '@/components/pending-screen';
+// Purchases: vendor invoices listed as tinted groups of their lines, with search and period
+// filter, and the invoice dialog that saves, edits (replacing every line) and deletes invoices.
+
+import { PlusIcon, SearchIcon, ShoppingCartIcon, Trash2Icon } from 'lucide-react';
+import * as React from 'react';
+import { Button } from '@/components/button';
+import { ConfirmDelete } from '@/components/confirm-dialog';
+import { PickField, PickList, TextField } from '@/components/form-fields';
+import { Input } from '@/components/input';
+import { PageHeader } from '@/components/page-header';
+import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
+import type { RegisterColumn } from '@/components/register-table';
+import { longDate, mediumDate } from '@/data/date-format';
+import { groupTintClass } from '@/data/group-tint';
+import { moneyText } from '@/data/money';
+import { plainFigure } from '@/data/number-format';
+import type { Item, Purchase, Vendor } from '@/data/records';
+import { useStoreRows } from '@/data/rows';
+import { CURRENCIES, currencyOptionLabel } from '@/data/units';
+import { deleteInvoice, saveInvoice } from './commands';
+import { CurrencyTotals } from './CurrencyTotals';
+import { AmountCell, DateField, RemoveLineCell } from './OperationFields';
+import { newestFirst } from './entries';
+import { GroupedTable, GroupHeader } from './GroupedTable';
+import { ALL_TIME, periodRange, inRange, type PeriodFilter } from './period-filter';
+import { PeriodFilterControl } from './PeriodFilterControl';
+import {
+  blankInvoiceForm,
+  blankInvoiceLine,
+  deleteInvoiceQuestion,
+  emptyInvoicesText,
+  invoiceFormComplete,
+  invoiceFormFrom,
+  invoiceFormTotals,
+  invoiceGroups,
+  invoiceLineCount,
+  invoiceLineTotal,
+  invoicePurchases,
+  invoiceSavedMessage,
+  missingItemMessage,
+  storedInvoice,
+  type InvoiceForm,
+  type InvoiceFormLine,
+  type InvoiceGroup,
+} from './purchase-invoices';
+
+const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
+
+const byId = <R extends { id: number }>(rows: readonly R[]) => new Map(rows.map((row) => [row.id, row]));
+
+const LINE_COLUMNS: RegisterColumn<Purchase>[] = [
+  { key: 'item', header: 'Item', cell: (line) => <span className="font-medium">{line.itemName ?? '—'}</span> },
+  { key: 'vendor', header: 'Vendor', cell: (line) => line.vendorName || '—' },
+  { key: 'cost', header: 'Cost / unit', cell: (line) => moneyText(line.currency, line.cost ?? 0) },
+  { key: 'qty', header: 'Qty', cell: (line) => plainFigure(line.quantity ?? 0) },
+  { key: 'sumCost', header: 'Sum Cost', cell: (line) => <span className="font-semibold">{moneyText(line.currency, line.sumCost ?? 0)}</span> },
+  { key: 'sumWeight', header: 'Sum Weight', cell: (line) => `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}` },
+];
+
+const linesOf = (group: InvoiceGroup) => group.lines;
+const groupKeyOf = (group: InvoiceGroup) => group.key;
+const lineKeyOf = (line: Purchase) => line.id;
+const tintOf = (group: InvoiceGroup) => groupTintClass(group.invoiceNumber || '—');
 
 export function PurchaseScreen() {
-  return <PendingScreen title="Purchase" description="Invoiced batch entries from your vendors." />;
+  const { rows: purchases, loading } = useStoreRows('purchases');
+  const { rows: items } = useStoreRows('items');
+  const { rows: vendors } = useStoreRows('vendors');
+  const [search, setSearch] = React.useState('');
+  const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
+
+  const ordered = React.useMemo(() => newestFirst(purchases), [purchases]);
+  const groups = React.useMemo(() => {
+    const range = periodRange(period);
+    return invoiceGroups(ordered, { search, inPeriod: (createdAt) => inRange(createdAt, range) });
+  }, [ordered, search, period]);
+
+  const dialog = useRecordForm<InvoiceForm>(() => blankInvoiceForm(Date.now()));
+  const [deleting, setDeleting] = React.useState<InvoiceGroup | null>(null);
+
+  const startEdit = (group: InvoiceGroup) => {
+    const whole = storedInvoice(ordered, group.key) ?? group;
+    dialog.openEdit(whole.lines[0].id, invoiceFormFrom(whole));
+  };
+  const startDelete = (group: InvoiceGroup) => setDeleting(storedInvoice(ordered, group.key) ?? group);
+
+  const header = (group: InvoiceGroup) => (
+    <GroupHeader
+      badge={`Invoice #${group.invoiceNumber || '—'}`}
+      date={mediumDate(group.createdAt)}
+      details={[invoiceLineCount(group)]}
+      totals={<CurrencyTotals totals={group.totals} />}
+      onEdit={() => startEdit(group)}
+      onDelete={() => startDelete(group)}
+    />
+  );
+
+  return (
+    <div className="flex flex-1 flex-col">
+      <PageHeader
+        title="Purchase"
+        description="Invoiced batch entries from your vendors."
+        action={
+          <Button onClick={dialog.openNew}>
+            <PlusIcon aria-hidden />
+            New Invoice
+          </Button>
+        }
+      />
+      <div className="flex flex-col gap-4 p-4 sm:p-6">
+        <div className="flex flex-wrap items-center gap-2">
+          <div className="relative w-full max-w-xs">
+            <SearchIcon aria-hidden className="pointer-events-none absolute start-2.5 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
+            <Input
+              type="search"
+              aria-label="Search invoice number"
+              placeholder="Search invoice number…"
+              className="ps-8"
+              value={search}
+              onChange={(event) => setSearch(event.target.value)}
+            />
+          </div>
+          <PeriodFilterControl value={period} onChange={setPeriod} />
+        </div>
+        <GroupedTable
+          label="Purchase invoices"
+          groups={groups}
+          groupKey={groupKeyOf}
+          linesOf={linesOf}
+          lineKey={lineKeyOf}
+          header={header}
+          tint={tintOf}
+          columns={LINE_COLUMNS}
+          emptyIcon={ShoppingCartIcon}
+          emptyText={emptyInvoicesText(search)}
+          loading={loading}
+        />
+      </div>
+      <InvoiceDialog dialog={dialog} purchases={ordered} items={items} vendors={vendors} />
+      <ConfirmDelete
+        question={deleting ? deleteInvoiceQuestion(deleting) : null}
+        onConfirm={() => deleteInvoice(deleting!.lines.map((line) => line.id))}
+        successText="Invoice deleted"
+        onClose={() => setDeleting(null)}
+      />
+    </div>
+  );
+}
+
+interface InvoiceDialogProps {
+  dialog: RecordForm<InvoiceForm>;
+  purchases: readonly Purchase[];
+  items: readonly Item[];
+  vendors: readonly Vendor[];
+}
+
+function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps) {
+  const { form, setField, setForm } = dialog;
+  const editing = form.editingKey !== null;
+  const itemOptions = React.useMemo(() => items.map((item) => ({ value: String(item.id), label: item.name })), [items]);
+  const vendorOptions = React.useMemo(() => vendors.map((vendor) => ({ value: String(vendor.id), label: vendor.name })), [vendors]);
+  const totals = invoiceFormTotals(form.lines);
+
+  const setLine = (key: string, change: Partial<InvoiceFormLine>) =>
+    setForm((f) => ({ ...f, lines: f.lines.map((line) => (line.key === key ? { ...line, ...change } : line)) }));
+
+  const save = async () => {
+    const built = invoicePurchases(form, byId(items), byId(vendors));
+    // Thrown, the message shows as a red notification and the dialog stays open with its entries.
+    if (!built.ok) throw new Error(missingItemMessage(built.line));
+    const old = form.editingKey === null ? null : (storedInvoice(purchases, form.editingKey)?.lines.map((line) => line.id) ?? []);
+    await saveInvoice(old, built.lines);
+  };
+
+  return (
+    <RecordDialog
+      dialog={dialog}
+      title={editing ? 'Edit Purchase Invoice' : 'New Purchase Invoice'}
+      saveLabel={editing ? 'Update Invoice' : 'Save Invoice'}
+      canSave={invoiceFormComplete(form)}
+      onSave={save}
+      successText={invoiceSavedMessage(form.invoiceNumber, form.lines.length, editing)}
+      className="max-h-[95vh] overflow-y-auto sm:max-w-4xl"
+    >
+      <div className="grid gap-4 sm:grid-cols-3">
+        <TextField
+          label="Invoice Number"
+          placeholder="e.g. INV-2026-0001"
+          value={form.invoiceNumber}
+          onValueChange={(value) => setField('invoiceNumber', value)}
+        />
+        <DateField label="Date" value={form.date} onChange={(date) => setField('date', date)} format={longDate} />
+        <PickField
+          label="Vendor"
+          value={form.vendorId === null ? '' : String(form.vendorId)}
+          onValueChange={(value) => setField('vendorId', Number(value))}
+          options={vendorOptions}
+          placeholder="Select a vendor (optional)"
+          emptyText="No vendors registered."
+        />
+      </div>
+      <div className="overflow-x-auto rounded-md border">
+        <table className="w-full text-sm" aria-label="Invoice lines">
+          <thead className="bg-muted/40 text-start">
+            <tr>
+              {['Item', 'Currency', 'Cost', 'Qty', 'Line Total'].map((heading) => (
+                <th key={heading} className="px-2 py-2 text-start font-medium">
+                  {heading}
+                </th>
+              ))}
+              <th className="w-10" aria-label="Remove" />
+            </tr>
+          </thead>
+          <tbody>
+            {form.lines.map((line) => (
+              <tr key={line.key} className="border-t">
+                <td className="min-w-40 px-2 py-1.5">
+                  <PickList
+                    aria-label="Item"
+                    value={line.itemId === null ? '' : String(line.itemId)}
+                    onValueChange={(value) => setLine(line.key, { itemId: Number(value) })}
+                    options={itemOptions}
+                    placeholder="Select item"
+                    emptyText="No items registered."
+                    className="w-full"
+                  />
+                </td>
+                <td className="w-28 px-2 py-1.5">
+                  <PickList
+                    aria-label="Currency"
+                    value={line.currency}
+                    onValueChange={(value) => setLine(line.key, { currency: value })}
+                    options={CURRENCY_OPTIONS}
+                    className="w-full"
+                  />
+                </td>
+                <AmountCell label="Cost" value={line.cost} onChange={(cost) => setLine(line.key, { cost })} />
+                <AmountCell label="Qty" value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} />
+                <td className="px-2 py-1.5 font-semibold whitespace-nowrap">{moneyText(line.currency, invoiceLineTotal(line))}</td>
+                <RemoveLineCell icon={Trash2Icon} disabled={form.lines.length === 1} onRemove={() => setForm((f) => ({ ...f, lines: f.lines.filter((l) => l.key !== line.key) }))} />
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <div className="flex flex-wrap items-center justify-between gap-3">
+        <Button type="button" variant="outline" onClick={() => setForm((f) => ({ ...f, lines: [...f.lines, blankInvoiceLine(f.lines)] }))}>
+          <PlusIcon aria-hidden />
+          Add line
+        </Button>
+        <div className="flex items-center gap-2 text-sm" data-testid="invoice-total">
+          <span>Invoice Total: </span>
+          {totals.length ? <CurrencyTotals totals={totals} /> : <span>—</span>}
+        </div>
+      </div>
+    </RecordDialog>
+  );
 }

@@ -48,3 +48,8 @@ export function newestFirst<R extends Dated>(rows: readonly R[]): R[] {
   }
   return kept.sort((a, b) => b.createdAt - a.createdAt || b.id - a.id);
 }
+
+/** Records by name, compared by UTF-16 code units as the name index orders them; nameless ones left out. */
+export function byName<R extends { id: number; name: string }>(rows: readonly R[]): R[] {
+  return rows.filter((row) => typeof row.name === 'string').sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : a.id - b.id));
+}
