@@ -1,5 +1,266 @@
-import { PendingScreen } from '@/components/pending-screen';
+// Sales: sales listed as tinted groups of their lines, the sale dialog with each product's stock,
+// the stock check, edits that replace a whole sale, deletes, and the PDF receipt of a sale.
+
+import { DownloadIcon, PlusIcon, ReceiptIcon, XIcon } from 'lucide-react';
+import * as React from 'react';
+import { Button } from '@/components/button';
+import { ConfirmDelete } from '@/components/confirm-dialog';
+import { PickField, PickList, TextField } from '@/components/form-fields';
+import { Label } from '@/components/label';
+import { PageHeader } from '@/components/page-header';
+import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
+import type { RegisterColumn } from '@/components/register-table';
+import { mediumDate } from '@/data/date-format';
+import { groupTintClass } from '@/data/group-tint';
+import { moneyText } from '@/data/money';
+import { plainFigure } from '@/data/number-format';
+import type { Customer, Death, Pond, Product, Sale } from '@/data/records';
+import { useStoreRows } from '@/data/rows';
+import { productStocks } from '@/data/stock';
+import { CURRENCIES, currencyOptionLabel } from '@/data/units';
+import { deleteSale, saveSale } from './commands';
+import { CurrencyTotals } from './CurrencyTotals';
+import { AmountCell, DateField, RemoveLineCell } from './OperationFields';
+import { byName, newestFirst } from './entries';
+import { GroupedTable, GroupHeader } from './GroupedTable';
+import {
+  blankSaleForm,
+  blankSaleLine,
+  deleteSaleQuestion,
+  productsForPond,
+  saleFormComplete,
+  saleFormFrom,
+  saleFormLineTotal,
+  saleFormTotal,
+  saleGroups,
+  saleKey,
+  saleLineCount,
+  saleLineTotal,
+  saleRecords,
+  saleSavedMessage,
+  saleStockProblem,
+  stockCheckBase,
+  stockColumnText,
+  type SaleForm,
+  type SaleFormLine,
+  type SaleGroup,
+} from './sale-invoices';
+
+const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
+
+const LINE_COLUMNS: RegisterColumn<Sale>[] = [
+  { key: 'pond', header: 'Pond', cell: (line) => line.pondName || '—' },
+  { key: 'product', header: 'Product', cell: (line) => line.productName ?? '' },
+  { key: 'qty', header: 'Qty Sold', className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0) },
+  { key: 'price', header: 'Unit Price', className: 'text-end', cell: (line) => moneyText(line.currency, line.salesPrice ?? 0) },
+  {
+    key: 'total',
+    header: 'Total Price',
+    className: 'text-end',
+    cell: (line) => <span className="font-semibold">{moneyText(line.currency, saleLineTotal(line))}</span>,
+  },
+  { key: 'currency', header: 'Currency', cell: (line) => line.currency },
+];
+
+const linesOf = (group: SaleGroup) => group.lines;
+const groupKeyOf = (group: SaleGroup) => group.key;
+const lineKeyOf = (line: Sale) => line.id;
+const tintOf = (group: SaleGroup) => groupTintClass(group.key);
 
 export function SalesScreen() {
-  return <PendingScreen title="Sales" description="Record customer sales. Use the Edit button to modify an entire sale." />;
+  const { rows: sales, loading } = useStoreRows('sales');
+  const { rows: customers } = useStoreRows('customers');
+  const { rows: products } = useStoreRows('products');
+  const { rows: ponds } = useStoreRows('ponds');
+  const { rows: deaths } = useStoreRows('deaths');
+
+  const groups = React.useMemo(() => saleGroups(newestFirst(sales)), [sales]);
+  const dialog = useRecordForm<SaleForm>(() => blankSaleForm(Date.now()));
+  const [deleting, setDeleting] = React.useState<SaleGroup | null>(null);
+
+  const download = (group: SaleGroup) => {
+    void import('./receipt-pdf').then(({ downloadReceipt }) => downloadReceipt(group.lines));
+  };
+
+  const header = (group: SaleGroup) => (
+    <GroupHeader
+      badge={`Sales #${group.first.salesId || '—'}`}
+      date={mediumDate(group.first.createdAt)}
+      details={[`· ${group.first.customerName ?? ''}`, saleLineCount(group)]}
+      totals={<CurrencyTotals totals={group.totals} />}
+      onEdit={() => dialog.openEdit(group.first.id, saleFormFrom(group))}
+      onDelete={() => setDeleting(group)}
+    >
+      <Button size="sm" aria-label="Download Receipt" onClick={() => download(group)}>
+        <DownloadIcon aria-hidden />
+        <span className="hidden xl:inline">Download Receipt</span>
+      </Button>
+    </GroupHeader>
+  );
+
+  return (
+    <div className="flex flex-1 flex-col">
+      <PageHeader
+        title="Sales"
+        description="Record customer sales. Use the Edit button to modify an entire sale."
+        action={
+          <Button onClick={dialog.openNew}>
+            <PlusIcon aria-hidden />
+            New Sale
+          </Button>
+        }
+      />
+      <div className="flex flex-col gap-4 p-4 sm:p-6">
+        <GroupedTable
+          label="Sales"
+          groups={groups}
+          groupKey={groupKeyOf}
+          linesOf={linesOf}
+          lineKey={lineKeyOf}
+          header={header}
+          tint={tintOf}
+          columns={LINE_COLUMNS}
+          emptyIcon={ReceiptIcon}
+          emptyText="No sales recorded yet."
+          loading={loading}
+          dividers
+        />
+      </div>
+      <SaleDialog dialog={dialog} sales={sales} customers={customers} products={products} ponds={ponds} deaths={deaths} />
+      <ConfirmDelete
+        question={deleting ? deleteSaleQuestion(deleting) : null}
+        onConfirm={() => deleteSale(deleting!.lines.map((line) => line.id))}
+        successText="Sale removed"
+        onClose={() => setDeleting(null)}
+      />
+    </div>
+  );
+}
+
+interface SaleDialogProps {
+  dialog: RecordForm<SaleForm>;
+  sales: readonly Sale[];
+  customers: readonly Customer[];
+  products: readonly Product[];
+  ponds: readonly Pond[];
+  deaths: readonly Death[];
+}
+
+function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleDialogProps) {
+  const { form, setField, setForm } = dialog;
+  const editing = form.editingKey !== null;
+  const customerOptions = React.useMemo(() => byName(customers).map((c) => ({ value: String(c.id), label: c.name })), [customers]);
+  const pondOptions = React.useMemo(() => byName(ponds).map((p) => ({ value: String(p.id), label: p.name })), [ponds]);
+  const sortedProducts = React.useMemo(() => byName(products), [products]);
+  const productById = React.useMemo(() => new Map(products.map((p) => [p.id, p])), [products]);
+  // The Stock column counts every stored line, those of the sale being edited included.
+  const stocks = React.useMemo(() => (dialog.open ? productStocks(products, sales, deaths) : null), [dialog.open, products, sales, deaths]);
+
+  const setLine = (key: string, change: Partial<SaleFormLine>) =>
+    setForm((f) => ({ ...f, lines: f.lines.map((line) => (line.key === key ? { ...line, ...change } : line)) }));
+
+  const save = async () => {
+    const customer = customers.find((c) => String(c.id) === form.customerId);
+    // Thrown, a message shows as a red notification and the dialog stays open with its entries.
+    if (!customer) throw new Error('Pick a customer');
+    const problem = saleStockProblem(form.lines, productById, stockCheckBase(sales, form.editingKey), deaths);
+    if (problem) throw new Error(problem);
+    const records = saleRecords(form, customer, new Map(ponds.map((p) => [p.id, p])), productById);
+    const old = form.editingKey === null ? null : sales.filter((line) => saleKey(line) === form.editingKey).map((line) => line.id);
+    await saveSale(old, records);
+  };
+
+  return (
+    <RecordDialog
+      dialog={dialog}
+      title={editing ? 'Edit Sale' : 'New Sale'}
+      saveLabel={editing ? 'Update Sale' : 'Submit Sale'}
+      canSave={saleFormComplete(form)}
+      onSave={save}
+      successText={saleSavedMessage(form.salesId, form.lines.length, editing)}
+      className="max-h-[95vh] overflow-y-auto sm:max-w-5xl"
+    >
+      <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
+        <TextField
+          label="Sales ID"
+          placeholder="e.g. SALE-1001"
+          className="font-mono"
+          value={form.salesId}
+          onValueChange={(value) => setField('salesId', value)}
+        />
+        <PickField
+          label="Customer"
+          value={form.customerId}
+          onValueChange={(value) => setField('customerId', value)}
+          options={customerOptions}
+          placeholder="Select customer"
+          emptyText="No customers yet."
+        />
+        <PickField label="Currency" value={form.currency} onValueChange={(value) => setField('currency', value)} options={CURRENCY_OPTIONS} />
+        <DateField label="Date" value={form.date} onChange={(date) => setField('date', date)} format={mediumDate} />
+      </div>
+      <div className="flex items-center justify-between">
+        <Label>Items</Label>
+        <Button type="button" size="sm" variant="outline" onClick={() => setForm((f) => ({ ...f, lines: [...f.lines, blankSaleLine(f.lines)] }))}>
+          <PlusIcon aria-hidden />
+          Add Item
+        </Button>
+      </div>
+      <div className="overflow-x-auto rounded-md border">
+        <table className="w-full text-sm" aria-label="Sale lines">
+          <thead className="bg-muted/40">
+            <tr>
+              <th className="px-2 py-2 text-start font-medium">Pond</th>
+              <th className="px-2 py-2 text-start font-medium">Product</th>
+              <th className="px-2 py-2 text-end font-medium">Quantity</th>
+              <th className="px-2 py-2 text-end font-medium">Unit Price</th>
+              <th className="px-2 py-2 text-end font-medium">Total Price</th>
+              <th className="px-2 py-2 text-end font-medium">Stock</th>
+              <th className="w-10" aria-label="Remove" />
+            </tr>
+          </thead>
+          <tbody>
+            {form.lines.map((line) => {
+              const productOptions = productsForPond(sortedProducts, line.pondId).map((p) => ({ value: String(p.id), label: p.name }));
+              const stock = line.productId === '' ? undefined : stocks?.get(Number(line.productId));
+              return (
+                <tr key={line.key} className="border-t">
+                  <td className="min-w-32 px-2 py-1.5">
+                    <PickList
+                      aria-label="Pond"
+                      value={line.pondId}
+                      onValueChange={(value) => setLine(line.key, { pondId: value, productId: '' })}
+                      options={pondOptions}
+                      placeholder="Pond"
+                      className="w-full"
+                    />
+                  </td>
+                  <td className="min-w-32 px-2 py-1.5">
+                    <PickList
+                      aria-label="Product"
+                      value={line.productId}
+                      onValueChange={(value) => setLine(line.key, { productId: value })}
+                      options={productOptions}
+                      placeholder="Product"
+                      className="w-full"
+                    />
+                  </td>
+                  <AmountCell label="Quantity" value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} end />
+                  <AmountCell label="Unit Price" value={line.unitPrice} onChange={(unitPrice) => setLine(line.key, { unitPrice })} end />
+                  <td className="px-2 py-1.5 text-end whitespace-nowrap">{moneyText(form.currency, saleFormLineTotal(line))}</td>
+                  <td className="px-2 py-1.5 text-end whitespace-nowrap" data-testid="stock">
+                    {stockColumnText(stock)}
+                  </td>
+                  <RemoveLineCell icon={XIcon} disabled={form.lines.length === 1} onRemove={() => setForm((f) => ({ ...f, lines: f.lines.filter((l) => l.key !== line.key) }))} />
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </div>
+      <p className="text-end font-bold" data-testid="sale-total">
+        Total: {moneyText(form.currency, saleFormTotal(form.lines))}
+      </p>
+    </RecordDialog>
+  );
 }
