@@ -1,0 +1,272 @@
+// Purchases, feed allocation and sales in the desktop window (WebKitGTK under Xvfb) at the typical
+// and the large scale: opening each screen against the read floor (a raw IndexedDB getAll of every
+// store the screen reads, same window, same run), the redraw after a delete and after an invoice
+// edit, and a receipt of 500 lines. Prints one line per benchmark.
+// Usage: tsx bench/operations-window.ts [runs] [scales…]
+
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { openWindow, startWebDriver, startXvfb, waitUntil, type WindowSession } from '../tests/e2e/support/window';
+import { generateBranch, GENERATED_STORES, type Scale } from './generator';
+
+const runs = Number(process.argv[2] ?? 5);
+const scales = (process.argv.length > 3 ? process.argv.slice(3) : ['typical', 'large']) as Scale[];
+const ORIGIN = 'pondwise://localhost';
+
+const SCREENS = [
+  { path: '/purchase', name: 'purchase', stores: ['purchases', 'items', 'vendors'], firstRow: '[data-group-line]' },
+  { path: '/feed', name: 'feed', stores: ['feed', 'purchases', 'items', 'ponds'], firstRow: 'table[aria-label="Feed allocations"] tr[aria-rowindex]' },
+  { path: '/sales', name: 'sales', stores: ['sales', 'customers', 'products', 'ponds', 'deaths'], firstRow: '[data-group-line]' },
+] as const;
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value: number) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
+
+/** Loads a page of the app and waits until React has drawn `selector`; a reload on the way is waited out. */
+async function load(session: WindowSession, path: string, selector: string) {
+  await session.navigate(`${ORIGIN}${path}`);
+  await waitUntil(async () => {
+    try {
+      return await session.run<boolean>(`return Boolean(document.querySelector(args[0]));`, selector);
+    } catch {
+      return false;
+    }
+  }, selector);
+}
+
+const NOT_FOUND = 'h1';
+
+/** Fills the branch's database with raw puts, store by store, in chunks the driver carries well. */
+async function fill(session: WindowSession, database: string, scale: Scale) {
+  const data = generateBranch(scale);
+  const stores: [string, object[]][] = [['settings', data.settings], ...GENERATED_STORES.map((s) => [s, data[s]] as [string, object[]])];
+  // A sale of 500 lines dated after everything else, so it is listed first: the receipt benchmark.
+  const now = Date.now() + 86_400_000;
+  const big = Array.from({ length: 500 }, (_, i) => ({
+    id: data.sales.length + 1 + i,
+    salesId: 'BENCH-500',
+    customerId: 1,
+    customerName: data.customers[0].name,
+    pondId: data.products[i % data.products.length].pondId ?? 0,
+    pondName: data.products[i % data.products.length].pondName ?? '',
+    productId: data.products[i % data.products.length].id,
+    productName: data.products[i % data.products.length].name,
+    quantitySold: 1 + (i % 9),
+    salesPrice: 1250.5 + i,
+    currency: 'NGN',
+    createdAt: now,
+  }));
+  stores.push(['sales', big]);
+  for (const [store, records] of stores) {
+    for (let at = 0; at < records.length; at += 10_000) {
+      await session.run(
+        `const [name, store, records] = args;
+         const db = await new Promise((resolve, reject) => {
+           const open = indexedDB.open(name);
+           open.onsuccess = () => resolve(open.result);
+           open.onerror = () => reject(open.error);
+         });
+         await new Promise((resolve, reject) => {
+           const tx = db.transaction(store, 'readwrite');
+           for (const record of records) tx.objectStore(store).put(record);
+           tx.oncomplete = resolve;
+           tx.onerror = () => reject(tx.error);
+         });
+         db.close();`,
+        database,
+        store,
+        records.slice(at, at + 10_000),
+      );
+    }
+  }
+}
+
+/** A raw getAll of every named store in one read transaction, timed in the page. */
+function readFloor(session: WindowSession, database: string, stores: readonly string[]): Promise<number> {
+  return session.run<number>(
+    `const [name, stores] = args;
+     const db = await new Promise((resolve, reject) => {
+       const open = indexedDB.open(name);
+       open.onsuccess = () => resolve(open.result);
+       open.onerror = () => reject(open.error);
+     });
+     const started = performance.now();
+     const tx = db.transaction(stores, 'readonly');
+     await Promise.all(stores.map((s) => new Promise((resolve, reject) => {
+       const all = tx.objectStore(s).getAll();
+       all.onsuccess = () => resolve(all.result.length);
+       all.onerror = () => reject(all.error);
+     })));
+     const elapsed = performance.now() - started;
+     db.close();
+     return elapsed;`,
+    database,
+    stores,
+  );
+}
+
+/** From a page that has read none of the screen's stores, moves to the screen in place and times its first rows. */
+function openScreen(session: WindowSession, path: string, firstRow: string): Promise<number> {
+  return session.run<number>(
+    `const [path, firstRow] = args;
+     const started = performance.now();
+     history.pushState(null, '', path);
+     dispatchEvent(new PopStateEvent('popstate'));
+     for (;;) {
+       await new Promise((r) => requestAnimationFrame(r));
+       if (document.querySelector(firstRow)) return performance.now() - started;
+       if (performance.now() - started > 60000) throw new Error('no rows at ' + path);
+     }`,
+    path,
+    firstRow,
+  );
+}
+
+/** Deletes the first listed entry through its confirmation and times the list's redraw without it. */
+function deleteFirst(session: WindowSession, screen: (typeof SCREENS)[number]): Promise<number> {
+  return session.run<number>(
+    `const [screen] = args;
+     const frame = () => new Promise((r) => requestAnimationFrame(r));
+     const until = async (check, what) => {
+       for (let i = 0; i < 2000; i++) { const v = check(); if (v) return v; await frame(); }
+       throw new Error('timed out: ' + what);
+     };
+     let marker, deleteButton;
+     if (screen === 'feed') {
+       const row = document.querySelector('table[aria-label="Feed allocations"] tr[aria-rowindex]');
+       marker = () => row.isConnected;
+       deleteButton = row.querySelector('button[aria-label="Delete"]');
+     } else {
+       const header = document.querySelector('tr[data-group]');
+       const key = header.getAttribute('data-group');
+       marker = () => [...document.querySelectorAll('tr[data-group]')].some((r) => r.getAttribute('data-group') === key);
+       deleteButton = header.querySelector('button[aria-label="Delete"]');
+     }
+     deleteButton.click();
+     const confirm = await until(() => [...document.querySelectorAll('[role=alertdialog] button')].find((b) => b.textContent === 'Delete'), 'confirmation');
+     const started = performance.now();
+     confirm.click();
+     await until(() => !marker(), 'redraw');
+     const elapsed = performance.now() - started;
+     await until(() => !document.querySelector('[role=alertdialog]'), 'confirmation to close');
+     return elapsed;`,
+    screen.name,
+  );
+}
+
+/** Edits the first invoice's first line quantity and times from "Update Invoice" to the list showing it. */
+function editFirstInvoice(session: WindowSession, quantity: number): Promise<number> {
+  return session.run<number>(
+    `const [quantity] = args;
+     const frame = () => new Promise((r) => requestAnimationFrame(r));
+     const until = async (check, what) => {
+       for (let i = 0; i < 2000; i++) { const v = check(); if (v) return v; await frame(); }
+       throw new Error('timed out: ' + what);
+     };
+     const header = document.querySelector('tr[data-group]');
+     const key = header.getAttribute('data-group');
+     header.querySelector('button[aria-label="Edit"]').click();
+     const dialog = await until(() => document.querySelector('[role=dialog]'), 'dialog');
+     const qty = await until(() => dialog.querySelector('input[aria-label="Qty"]'), 'quantity box');
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(qty, String(quantity));
+     qty.dispatchEvent(new Event('input', { bubbles: true }));
+     const update = await until(() => [...dialog.querySelectorAll('button')].find((b) => b.textContent === 'Update Invoice' && !b.disabled), 'update');
+     const shows = () => [...document.querySelectorAll('tr[data-group-line]')]
+       .filter((r) => r.getAttribute('data-group-line') === key)
+       .some((r) => [...r.cells].some((c) => c.textContent === String(quantity)));
+     const started = performance.now();
+     update.click();
+     await until(shows, 'edited line');
+     const elapsed = performance.now() - started;
+     await until(() => !document.querySelector('[role=dialog]'), 'dialog to close');
+     return elapsed;`,
+    quantity,
+  );
+}
+
+/** Clicks "Download Receipt" on the first sale and times until the file was handed over. */
+function receipt(session: WindowSession): Promise<number> {
+  return session.run<number>(
+    `const frame = () => new Promise((r) => requestAnimationFrame(r));
+     const header = document.querySelector('tr[data-group]');
+     if (header.getAttribute('data-group') !== 'BENCH-500') throw new Error('the 500-line sale is not first');
+     const toasts = () => [...document.querySelectorAll('[data-sonner-toast]')].filter((t) => t.textContent.includes('Download Successful!')).length;
+     const before = toasts();
+     const started = performance.now();
+     header.querySelector('button[aria-label="Download Receipt"]').click();
+     for (;;) {
+       await frame();
+       if (toasts() > before) return performance.now() - started;
+       if (document.body.textContent.includes('could not be written')) throw new Error('the receipt failed');
+       if (performance.now() - started > 60000) throw new Error('no receipt');
+     }`,
+  );
+}
+
+function line(name: string, scale: Scale, value: number, floor: number | null, goal: string, held: boolean) {
+  const ratio = floor === null ? '' : `  floor ${ms(floor)}  ratio ${(value / floor).toFixed(2)}`;
+  console.log(`${name}  ${scale}  median ${ms(value)}${ratio}  goal (${goal}) ${held ? 'held' : 'NOT held'}`);
+}
+
+const root = await mkdtemp(join(tmpdir(), 'pondwise-ops-bench-'));
+await mkdir(join(root, 'config'), { recursive: true });
+await writeFile(join(root, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${join(root, 'Downloads')}"\n`);
+const display = await startXvfb();
+const driver = await startWebDriver({ ...process.env, DISPLAY: display.display, XDG_CONFIG_HOME: join(root, 'config') });
+let session: WindowSession | undefined;
+try {
+  session = await openWindow(driver, ['--data-dir', join(root, 'data')]);
+  for (const scale of scales) {
+    const owner = `bench-ops-${scale}`;
+    const database = `FishPondDB_${owner}_1`;
+    await session.navigate(`${ORIGIN}/robots.txt`);
+    await session.run(`localStorage.setItem('fp.staffSession', JSON.stringify(args[0]));`, {
+      staffId: 1,
+      username: 'bench',
+      ownerUserId: owner,
+      branchId: 1,
+      branchName: 'Main Branch',
+    });
+    // The first load makes the branch and its database (and reloads); wait until the layout stands.
+    await load(session, '/nowhere', NOT_FOUND);
+    await waitUntil(async () => (await session!.run<string>(`return document.querySelector('h1')?.textContent ?? '';`)) === 'Page not found', 'the 404 page');
+    await fill(session, database, scale);
+
+    for (const screen of SCREENS) {
+      const opens: number[] = [];
+      const floors: number[] = [];
+      for (let run = 0; run < runs; run++) {
+        // A fresh page that has read none of the screen's stores.
+        await load(session, '/nowhere', NOT_FOUND);
+        await new Promise((r) => setTimeout(r, 300));
+        floors.push(await readFloor(session, database, screen.stores));
+        opens.push(await openScreen(session, screen.path, screen.firstRow));
+      }
+      const open = median(opens);
+      const floor = median(floors);
+      const limit = scale === 'typical' ? ' and ≤300 ms' : '';
+      line(`operations-open-${screen.name}`, scale, open, floor, `≤1.5× read floor${limit}`, open <= 1.5 * floor && (scale !== 'typical' || open <= 300));
+
+      if (screen.name === 'sales') {
+        // The 500-line sale is dated last, so it is listed first; its receipts come before the deletes.
+        const receipts: number[] = [];
+        for (let run = 0; run < Math.min(runs, 3); run++) receipts.push(await receipt(session));
+        line('operations-receipt-500-lines', scale, median(receipts), null, '≤2000 ms', median(receipts) <= 2000);
+      }
+      const redraws: number[] = [];
+      for (let run = 0; run < runs; run++) redraws.push(await deleteFirst(session, screen));
+      line(`operations-redraw-delete-${screen.name}`, scale, median(redraws), null, '≤150 ms', median(redraws) <= 150);
+      if (screen.name === 'purchase') {
+        const edits: number[] = [];
+        for (let run = 0; run < runs; run++) edits.push(await editFirstInvoice(session, 700 + run));
+        line('operations-redraw-edit-purchase', scale, median(edits), null, '≤150 ms, write included', median(edits) <= 150);
+      }
+    }
+  }
+} finally {
+  await session?.close();
+  await driver.stop();
+  await display.stop();
+  await rm(root, { recursive: true, force: true });
+}
