@@ -11,13 +11,14 @@
 //
 // Usage: npx tsx bench/host-startup.ts [--runs N] [--variant-runs N] [--results bench/RESULTS.md]
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { cpus, tmpdir } from 'node:os';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { startServe, hostBinary, stopProcess, repoRoot } from '../tests/e2e/support/serve';
 import { startXvfb } from '../tests/e2e/support/window';
 import { chromiumPath } from '../tests/e2e/support/browser';
+import { machineLine, writeSection } from './results-section';
 
 const arg = (name: string, fallback: number) => {
   const i = process.argv.indexOf(name);
@@ -254,11 +255,8 @@ async function main() {
 
 // Rewrites only this benchmark's section of the shared results file.
 function writeResults(lines: string[]) {
-  const cpu = cpus()[0]?.model ?? 'unknown CPU';
-  const section = [
-    '## Desktop host',
-    '',
-    `${new Date().toISOString().slice(0, 10)}, ${cpus().length} cores (${cpu}), Xvfb, software rendering; bench/bench-host-startup.sh, median of ${RUNS} runs (settings compared: ${VARIANT_RUNS} runs each).`,
+  writeSection(RESULTS, 'Desktop host', [
+    `${machineLine()}, Xvfb, software rendering; bench/bench-host-startup.sh, median of ${RUNS} runs (settings compared: ${VARIANT_RUNS} runs each).`,
     '',
     '```',
     ...lines,
@@ -275,11 +273,7 @@ function writeResults(lines: string[]) {
     'difference), G_SLICE=always-malloc and JSC_forceRAMSize=256M (no difference). bench/host-js-speed.ts',
     'gives what the JIT switches cost a CPU-heavy page script.',
     '',
-  ].join('\n');
-  const old = existsSync(RESULTS) ? readFileSync(RESULTS, 'utf8') : '# Benchmark results\n\n';
-  const re = /^## Desktop host\n[\s\S]*?(?=^## |(?![\s\S]))/m;
-  const next = re.test(old) ? old.replace(re, section) : `${old.trimEnd()}\n\n${section}`;
-  writeFileSync(RESULTS, next);
+  ]);
 }
 
 main().catch((e) => {

@@ -9,7 +9,9 @@
 //   pondwise --version            print the version
 //
 // PONDWISE_BENCH=1 in the environment makes the window print "PONDWISE_BENCH first-paint fcp MS"
-// (MS: wall-clock milliseconds of the page's first contentful paint) for bench/bench-host-startup.sh.
+// (MS: wall-clock milliseconds of the page's first contentful paint) for bench/bench-host-startup.sh,
+// and "PONDWISE_BENCH dashboard MS" once the dashboard's figures are painted, for
+// bench/bench-host-dashboard.sh.
 // PONDWISE_WEBKIT_CACHE_MODEL=web-browser and PONDWISE_WEBKIT_COMPOSITING=on bring back WebKit's
 // defaults in place of ours (document-viewer cache, no compositing), for the same benchmark;
 // PONDWISE_HOST_GL=on lets GDK and WebKit load OpenGL in the window process as they would.

@@ -66,6 +66,8 @@ export function DashboardScreen() {
   // the charts in a render React may interrupt for the next write.
   const charts = React.useDeferredValue(view);
   useNewDay(view);
+  // Marks the figures' first showing with the branch's records, for the desktop start-up benchmark.
+  React.useEffect(() => void (view && performance.mark('pondwise:dashboard-figures')), [view !== null]);
 
   return (
     <div className="flex flex-1 flex-col">

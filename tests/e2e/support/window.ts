@@ -112,11 +112,11 @@ export interface WindowSession {
 
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
-/** Starts build/pondwise under the driver with --automation and the given extra arguments. */
-export async function openWindow(driver: Driver, args: string[]): Promise<WindowSession> {
+/** Starts build/pondwise (or another build of the host) under the driver with --automation and the given extra arguments. */
+export async function openWindow(driver: Driver, args: string[], binary = hostBinary): Promise<WindowSession> {
   const created = (await command(driver, 'POST', '/session', {
     capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary: hostBinary, args: ['--automation', ...args] } },
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } },
     },
   })) as { sessionId: string };
   const id = created.sessionId;

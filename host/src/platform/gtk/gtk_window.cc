@@ -297,11 +297,16 @@ private:
         return static_cast<gtk_app_window*>(self)->m_view;
     }
 
-    // The benchmark's clock: the page's first contentful paint as wall-clock milliseconds, printed
-    // on stdout, so it can be set against the moment the process was started.
+    // The benchmark's clocks as wall-clock milliseconds, printed on stdout, so they can be set
+    // against the moment the process was started: the page's first contentful paint, and the first
+    // frame painted after the dashboard marks its figures shown ("pondwise:dashboard-figures").
     void add_first_paint_report(WebKitUserContentManager* content) {
         webkit_user_content_manager_register_script_message_handler(content, "pondwiseFirstPaint");
-        g_signal_connect(content, "script-message-received::pondwiseFirstPaint", G_CALLBACK(&on_first_paint), this);
+        g_signal_connect(content, "script-message-received::pondwiseFirstPaint", G_CALLBACK(&on_bench_time),
+                         const_cast<char*>("first-paint"));
+        webkit_user_content_manager_register_script_message_handler(content, "pondwiseDashboard");
+        g_signal_connect(content, "script-message-received::pondwiseDashboard", G_CALLBACK(&on_bench_time),
+                         const_cast<char*>("dashboard"));
         static const char* script = R"JS(
 (() => {
   let sent = false;
@@ -317,6 +322,17 @@ private:
   } catch (e) {}
   addEventListener('load', () => setTimeout(() =>
     requestAnimationFrame(() => requestAnimationFrame(() => send('raf', performance.now()))), 3000));
+  let figuresSent = false;
+  try {
+    new PerformanceObserver((list) => {
+      if (figuresSent || !list.getEntries().some((e) => e.name === 'pondwise:dashboard-figures')) return;
+      figuresSent = true;
+      // The mark is set after React committed the figures; the task after the next frame runs
+      // once that frame, the first holding them, is painted.
+      requestAnimationFrame(() => setTimeout(() => window.webkit.messageHandlers.pondwiseDashboard.postMessage(
+        String(performance.timeOrigin + performance.now()))));
+    }).observe({ type: 'mark', buffered: true });
+  } catch (e) {}
 })();
 )JS";
         WebKitUserScript* user_script = webkit_user_script_new(script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -326,10 +342,10 @@ private:
         webkit_user_script_unref(user_script);
     }
 
-    static void on_first_paint(WebKitUserContentManager*, WebKitJavascriptResult* js, gpointer) {
+    static void on_bench_time(WebKitUserContentManager*, WebKitJavascriptResult* js, gpointer what) {
         JSCValue* value = webkit_javascript_result_get_js_value(js);
         char* text = jsc_value_to_string(value);
-        std::printf("PONDWISE_BENCH first-paint %s\n", text);
+        std::printf("PONDWISE_BENCH %s %s\n", static_cast<const char*>(what), text);
         std::fflush(stdout);
         g_free(text);
     }
