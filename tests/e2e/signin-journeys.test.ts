@@ -54,6 +54,19 @@ async function choose(page: Page, list: string, entry: string): Promise<void> {
 const visible = (page: Page, text: string) => page.getByText(text, { exact: true }).first().waitFor({ state: 'visible' });
 const toast = (page: Page, text: string) =>
   page.locator('[data-sonner-toast]', { hasText: text }).first().waitFor({ state: 'visible' });
+/** The notice is on screen now, exactly once, as a success. */
+async function shownOnce(page: Page, text: string) {
+  // One look at the notification area, so a notice closing meanwhile cannot skew the count.
+  const tones = await page.waitForFunction(
+    (wanted) => {
+      const found = [...document.querySelectorAll('[data-sonner-toast]')].filter((el) => el.textContent?.includes(wanted));
+      return found.length > 0 && found.map((el) => el.getAttribute('data-type'));
+    },
+    text,
+    { timeout: 10_000 },
+  );
+  expect(await tones.jsonValue()).toEqual(['success']);
+}
 const focusedLabel = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);
 const cellValues = (page: Page) =>
   page.getByRole('group', { name: 'Verification code' }).locator('input').evaluateAll((cells) =>
@@ -86,7 +99,7 @@ async function readOwnerStores(page: Page) {
 }
 
 describe('owner sign-up', () => {
-  test('a new owner verifies the mailed code and lands on a first branch named after the company', async () => {
+  test('a new owner verifies the mailed code and lands on a first branch named after the company', { timeout: 120_000 }, async () => {
     const { page } = owner;
     const warnings: string[] = [];
     page.on('console', (m) => {
@@ -130,6 +143,8 @@ describe('owner sign-up', () => {
     await pasteInto(page, '[aria-label="Digit 4 of 6"]', `${code.slice(0, 3)}-${code.slice(3)}`);
     await headerTitle(page).filter({ hasText: company }).waitFor({ timeout: 20_000 });
     expect(new URL(page.url()).pathname).toBe('/');
+    // Raised as the page reloaded into the new branch, the notice is shown by the page that follows, once.
+    await shownOnce(page, 'Email verified');
 
     const stores = await readOwnerStores(page);
     expect(stores.branches).toEqual([expect.objectContaining({ id: stores.branchId, name: company })]);
