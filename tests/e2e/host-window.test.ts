@@ -263,3 +263,37 @@ function isRunning(pid: number): boolean {
     return false;
   }
 }
+
+test('the content policy holds in the window: the app trips nothing, injected script is refused', async () => {
+  const first = await start();
+  const staff = { staffId: 5, username: 'ana', ownerUserId: `owner-policy-${Date.now()}`, branchId: 1, branchName: 'Main' };
+  await first.run(`localStorage.clear(); localStorage.setItem('fp.staffSession', args[0]);`, JSON.stringify(staff));
+  await first.navigate('pondwise://localhost/register/vendors');
+  await pathOfHeading(first, 'Register Vendors');
+  const outcome = await first.run<{ violations: string[]; scrollLocked: boolean; dialog: boolean; pwned: string | null }>(`
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => violations.push(e.effectiveDirective + ' ' + e.blockedURI));
+    const wait = async (check) => {
+      for (let i = 0; i < 100 && !check(); i++) await new Promise((r) => setTimeout(r, 100));
+    };
+    // A dialog locks the page's scrolling with a style element written at run time.
+    [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'New Vendor').click();
+    await wait(() => document.querySelector('[role=dialog]'));
+    const dialog = !!document.querySelector('[role=dialog]');
+    await new Promise((r) => setTimeout(r, 300));
+    const scrollLocked = getComputedStyle(document.body).overflow === 'hidden';
+    const script = document.createElement('script');
+    script.textContent = "window.pwned = 'inline script'";
+    document.body.append(script);
+    document.body.insertAdjacentHTML('beforeend', '<img src="no-such-image.png" onerror="window.pwned = \\'handler\\'">');
+    await wait(() => violations.length >= 2);
+    await new Promise((r) => setTimeout(r, 300));
+    return { violations, scrollLocked, dialog, pwned: window.pwned ?? null };`);
+  expect(outcome).toEqual({
+    violations: ['script-src-elem inline', 'script-src-attr inline'],
+    scrollLocked: true,
+    dialog: true,
+    pwned: null,
+  });
+  await closeProgram(first);
+}, 180_000);

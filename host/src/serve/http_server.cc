@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "core/app_config.hh"
+#include "core/content_policy.hh"
 #include "core/resolve.hh"
 
 namespace pondwise::serve {
@@ -30,7 +31,13 @@ response answer(const asset_table& table, std::string_view method, std::string_v
         if (doc.err().code == error_code::asset_not_found) return text(404, to_string(error_code::asset_not_found));
         return text(500, doc.err().message());
     }
-    return {200, std::string(doc.value().content_type), doc.value().body, {}};
+    response r{200, std::string(doc.value().content_type), doc.value().body, {}};
+    // Pages carry their content policy as a header too, with framing forbidden (which a page's own
+    // policy cannot say).
+    if (r.content_type == "text/html") {
+        if (auto policy = content_policy_header(r.body); !policy.empty()) r.headers.emplace_back("Content-Security-Policy", policy);
+    }
+    return r;
 }
 
 void configure(httplib::Server& server, const asset_table& table, const limits& lim) {

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include "core/content_policy.hh"
 #include "fixture_table.hh"
 #include "serve/http_server.hh"
 #include "serve/listen_address.hh"
@@ -121,6 +122,27 @@ TEST(http_answers, travel_over_http_with_the_common_headers) {
 
     server.stop();
     serving.join();
+}
+
+TEST(http_answers, carry_the_page_content_policy_as_a_header_with_framing_forbidden) {
+    testing::fixture_table pages(testing::files{
+        {"index.html", "<!doctype html><head><meta charset=\"UTF-8\" /><meta http-equiv=\"Content-Security-Policy\" "
+                       "content=\"default-src &#39;self&#39;; connect-src &#39;self&#39; http://127.0.0.1:1\" /></head>"},
+        {"robots.txt", "x"},
+    });
+    auto policy_of = [](const response& r) {
+        for (const auto& [name, value] : r.headers) {
+            if (name == "Content-Security-Policy") return value;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(policy_of(answer(pages.table(), "GET", "/register/items")),
+              "default-src 'self'; connect-src 'self' http://127.0.0.1:1; frame-ancestors 'none'");
+    EXPECT_EQ(policy_of(answer(pages.table(), "GET", "/robots.txt")), "");
+    // A page without a policy gets none, and a policy never breaks the header block.
+    EXPECT_EQ(content_policy_header("<!doctype html><title>PONDWISE</title>"), "");
+    EXPECT_EQ(content_policy_header("<META HTTP-EQUIV=\"content-security-policy\" CONTENT=\"img-src 'self'\r\nX: y;\">"),
+              "img-src 'self'  X: y; frame-ancestors 'none'");
 }
 
 } // namespace
