@@ -92,3 +92,26 @@ export function idMatcher(chosen: string): (id: unknown) => boolean {
   const canonical = chosen !== '' && String(asNumber) === chosen;
   return (id) => (typeof id === 'number' && canonical ? id === asNumber : String(id ?? '') === chosen);
 }
+
+let keptMask = new Uint8Array(0);
+
+/**
+ * The records that `keep` accepts, in their order: the given array itself when it accepts all of
+ * them, else a new array of exactly their number. Growing an array record by record, or copying a
+ * large one, costs far more than the walk itself once the page holds a large business (each big
+ * allocation brings the collector closer), so the common case of a whole store allocates nothing.
+ */
+export function keepWhere<T>(records: readonly T[], keep: (record: T, index: number) => boolean): readonly T[] {
+  if (keptMask.length < records.length) keptMask = new Uint8Array(Math.max(records.length, keptMask.length * 2));
+  const mask = keptMask;
+  let count = 0;
+  for (let i = 0; i < records.length; i++) {
+    const kept = keep(records[i], i);
+    mask[i] = kept ? 1 : 0;
+    if (kept) count++;
+  }
+  if (count === records.length) return records;
+  const rows = new Array<T>(count);
+  for (let i = 0, n = 0; n < count; i++) if (mask[i] === 1) rows[n++] = records[i];
+  return rows;
+}

@@ -8,7 +8,7 @@ import { currencyTotals, moneyText, type CurrencyTotal } from '@/data/money';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { mediumDate } from '@/data/date-format';
 import type { ReportPeriod } from './report-period';
-import { idMatcher, num, orDash, rememberLast, type ReportResult } from './report-kit';
+import { idMatcher, keepWhere, num, orDash, rememberLast, type ReportResult } from './report-kit';
 import { periodSales } from './stock-reports';
 
 /** The drop-down value that applies no pond or customer filter. */
@@ -65,21 +65,17 @@ export function purchaseReport(
   filter: PurchaseFilter,
   period: ReportPeriod | null,
 ): ReportResult<Purchase, PurchaseTotals> {
-  const rows: Purchase[] = [];
-  let quantity = 0;
-  let weight = 0;
+  let rows: readonly Purchase[] = [];
   if (period !== null) {
     const { start, end } = period;
     const selected = filter.invoices.length > 0 ? new Set(filter.invoices) : null;
-    for (let i = 0; i < purchases.length; i++) {
-      const line = purchases[i];
-      const at = line.createdAt;
-      if (!(at >= start && at <= end)) continue;
-      if (selected !== null && !selected.has(line.invoiceNumber)) continue;
-      rows.push(line);
-      quantity += num(line.quantity);
-      weight += num(line.sumWeight);
-    }
+    rows = keepWhere(purchases, (line) => line.createdAt >= start && line.createdAt <= end && (selected === null || selected.has(line.invoiceNumber)));
+  }
+  let quantity = 0;
+  let weight = 0;
+  for (let i = 0; i < rows.length; i++) {
+    quantity += num(rows[i].quantity);
+    weight += num(rows[i].sumWeight);
   }
   const totals: PurchaseTotals = { quantity, weight, costs: currencyTotals(rows, (line) => num(line.sumCost)) };
   const invoices = [...filter.invoices];
@@ -189,27 +185,25 @@ export function feedAllocationReport(
 ): ReportResult<FeedAllocation, FeedTotals> {
   const { feed, purchases, ponds } = records;
   const index = feedIndex(feed, purchases);
-  const rows: FeedAllocation[] = [];
   const groupTotals = new Float64Array(index.groups.length);
   const groupOrder: number[] = [];
   const seen = new Uint8Array(index.groups.length);
   let qtyUsed = 0;
+  let rows: readonly FeedAllocation[] = [];
   if (period !== null) {
     const { start, end } = period;
     const selected = filter.invoices.length > 0 ? new Set(filter.invoices) : null;
     const pondMatches = filter.pond === ALL ? null : idMatcher(filter.pond);
     const { groupOf, invoiceOf } = index;
-    for (let i = 0; i < feed.length; i++) {
-      const allocation = feed[i];
+    rows = keepWhere(feed, (allocation, i) => {
       const at = allocation.createdAt;
-      if (!(at >= start && at <= end)) continue;
-      if (pondMatches !== null && !pondMatches(allocation.pondId)) continue;
+      if (!(at >= start && at <= end)) return false;
+      if (pondMatches !== null && !pondMatches(allocation.pondId)) return false;
       if (selected !== null) {
         // Only an allocation taken from an existing purchase line belongs to an invoice.
         const invoice = invoiceOf[i];
-        if (invoice === undefined || !selected.has(invoice)) continue;
+        if (invoice === undefined || !selected.has(invoice)) return false;
       }
-      rows.push(allocation);
       const used = num(allocation.quantityUsed);
       qtyUsed += used;
       const group = groupOf[i];
@@ -218,7 +212,8 @@ export function feedAllocationReport(
         groupOrder.push(group);
       }
       groupTotals[group] += used;
-    }
+      return true;
+    });
   }
 
   const groups: ProductGroup[] = groupOrder.map((group) => ({ ...index.groups[group], total: groupTotals[group] }));
