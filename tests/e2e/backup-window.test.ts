@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitForToast, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitForToast, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
 let authd: RunningAuthd;
 let display: Display;
@@ -43,8 +43,6 @@ afterAll(async () => {
   if (root) await rm(root, { recursive: true, force: true });
 });
 
-const byText = (tag: string, text: string) => `//${tag}[normalize-space()='${text}']`;
-const labelled = (label: string) => `//*[@id=//label[normalize-space()='${label}']/@for]`;
 
 /** Every record of one store, read with raw IndexedDB in the window. */
 function items(database: string): Promise<{ name: string }[]> {
@@ -82,10 +80,7 @@ function addItem(database: string, name: string): Promise<void> {
 test('the owner backs up and restores in the desktop window', async () => {
   session = await openWindow(driver, ['--data-dir', dataDir]);
   await session.navigate('pondwise://localhost/settings');
-  await session.click(byText('button', 'Business Owner'), 60_000);
-  await session.type(labelled('Email'), email);
-  await session.type(labelled('Password'), password);
-  await session.click(byText('button', 'Sign In as Owner'));
+  await signInOwnerInWindow(session, email, password);
   await session.click(byText('button', 'Local Backup'), 60_000);
 
   const database = `FishPondDB_${ownerId}_1`;

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, labelled, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
 let authd: RunningAuthd;
 let display: Display;
@@ -44,8 +44,6 @@ afterAll(async () => {
 });
 
 // XPath 1.0 has no string escaping; the texts used here hold no apostrophes.
-const byText = (tag: string, text: string) => `//${tag}[normalize-space()='${text}']`;
-const labelled = (label: string) => `//*[@id=//label[normalize-space()='${label}']/@for]`;
 
 async function waitForText(text: string, what = text) {
   await waitUntil(() => session!.run<boolean>(`return document.body.innerText.includes(args[0]);`, text), what, 30_000);
@@ -80,10 +78,7 @@ function seed(store: string, records: Record<string, unknown>[]) {
 test('the owner filters and saves reports in the desktop window', async () => {
   session = await openWindow(driver, ['--data-dir', dataDir]);
   await session.navigate('pondwise://localhost/report');
-  await session.click(byText('button', 'Business Owner'), 60_000);
-  await session.type(labelled('Email'), email);
-  await session.type(labelled('Password'), password);
-  await session.click(byText('button', 'Sign In as Owner'));
+  await signInOwnerInWindow(session, email, password);
   await waitForText('Filter, total, and export your records as PDF.', 'the reports screen');
   expect(await session.run<string>(`return location.pathname;`)).toBe('/report');
 

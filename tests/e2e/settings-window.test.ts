@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, labelled, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
 let authd: RunningAuthd;
 let display: Display;
@@ -43,8 +43,6 @@ afterAll(async () => {
 });
 
 // XPath 1.0 has no string escaping; the texts used here hold no apostrophes.
-const byText = (tag: string, text: string) => `//${tag}[normalize-space()='${text}']`;
-const labelled = (label: string, within = '') => `${within}//*[@id=${within}//label[normalize-space()='${label}']/@for]`;
 const inDialog = "//*[@role='dialog']";
 
 async function waitForText(text: string, what = text) {
@@ -74,10 +72,7 @@ test('the owner works through the settings tabs in the desktop window', async ()
   await session.navigate('pondwise://localhost/settings');
 
   // Signed out, /settings shows the sign-in screen and keeps its address.
-  await session.click(byText('button', 'Business Owner'), 60_000);
-  await session.type(labelled('Email'), email);
-  await session.type(labelled('Password'), password);
-  await session.click(byText('button', 'Sign In as Owner'));
+  await signInOwnerInWindow(session, email, password);
   await waitForText('Details captured at signup. Email cannot be changed.', 'the settings screen');
   expect(await session.run<string>(`return location.pathname;`)).toBe('/settings');
   await waitForText('Kenya');

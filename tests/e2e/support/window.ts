@@ -230,3 +230,17 @@ export async function waitForToast(session: WindowSession, text: string, timeout
   );
   return kind;
 }
+
+/** XPath of a `tag` element whose whole text is `text`. */
+export const byText = (tag: string, text: string) => `//${tag}[normalize-space()='${text}']`;
+
+/** XPath of the control a `<label>` with this text names, optionally inside the element `within` selects. */
+export const labelled = (label: string, within = '') => `${within}//*[@id=${within}//label[normalize-space()='${label}']/@for]`;
+
+/** Signs in as the owner through the sign-in screen shown in the window (it may still be loading). */
+export async function signInOwnerInWindow(session: WindowSession, email: string, password: string): Promise<void> {
+  await session.click(byText('button', 'Business Owner'), 60_000);
+  await session.type(labelled('Email'), email);
+  await session.type(labelled('Password'), password);
+  await session.click(byText('button', 'Sign In as Owner'));
+}
