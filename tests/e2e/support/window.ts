@@ -53,6 +53,8 @@ export function freePort(): Promise<number> {
 
 export class WebDriverError extends Error {}
 
+const COMMAND_TIMEOUT_MS = 90_000;
+
 export interface Driver {
   url: string;
   process: ChildProcess;
@@ -83,10 +85,15 @@ export async function startWebDriver(env: NodeJS.ProcessEnv, timeoutMs = 30_000)
 }
 
 async function command(driver: Driver, method: string, path: string, body?: unknown): Promise<unknown> {
+  // A command the driver never answers would otherwise hold the test until its own time-out, with
+  // nothing said about where it stopped.
   const res = await fetch(`${driver.url}${path}`, {
     method,
     headers: body === undefined ? {} : { 'content-type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(COMMAND_TIMEOUT_MS),
+  }).catch((e: Error) => {
+    throw new WebDriverError(`${method} ${path}: no answer (${e.name === 'TimeoutError' ? `${COMMAND_TIMEOUT_MS} ms` : e.message})`);
   });
   const json = (await res.json()) as { value: unknown };
   if (!res.ok) {
@@ -112,15 +119,50 @@ export interface WindowSession {
 
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
+/**
+ * Page script: resolves once the element (args[0]) is what a pointer at its centre hits and no
+ * finite animation is running, for two frames in a row; gives up quietly after args[1] ms.
+ */
+const ACTIONABLE = `
+  const [el, waitMs] = args;
+  const frame = () => new Promise((r) => { requestAnimationFrame(() => r()); setTimeout(r, 50); });
+  el.scrollIntoView({ block: 'center', inline: 'center' });
+  const ready = () => {
+    const moving = document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations !== Infinity);
+    const box = el.getBoundingClientRect();
+    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return !moving && hit !== null && (hit === el || el.contains(hit));
+  };
+  const end = Date.now() + waitMs;
+  let calm = 0;
+  while (calm < 2 && Date.now() < end) {
+    calm = ready() ? calm + 1 : 0;
+    await frame();
+  }
+  return calm >= 2;`;
+
 /** Starts build/pondwise (or another build of the host) under the driver with --automation and the given extra arguments. */
 export async function openWindow(driver: Driver, args: string[], binary = hostBinary): Promise<WindowSession> {
   const created = (await command(driver, 'POST', '/session', {
     capabilities: {
-      alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] } },
+      alwaysMatch: {
+        'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
+        timeouts: { script: 30_000, pageLoad: 60_000, implicit: 0 },
+      },
     },
   })) as { sessionId: string };
   const id = created.sessionId;
   const base = `/session/${id}`;
+  const execute = async <T>(body: string, args: unknown[], waitMs?: number): Promise<T> => {
+    const r = (await command(driver, 'POST', `${base}/execute/async`, {
+      script: `const done = arguments[arguments.length - 1];
+               (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+                 .then((v) => done({ ok: v }), (e) => done({ error: String(e && e.stack || e) }));`,
+      args: waitMs === undefined ? args : [...args, waitMs],
+    })) as { ok?: T; error?: string };
+    if (r.error !== undefined) throw new Error(r.error);
+    return r.ok as T;
+  };
   const find = async (xpath: string, timeoutMs = 20_000): Promise<string> => {
     const deadline = Date.now() + timeoutMs;
     for (;;) {
@@ -137,20 +179,24 @@ export async function openWindow(driver: Driver, args: string[], binary = hostBi
     id,
     navigate: async (url) => void (await command(driver, 'POST', `${base}/url`, { url })),
     title: async () => (await command(driver, 'GET', `${base}/title`)) as string,
-    run: async <T>(body: string, ...args: unknown[]) =>
-      (await command(driver, 'POST', `${base}/execute/async`, {
-        script: `const done = arguments[arguments.length - 1];
-                 (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
-                   .then((v) => done({ ok: v }), (e) => done({ error: String(e && e.stack || e) }));`,
-        args,
-      }).then((r) => {
-        const result = r as { ok?: T; error?: string };
-        if (result.error !== undefined) throw new Error(result.error);
-        return result.ok as T;
-      })),
-    click: async (xpath, timeoutMs) => {
-      const element = await find(xpath, timeoutMs);
-      await command(driver, 'POST', `${base}/element/${element}/click`, {});
+    run: <T>(body: string, ...args: unknown[]) => execute<T>(body, args),
+    click: async (xpath, timeoutMs = 20_000) => {
+      // A click sent while a dialog is still closing lands on its overlay (or on a page that does not
+      // take pointer events yet) and is refused or lost: wait until the element is what the pointer
+      // would hit and nothing is moving, and try again if the driver still finds it covered.
+      const deadline = Date.now() + timeoutMs;
+      for (;;) {
+        const element = await find(xpath, Math.max(deadline - Date.now(), 0));
+        await execute(ACTIONABLE, [{ [ELEMENT_KEY]: element }], 5_000).catch(() => undefined);
+        try {
+          await command(driver, 'POST', `${base}/element/${element}/click`, {});
+          return;
+        } catch (e) {
+          if (!(e instanceof WebDriverError) || !/click intercepted|stale element|not interactable/.test(e.message)) throw e;
+          if (Date.now() > deadline) throw e;
+          await new Promise((r) => setTimeout(r, 100));
+        }
+      }
     },
     type: async (xpath, text, timeoutMs) => {
       const element = await find(xpath, timeoutMs);
