@@ -1,9 +1,10 @@
 // The report PDF benchmark in the desktop window (WebKitGTK under Xvfb, driven by WebKitWebDriver):
-// the export's worker, as built into build/bench-pdf, writes a report of ROWS rows while a timer
-// loop on the page measures the longest freeze; the floor is the same code run on the page's own
-// thread. The idle page's longest gap shows what the loaded machine alone costs.
+// the export's worker, as the program's bundle ships it (dist-desktop, built by scripts/build.sh),
+// writes a report of ROWS rows while a timer loop on the page measures the longest freeze; the floor
+// is the same script run on the page's own thread. The idle page's longest gap shows what the loaded
+// machine alone costs.
 // Usage: tsx bench/pdf-window.ts [rows] [runs]
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { entryUrl, openWindow, startWebDriver, startXvfb, waitUntil } from '../tests/e2e/support/window';
@@ -12,16 +13,17 @@ import { formatPdfLine, type PdfRun } from './pdf-results';
 
 const rows = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 3);
-const assets = 'build/bench-pdf/assets';
+const assets = 'dist-desktop/assets';
 const workerFile = readdirSync(assets).find((f) => /^report-pdf\.worker-.*\.js$/.test(f));
-if (!workerFile) throw new Error(`${assets} has no report PDF worker: build bench/pdf-page first`);
-const workerSource = readFileSync(join(assets, workerFile), 'utf8');
+if (!workerFile) throw new Error(`${assets} has no report PDF worker: run scripts/build.sh first`);
+const workerUrl = `/assets/${workerFile}`;
 
-// In the page: `mode` 'worker' runs the source as a worker (from a blob: the window serves only the
-// program's own bundle), 'page' runs it on the page's thread behind a stand-in for the worker
-// scope, 'idle' only waits. Resolves to a PdfRun.
+// In the page: `mode` 'worker' starts the worker from the program's own origin, as the reports
+// screen does (the page's content policy allows no blob: workers and no eval); 'page' loads the same
+// script into the page, where it takes the page's onmessage, and calls it with a stand-in for the
+// worker's postMessage; 'idle' only waits. Resolves to a PdfRun.
 const pageScript = `
-  const [source, document, mode] = args;
+  const [url, document, mode] = args;
   const start = performance.now();
   let last = start, longest = 0, running = true, steps = 0, firstProgress = -1;
   const tick = () => {
@@ -43,27 +45,33 @@ const pageScript = `
     if (mode === 'idle') {
       setTimeout(() => resolve(0), 3000);
     } else if (mode === 'worker') {
-      const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+      const worker = new Worker(url, { type: 'module' });
       worker.onmessage = ({ data }) => onReply(data, (v) => { worker.terminate(); resolve(v); }, reject);
       worker.onerror = (e) => reject(new Error('worker: ' + e.message));
       worker.postMessage(request);
     } else {
-      let handler = null;
-      const scope = new Proxy(window, {
-        get(target, key) {
-          if (key === 'postMessage') return (reply) => onReply(reply, resolve, reject);
-          if (key === 'onmessage') return handler;
-          const value = Reflect.get(target, key);
-          return typeof value === 'function' && !/^[A-Z]/.test(String(key)) ? value.bind(target) : value;
-        },
-        set(target, key, value) {
-          if (key === 'onmessage') handler = value;
-          else Reflect.set(target, key, value);
-          return true;
-        },
-      });
-      new Function('self', 'globalThis', source)(scope, scope);
-      setTimeout(() => handler({ data: request }), 0);
+      const loaded = window.__reportPdfOnPage
+        ? Promise.resolve()
+        : new Promise((done, fail) => {
+            const script = window.document.createElement('script');
+            script.src = url;
+            script.onload = () => {
+              window.__reportPdfOnPage = window.onmessage;
+              window.onmessage = null;
+              done();
+            };
+            script.onerror = () => fail(new Error('the worker script did not load on the page'));
+            window.document.head.append(script);
+          });
+      loaded.then(() => {
+        const realPost = window.postMessage;
+        const finish = (reply) => {
+          if (reply.kind !== 'progress') window.postMessage = realPost;
+          onReply(reply, resolve, reject);
+        };
+        window.postMessage = finish;
+        window.__reportPdfOnPage({ data: request });
+      }, reject);
     }
   });
   running = false;
@@ -90,9 +98,9 @@ try {
     const floor: PdfRun[] = [];
     const idle: PdfRun[] = [];
     for (let i = 0; i < runs; i++) {
-      idle.push(await session.run<PdfRun>(pageScript, '', document, 'idle'));
-      exported.push(await session.run<PdfRun>(pageScript, workerSource, document, 'worker'));
-      floor.push(await session.run<PdfRun>(pageScript, workerSource, document, 'page'));
+      idle.push(await session.run<PdfRun>(pageScript, workerUrl, document, 'idle'));
+      exported.push(await session.run<PdfRun>(pageScript, workerUrl, document, 'worker'));
+      floor.push(await session.run<PdfRun>(pageScript, workerUrl, document, 'page'));
     }
     console.log(formatPdfLine('window', rows, exported, floor, idle));
   } finally {
