@@ -2,6 +2,7 @@
 // of the notification area, so it also runs in a worker and under node.
 import type { jsPDF } from 'jspdf';
 import type { UserOptions } from 'jspdf-autotable';
+import { installTextFastPaths } from './text-fast-paths';
 
 export const PDF_FONT = 'FreeSans';
 
@@ -26,6 +27,7 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
     import('jspdf-autotable'),
     import('./generated/pdf-font-data'),
   ]);
+  installTextFastPaths(jsPDF);
   const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4' });
   doc.addFileToVFS('FreeSans-Regular.ttf', font.regular);
   doc.addFileToVFS('FreeSans-Bold.ttf', font.bold);
