@@ -84,9 +84,15 @@ describe('report PDF', () => {
     colourAt('Total', [219, 234, 254]);
   });
 
-  it('runs a long table over pages with the header and the footer on each', async () => {
+  it('runs a long table over pages with the header and the footer on each, telling its progress', async () => {
     const rows = Array.from({ length: 150 }, (_, i) => [`Jan ${(i % 28) + 1}, 2025`, `INV-${i + 1}`, 'Feed', i + 1, `$${i}`]);
-    const bytes = await writeReportPdf({ ...purchase, rows }, NOW);
+    const progress: number[] = [];
+    const bytes = await writeReportPdf({ ...purchase, rows }, NOW, (fraction) => progress.push(fraction));
+    // From 0 to 1, never back, with steps through the table in between.
+    expect(progress[0]).toBe(0);
+    expect(progress.at(-1)).toBe(1);
+    expect(progress.every((fraction, i) => i === 0 || fraction >= progress[i - 1])).toBe(true);
+    expect(new Set(progress.filter((fraction) => fraction > 0 && fraction < 0.9)).size).toBeGreaterThanOrEqual(4);
     const pages = pdfText(bytes).split('\f').filter((p) => p.trim());
     expect(pages.length).toBeGreaterThanOrEqual(3);
     expect(Number(pdfInfo(bytes).Pages)).toBe(pages.length);

@@ -1,17 +1,22 @@
 // Draws a report document onto A4 pages and returns the file's bytes. No DOM and no notifications:
 // it runs in the export worker, on the page when no worker can start, and in tests.
 //
-// Progress goes from 0 to 1: reading the cells is the first 45 %, drawing the rows the next 45 %,
-// writing the file the rest. The writer calls `onProgress` at most about once per hundred rows.
+// Progress goes from 0 to 1: laying out and drawing the table is the first 90 %, writing the file
+// the rest. The writer calls `onProgress` about every hundred rows' worth of work.
 
 import { createPdf, PDF_FONT } from '@/components/pdf/create-pdf';
 import { REPORT_PAGE, reportLayout, type ReportDocument } from './report-document';
 
 export type ProgressListener = (fraction: number) => void;
 
-const PARSED = 0.45;
 const DRAWN = 0.9;
 const STEP = 100;
+/**
+ * autotable sets a cell's font when it measures the cell (twice), wraps its text and draws it, so
+ * counting those calls follows its way through the table; a per-cell hook would do the same at
+ * the price of a hook object per cell and call, about a tenth of the table's time.
+ */
+const FONT_SETS_PER_CELL = 4;
 
 export async function writeReportPdf(
   document: ReportDocument,
@@ -28,42 +33,42 @@ export async function writeReportPdf(
     doc.text(line.text, line.x, line.y);
   }
 
-  const rows = Math.max(layout.body.length, 1);
-  const columns = Math.max(layout.head.length, 1);
-  let parsedCells = 0;
+  const cells = Math.max(layout.body.length, 1) * Math.max(layout.head.length, 1);
+  const step = STEP * Math.max(layout.head.length, 1);
+  let fontSets = 0;
+  const setFont = doc.setFont;
+  doc.setFont = function (...args: Parameters<typeof setFont>) {
+    fontSets += 1;
+    if (fontSets % step === 0) onProgress(Math.min(fontSets / (cells * FONT_SETS_PER_CELL), 1) * DRAWN);
+    return setFont.apply(this, args);
+  };
   onProgress(0);
-  table({
-    startY: layout.tableStartY,
-    margin: REPORT_PAGE.tableMargin,
-    theme: 'striped',
-    head: [layout.head],
-    body: layout.body,
-    foot: layout.foot ? [layout.foot] : undefined,
-    showHead: 'everyPage',
-    showFoot: 'everyPage',
-    tableWidth: 'auto',
-    styles: {
-      font: PDF_FONT,
-      fontSize: REPORT_PAGE.fontSize,
-      cellPadding: REPORT_PAGE.cellPadding,
-      overflow: 'linebreak',
-      halign: 'left',
-    },
-    headStyles: { fillColor: REPORT_PAGE.headFill, textColor: 255, fontStyle: 'bold' },
-    bodyStyles: { fillColor: 255, textColor: REPORT_PAGE.bodyText, fontStyle: 'normal' },
-    alternateRowStyles: { fillColor: REPORT_PAGE.stripeFill },
-    footStyles: { fillColor: REPORT_PAGE.footFill, textColor: REPORT_PAGE.footText, fontStyle: 'bold' },
-    didParseCell: (data) => {
-      if (data.section !== 'body') return;
-      parsedCells += 1;
-      if (parsedCells % (STEP * columns) === 0) onProgress((parsedCells / (rows * columns)) * PARSED);
-    },
-    didDrawCell: (data) => {
-      if (data.section !== 'body' || data.column.index !== 0) return;
-      const drawn = data.row.index + 1;
-      if (drawn % STEP === 0) onProgress(PARSED + (drawn / rows) * (DRAWN - PARSED));
-    },
-  });
+  try {
+    table({
+      startY: layout.tableStartY,
+      margin: REPORT_PAGE.tableMargin,
+      theme: 'striped',
+      head: [layout.head],
+      body: layout.body,
+      foot: layout.foot ? [layout.foot] : undefined,
+      showHead: 'everyPage',
+      showFoot: 'everyPage',
+      tableWidth: 'auto',
+      styles: {
+        font: PDF_FONT,
+        fontSize: REPORT_PAGE.fontSize,
+        cellPadding: REPORT_PAGE.cellPadding,
+        overflow: 'linebreak',
+        halign: 'left',
+      },
+      headStyles: { fillColor: REPORT_PAGE.headFill, textColor: 255, fontStyle: 'bold' },
+      bodyStyles: { fillColor: 255, textColor: REPORT_PAGE.bodyText, fontStyle: 'normal' },
+      alternateRowStyles: { fillColor: REPORT_PAGE.stripeFill },
+      footStyles: { fillColor: REPORT_PAGE.footFill, textColor: REPORT_PAGE.footText, fontStyle: 'bold' },
+    });
+  } finally {
+    doc.setFont = setFont;
+  }
 
   onProgress(DRAWN);
   const bytes = doc.output('arraybuffer');

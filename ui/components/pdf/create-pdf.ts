@@ -35,7 +35,17 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
   doc.addFont('FreeSans-Bold.ttf', PDF_FONT, 'bold');
   doc.setFont(PDF_FONT, 'normal');
   doc.setTextColor(0, 0, 0);
-  const table = (tableOptions: UserOptions) =>
-    autoTable(doc, { ...tableOptions, styles: { font: PDF_FONT, ...tableOptions.styles } });
+  const table = (tableOptions: UserOptions) => {
+    // autotable asks for the list of faces each time it sets a cell's font (four times a cell) and
+    // jsPDF builds the list anew each time; the faces do not change while a table is drawn.
+    const listFaces = doc.getFontList;
+    const faces = doc.getFontList();
+    doc.getFontList = () => faces;
+    try {
+      autoTable(doc, { ...tableOptions, styles: { font: PDF_FONT, ...tableOptions.styles } });
+    } finally {
+      doc.getFontList = listFaces;
+    }
+  };
   return { doc, table };
 }
