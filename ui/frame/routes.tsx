@@ -1,22 +1,19 @@
 import * as React from 'react';
 import { Navigate, Route, Routes } from 'react-router';
 import { AppLayout } from './AppLayout';
+import { deferred, usePreloaded } from '@/components/deferred';
 import { LoadingPlaceholder } from './LoadingPlaceholder';
 import { NotFoundPage } from './NotFoundPage';
 import { OwnerOnlyRoute } from './OwnerOnlyRoute';
 import { SignInScreen } from '@/accounts/sign-in/SignInScreen';
+import { getActiveUserId, getCurrentBranchId } from '@/data/branch-registry';
+import { readDashboardAhead } from '@/reporting/use-dashboard-records';
 
 // Every area's screens load when their route is first opened, so the first paint needs only the
-// entry script, the frame and the sign-in screen. Each chunk stays in the embedded bundle.
+// entry script, the frame and the sign-in screen. Each chunk stays in the embedded bundle. Once
+// signed in and idle, the others load ahead, so a screen's first open need not wait for its code.
 function screen<M>(load: () => Promise<M>, name: keyof M) {
-  const Lazy = React.lazy(async () => ({ default: (await load())[name] as React.ComponentType }));
-  return function Screen() {
-    return (
-      <React.Suspense fallback={<LoadingPlaceholder />}>
-        <Lazy />
-      </React.Suspense>
-    );
-  };
+  return deferred(load, (module) => module[name] as React.ComponentType<object>, <LoadingPlaceholder />);
 }
 
 const DashboardScreen = screen(() => import('@/reporting/DashboardScreen'), 'DashboardScreen');
@@ -31,6 +28,31 @@ const PondsScreen = screen(() => import('@/registers/PondsScreen'), 'PondsScreen
 const CustomersScreen = screen(() => import('@/registers/CustomersScreen'), 'CustomersScreen');
 const SettingsScreen = screen(() => import('@/admin/SettingsScreen'), 'SettingsScreen');
 
+/**
+ * A page that starts at the dashboard with a session kept from before loads the dashboard's code
+ * and reads its stores while the session and the branch are still being checked. Nothing is shown
+ * before the checks pass; a different user or branch reloads the page, dropping what was read.
+ */
+export function startDashboardEarly(): void {
+  if (window.location.pathname !== '/' || !getActiveUserId() || getCurrentBranchId() === null) return;
+  DashboardScreen.preload().catch(() => undefined);
+  readDashboardAhead();
+}
+
+const SCREENS = [
+  DashboardScreen,
+  PurchaseScreen,
+  SalesScreen,
+  FeedScreen,
+  ItemsScreen,
+  ProductsScreen,
+  VendorsScreen,
+  PondsScreen,
+  CustomersScreen,
+  ReportScreen,
+  SettingsScreen,
+];
+
 /** Without a session every path shows the sign-in screen; the address is left as it is. */
 export function SignedOutRoutes() {
   return (
@@ -41,6 +63,7 @@ export function SignedOutRoutes() {
 }
 
 export function AppRoutes() {
+  usePreloaded(SCREENS);
   return (
     <Routes>
       <Route path="/auth" element={<SignInScreen />} />

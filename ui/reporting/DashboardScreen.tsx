@@ -4,6 +4,7 @@
 import { Package, Scale, ShoppingCart, Waves, Wheat, type LucideIcon } from 'lucide-react';
 import * as React from 'react';
 import { Card } from '@/components/card';
+import { deferred } from '@/components/deferred';
 import { PageHeader } from '@/components/page-header';
 import { Skeleton } from '@/components/skeleton';
 import { cn } from '@/components/utils';
@@ -14,11 +15,17 @@ import { createDashboardModel, type DashboardView } from './dashboard-model';
 import { InsightCard } from './InsightCard';
 import { useDashboardRecords } from './use-dashboard-records';
 
+const chartPlaceholder = <div className="h-72 w-full" />;
+
 type ChartName = 'ItemStockChart' | 'PurchaseCostChart' | 'FeedUseChart' | 'SalesChart' | 'FishStockChart' | 'ResultChart';
 
 // All six come from one chunk, fetched once when the first of them is drawn.
-function lazyChart<P>(name: ChartName) {
-  return React.lazy(async () => ({ default: (await import('./DashboardCharts'))[name] as unknown as React.ComponentType<P> }));
+function lazyChart<P extends object>(name: ChartName) {
+  return deferred(
+    () => import('./DashboardCharts'),
+    (charts) => charts[name] as unknown as React.ComponentType<P>,
+    chartPlaceholder,
+  );
 }
 
 const ItemStockChart = lazyChart<{ data: DashboardView['itemStock'] }>('ItemStockChart');
@@ -124,7 +131,6 @@ export function DashboardScreen() {
   );
 }
 
-const chartPlaceholder = <div className="h-72 w-full" />;
 
 function ChartCard({ heading, aside, wide, children }: { heading: string; aside?: React.ReactNode; wide?: boolean; children: React.ReactNode }) {
   return (
@@ -133,7 +139,7 @@ function ChartCard({ heading, aside, wide, children }: { heading: string; aside?
         <h2 className="text-sm font-bold">{heading}</h2>
         {aside}
       </div>
-      <React.Suspense fallback={chartPlaceholder}>{children ?? chartPlaceholder}</React.Suspense>
+      {children ?? chartPlaceholder}
     </Card>
   );
 }
