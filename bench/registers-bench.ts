@@ -19,7 +19,7 @@ const runs = Number(process.argv[2] ?? 5);
 const targets = (process.argv[3] ?? 'window,chromium').split(',');
 const seedCode = readFileSync(join(repoRoot, 'build/bench-registers/seed.js'), 'utf8');
 const measureCode = readFileSync(join(repoRoot, 'build/bench-registers/measure.js'), 'utf8');
-const SCALES: Scale[] = ['typical', 'large'];
+const SCALES = (process.env.BENCH_REGISTERS_SCALES ?? 'typical,large').split(',') as Scale[];
 
 interface Register {
   name: string;

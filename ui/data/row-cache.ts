@@ -112,13 +112,51 @@ function inRange(key: number, range: DBCoreKeyRange): boolean {
 
 const caches = new WeakMap<Dexie, Map<string, StoreRows>>();
 
+// The first read of a store goes straight to IndexedDB: one getAll, with none of the work a
+// table query does per record on its way up the middleware stack (which made the first read of a
+// screen's stores two to three times a raw read). Reads asked for in the same turn share one
+// read-only transaction, as the stores of one screen are.
+const batches = new WeakMap<Dexie, Map<string, { resolve: (rows: Row[]) => void; reject: (error: unknown) => void }[]>>();
+
+function readWhole(database: Dexie, store: string): Promise<Row[]> {
+  return new Promise((resolve, reject) => {
+    let batch = batches.get(database);
+    if (!batch) {
+      batches.set(database, (batch = new Map()));
+      queueMicrotask(() => {
+        batches.delete(database);
+        readBatch(database, batch!);
+      });
+    }
+    const waiting = batch.get(store) ?? [];
+    waiting.push({ resolve, reject });
+    batch.set(store, waiting);
+  });
+}
+
+async function readBatch(database: Dexie, batch: Map<string, { resolve: (rows: Row[]) => void; reject: (error: unknown) => void }[]>) {
+  const fail = (error: unknown) => batch.forEach((waiting) => waiting.forEach((w) => w.reject(error)));
+  try {
+    if (!database.isOpen()) await database.open();
+    const transaction = database.backendDB().transaction([...batch.keys()], 'readonly');
+    for (const [store, waiting] of batch) {
+      const request = transaction.objectStore(store).getAll();
+      request.onsuccess = () => waiting.forEach((w) => w.resolve(request.result as Row[]));
+    }
+    transaction.onerror = () => fail(transaction.error);
+    transaction.onabort = () => fail(transaction.error);
+  } catch (error) {
+    fail(error);
+  }
+}
+
 /** The rows of one store of a database, created on first use. */
 export function storeRows(database: Dexie, store: string): StoreRows {
   let perStore = caches.get(database);
   if (!perStore) caches.set(database, (perStore = new Map()));
   let rows = perStore.get(store);
   if (!rows) {
-    rows = new StoreRows(() => database.table(store).toArray() as Promise<Row[]>);
+    rows = new StoreRows(() => readWhole(database, store));
     perStore.set(store, rows);
   }
   return rows;
