@@ -1,7 +1,5 @@
-import { useEffect } from 'react';
 import { BrowserRouter } from 'react-router';
 import { Toaster } from '@/components/sonner';
-import { loadReportCompanyName } from '@/reporting/report-company';
 import { MountGuard } from './MountGuard';
 import { AppRoutes, SignedOutRoutes, startDashboardEarly } from './routes';
 import { SessionGate } from './SessionGate';
@@ -10,8 +8,6 @@ startDashboardEarly();
 
 /** The whole interface. The notification area sits above the gate so the sign-in screen can use it too. */
 export function App() {
-  // Reports print the company name as it was when the interface started.
-  useEffect(() => void loadReportCompanyName(), []);
   return (
     <MountGuard>
       <BrowserRouter>

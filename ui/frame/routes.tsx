@@ -7,6 +7,7 @@ import { NotFoundPage } from './NotFoundPage';
 import { OwnerOnlyRoute } from './OwnerOnlyRoute';
 import { SignInScreen } from '@/accounts/sign-in/SignInScreen';
 import { getActiveUserId, getCurrentBranchId } from '@/data/branch-registry';
+import { loadReportCompanyName } from '@/reporting/report-company';
 import { readDashboardAhead } from '@/reporting/use-dashboard-records';
 
 // Every area's screens load when their route is first opened, so the first paint needs only the
@@ -64,6 +65,9 @@ export function SignedOutRoutes() {
 
 export function AppRoutes() {
   usePreloaded(SCREENS);
+  // Reports print the company name as it was when the signed-in interface started. Signed out,
+  // no business store is opened at all.
+  React.useEffect(() => void loadReportCompanyName(), []);
   return (
     <Routes>
       <Route path="/auth" element={<SignInScreen />} />
