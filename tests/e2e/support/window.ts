@@ -147,7 +147,7 @@ export async function openWindow(driver: Driver, args: string[], binary = hostBi
     capabilities: {
       alwaysMatch: {
         'webkitgtk:browserOptions': { binary, args: ['--automation', ...args] },
-        timeouts: { script: 30_000, pageLoad: 60_000, implicit: 0 },
+        timeouts: { script: 30_000, pageLoad: 20_000, implicit: 0 },
       },
     },
   })) as { sessionId: string };
@@ -177,7 +177,14 @@ export async function openWindow(driver: Driver, args: string[], binary = hostBi
   };
   return {
     id,
-    navigate: async (url) => void (await command(driver, 'POST', `${base}/url`, { url })),
+    // A page that reloads itself while it loads (a first branch being made, say) can leave the
+    // driver waiting for a load it no longer tracks: past the load time-out the callers go on and
+    // wait for what they expect to see, as they do after any navigation.
+    navigate: async (url) => {
+      await command(driver, 'POST', `${base}/url`, { url }).catch((e: unknown) => {
+        if (!(e instanceof WebDriverError) || !/: timeout /.test(e.message)) throw e;
+      });
+    },
     title: async () => (await command(driver, 'GET', `${base}/title`)) as string,
     run: <T>(body: string, ...args: unknown[]) => execute<T>(body, args),
     click: async (xpath, timeoutMs = 20_000) => {
