@@ -31,6 +31,7 @@ export interface RegisterTableProps<R> {
   label: string;
   columns: readonly RegisterColumn<R>[];
   rows: readonly R[];
+  /** The same function from render to render (a module constant or memoised). */
   rowKey: (row: R) => React.Key;
   emptyIcon: LucideIcon;
   emptyText: string;
@@ -47,6 +48,7 @@ export interface RegisterTableProps<R> {
  * they all have this height, and a measurement of 0 (a hidden page) would draw every row.
  */
 const ROW_HEIGHT = 49;
+const rowHeight = () => ROW_HEIGHT;
 
 export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: EmptyIcon, emptyText, loading, footer, rowClassName }: RegisterTableProps<R>) {
   const bodyRef = React.useRef<HTMLTableSectionElement>(null);
@@ -60,12 +62,15 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
     if (top !== scrollMargin) setScrollMargin(top);
   });
 
+  // The virtualizer lays out every row again whenever the key function changes, so it changes
+  // only with the rows (callers pass a `rowKey` that does not change from render to render).
+  const getItemKey = React.useCallback((index: number) => rowKey(rows[index]!), [rows, rowKey]);
   const virtualizer = useWindowVirtualizer({
     count: rows.length,
-    estimateSize: () => ROW_HEIGHT,
+    estimateSize: rowHeight,
     overscan: 8,
     scrollMargin,
-    getItemKey: (index) => rowKey(rows[index]!),
+    getItemKey,
   });
 
   if (loading) return <Card className="min-h-40" aria-busy />;

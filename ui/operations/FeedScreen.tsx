@@ -47,6 +47,7 @@ export function FeedScreen() {
   const itemById = React.useMemo(() => new Map(items.map((item) => [item.id, item])), [items]);
   // The table's rows are positions in the figures, so no object is made per allocation.
   const positions = React.useMemo(() => Array.from({ length: figures.rows.length }, (_, i) => i), [figures]);
+  const rowKey = React.useCallback((i: number) => figures.rows[i].id, [figures]);
 
   const dialog = useRecordForm(clearForm);
   const [editing, setEditing] = React.useState<FeedAllocation | null>(null);
@@ -111,7 +112,7 @@ export function FeedScreen() {
           label="Feed allocations"
           columns={columns}
           rows={positions}
-          rowKey={(i) => figures.rows[i].id}
+          rowKey={rowKey}
           emptyIcon={WheatIcon}
           emptyText="No Feed Allocation yet."
           loading={loading}

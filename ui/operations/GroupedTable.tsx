@@ -1,7 +1,8 @@
 // The list of invoices or sales: each group a tinted block with its header line, its column
 // headings and its lines, all rows of one table so the columns line up from group to group. Only
 // the rows near the visible part of the window are drawn. Every kind of row has a fixed height, so
-// where any row lies follows from the group sizes alone, with no measuring.
+// where any row lies follows from the group sizes alone, with no measuring. `groupKey`, `linesOf`
+// and `lineKey` must be the same functions from render to render.
 
 import { useWindowVirtualizer } from '@tanstack/react-virtual';
 import type { LucideIcon } from 'lucide-react';
@@ -46,21 +47,17 @@ function groupStarts<G, L>(groups: readonly G[], linesOf: (group: G) => readonly
   return starts;
 }
 
-/** The group a row index falls in: the last group starting at or before it. */
-function groupAt(starts: Int32Array, index: number): number {
-  let low = 0;
-  let high = starts.length - 2;
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (starts[middle] <= index) low = middle;
-    else high = middle - 1;
-  }
-  return low;
+/** The group each row index falls in. */
+function groupOfRows(starts: Int32Array): Int32Array {
+  const groupOf = new Int32Array(starts[starts.length - 1]);
+  for (let g = 0; g + 1 < starts.length; g++) groupOf.fill(g, starts[g], starts[g + 1]);
+  return groupOf;
 }
 
 export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
   const { label, groups, groupKey, linesOf, lineKey, header, tint, columns, emptyIcon: EmptyIcon, emptyText, loading, dividers } = props;
   const starts = React.useMemo(() => groupStarts(groups, linesOf), [groups, linesOf]);
+  const groupOf = React.useMemo(() => groupOfRows(starts), [starts]);
   const count = starts[starts.length - 1];
   const bodyRef = React.useRef<HTMLTableSectionElement>(null);
   const cardRef = React.useRef<HTMLDivElement>(null);
@@ -89,22 +86,29 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
 
   const headerHeight = visibleWidth && visibleWidth < NARROW_WIDTH ? NARROW_HEADER_HEIGHT : HEADER_HEIGHT;
   const place = (index: number) => {
-    const g = groupAt(starts, index);
+    const g = groupOf[index];
     return { g, at: index - starts[g] };
   };
+  // The virtualizer lays out every row again whenever the key function changes, so it changes
+  // only with the groups, not on every render (a scroll would otherwise redo all of them).
+  const getItemKey = React.useCallback(
+    (index: number) => {
+      const g = groupOf[index];
+      const at = index - starts[g];
+      const group = groups[g];
+      return at < 2 ? `${groupKey(group)}\u0000${at}` : `${groupKey(group)}\u0000l${lineKey(linesOf(group)[at - 2])}`;
+    },
+    [groups, starts, groupOf, groupKey, lineKey, linesOf],
+  );
   const virtualizer = useWindowVirtualizer({
     count,
     estimateSize: (index) => {
-      const { at } = place(index);
+      const at = index - starts[groupOf[index]];
       return at === 0 ? headerHeight : at === 1 ? HEADINGS_HEIGHT : LINE_HEIGHT;
     },
     overscan: 10,
     scrollMargin,
-    getItemKey: (index) => {
-      const { g, at } = place(index);
-      const group = groups[g];
-      return at < 2 ? `${groupKey(group)}\u0000${at}` : `${groupKey(group)}\u0000l${lineKey(linesOf(group)[at - 2])}`;
-    },
+    getItemKey,
   });
 
   // Sizes already measured for header rows change with the layout of the headers.

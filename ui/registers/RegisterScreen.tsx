@@ -17,6 +17,8 @@ import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
 import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
 import { newestFirst } from './register-rows';
 
+const recordId = (record: { id: number }) => record.id;
+
 export interface RegisterTexts {
   title: string;
   description: string;
@@ -131,7 +133,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
           label={texts.tableLabel}
           columns={allColumns}
           rows={shown}
-          rowKey={(record) => record.id}
+          rowKey={recordId}
           emptyIcon={icon}
           emptyText={texts.emptyText}
           loading={loading || figuresLoading}
