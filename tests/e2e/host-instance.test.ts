@@ -53,7 +53,9 @@ function exitOf(program: ChildProcess): Promise<number | null> {
 async function windowOf(program: ChildProcess): Promise<string> {
   let id = '';
   await waitUntil(() => {
-    id = x('xdotool', 'search', '--onlyvisible', '--pid', String(program.pid), '--name', '^PONDWISE$').split('\n')[0] ?? '';
+    // --all: by default xdotool takes a window matching any one condition, so a search by name
+    // alone would find the other program's PONDWISE window too.
+    id = x('xdotool', 'search', '--all', '--onlyvisible', '--pid', String(program.pid), '--name', '^PONDWISE$').split('\n')[0] ?? '';
     return id !== '';
   }, `the window of process ${program.pid}`);
   return id;
