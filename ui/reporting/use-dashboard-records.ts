@@ -13,26 +13,10 @@ export function readDashboardAhead(): void {
 }
 
 export function useDashboardRecords(): { records: DashboardRecords; loading: boolean } {
-  const items = useStoreRows('items');
-  const ponds = useStoreRows('ponds');
-  const purchases = useStoreRows('purchases');
-  const feed = useStoreRows('feed');
-  const customers = useStoreRows('customers');
-  const products = useStoreRows('products');
-  const sales = useStoreRows('sales');
-  const deaths = useStoreRows('deaths');
-  const all = [items, ponds, purchases, feed, customers, products, sales, deaths];
+  // One hook per store of a fixed list, so always the same hooks in the same order.
+  const stores = DASHBOARD_STORES.map((store) => useStoreRows(store));
   return {
-    records: {
-      items: items.rows,
-      ponds: ponds.rows,
-      purchases: purchases.rows,
-      feed: feed.rows,
-      customers: customers.rows,
-      products: products.rows,
-      sales: sales.rows,
-      deaths: deaths.rows,
-    },
-    loading: all.some((store) => store.loading),
+    records: Object.fromEntries(DASHBOARD_STORES.map((store, i) => [store, stores[i]!.rows])) as unknown as DashboardRecords,
+    loading: stores.some((store) => store.loading),
   };
 }
