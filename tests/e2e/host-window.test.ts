@@ -268,6 +268,10 @@ test('the content policy holds in the window: the app trips nothing, injected sc
   const first = await start();
   const staff = { staffId: 5, username: 'ana', ownerUserId: `owner-policy-${Date.now()}`, branchId: 1, branchName: 'Main' };
   await first.run(`localStorage.clear(); localStorage.setItem('fp.staffSession', args[0]);`, JSON.stringify(staff));
+  // The first load makes the staff member's branch and reloads, possibly onto the start page:
+  // let that settle on the dashboard before moving to the register.
+  await first.navigate('pondwise://localhost/');
+  await pathOfHeading(first, 'Dashboard');
   await first.navigate('pondwise://localhost/register/vendors');
   await pathOfHeading(first, 'Register Vendors');
   const outcome = await first.run<{ violations: string[]; scrollLocked: boolean; dialog: boolean; pwned: string | null }>(`
