@@ -4,6 +4,7 @@
 import Dexie, { type Table } from 'dexie';
 import { currentBusinessStoreName } from './branch-registry';
 import type { StoreName, StoreRecords } from './records';
+import { captureChanges } from './change-capture';
 import { followRows } from './row-cache';
 
 type StoreTable<S extends StoreName> = Table<StoreRecords[S], number, Omit<StoreRecords[S], 'id'>>;
@@ -58,6 +59,7 @@ export class BusinessStore extends Dexie {
     super(name, options);
     SCHEMA_VERSIONS.forEach((stores, index) => this.version(index + 1).stores(stores));
     followRows(this);
+    captureChanges(this);
   }
 
   store<S extends StoreName>(name: S): StoreTable<S> {
