@@ -14,6 +14,7 @@ import type {
   Product,
   Purchase,
   Sale,
+  Sampling,
   NewRecord,
   NewSetting,
   Setting,
@@ -37,6 +38,7 @@ interface ScaleSize {
   saleLines: number;
   sales: number;
   deaths: number;
+  samplings: number;
 }
 
 export const SCALES: Record<Scale, ScaleSize> = {
@@ -53,6 +55,7 @@ export const SCALES: Record<Scale, ScaleSize> = {
     saleLines: 2500,
     sales: 900,
     deaths: 800,
+    samplings: 2000,
   },
   large: {
     years: 5,
@@ -67,6 +70,7 @@ export const SCALES: Record<Scale, ScaleSize> = {
     saleLines: 25000,
     sales: 9000,
     deaths: 8000,
+    samplings: 20000,
   },
 };
 
@@ -81,6 +85,7 @@ export interface BranchData {
   feed: FeedAllocation[];
   sales: Sale[];
   deaths: Death[];
+  samplings: Sampling[];
 }
 
 /** The stores a generated branch fills, in the order they are written. */
@@ -94,6 +99,7 @@ export const GENERATED_STORES = [
   'feed',
   'sales',
   'deaths',
+  'samplings',
 ] as const satisfies readonly StoreName[];
 
 /** mulberry32: small, fast and good enough to spread test data. */
@@ -262,8 +268,33 @@ export function generateBranch(scale: Scale, seed = 1, start = Date.UTC(2021, 0,
     };
   });
 
+  // Weights and samplings draw from their own sequence, so the records above stay as they were.
+  const growth = seededRandom(seed ^ 0x5eed5);
+  for (const product of products) if (growth() < 0.8) product.stockingWeight = 2 + Math.floor(growth() * 19);
+  const end = start + days * DAY;
+  const samplings: Sampling[] = Array.from({ length: size.samplings }, (_, i) => {
+    const productId = growth() < 0.02 ? size.products + 1 + Math.floor(growth() * 5) : 1 + Math.floor(growth() * size.products);
+    const product = products[productId - 1];
+    const from = product?.createdAt ?? start;
+    const createdAt = from + Math.floor(growth() * (end - from));
+    // About 2.5 g a day from stocking, levelling off near a kilogram, give or take a tenth.
+    const grams = Math.min(1000, (product?.stockingWeight ?? 5) + (2.5 * (createdAt - from)) / DAY) * (0.9 + growth() * 0.2);
+    const fishCount = 10 + Math.floor(growth() * 50);
+    const inKg = growth() < 0.5;
+    return {
+      id: i + 1,
+      productId,
+      productName: product?.name ?? `Batch ${productId}`,
+      fishCount,
+      totalWeight: inKg ? Math.round(fishCount * grams) / 1000 : Math.round(fishCount * grams),
+      unit: inKg ? 'Kg' : 'g',
+      note: '',
+      createdAt,
+    };
+  });
+
   const settings: Setting[] = [{ id: 1, companyName: 'Lakeside Fish Farm', address: '1 Lake Road', phone: '5550100', email: 'office@example.com' }];
-  return { settings, items, vendors, ponds, customers, products, purchases, feed, sales, deaths };
+  return { settings, items, vendors, ponds, customers, products, purchases, feed, sales, deaths, samplings };
 }
 
 function withoutId<T extends { id: number }>(record: T): Omit<T, 'id'> {

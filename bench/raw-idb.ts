@@ -10,11 +10,10 @@ export function request<T>(req: IDBRequest<T>): Promise<T> {
   });
 }
 
-/**
- * Opens (creating when needed) a database with the latest stores and indexes of the business
- * store. Dexie opens schema version 4 as IndexedDB version 40, so a database the program will
- * also open is made at 40.
- */
+/** Dexie opens schema version N as IndexedDB version 10·N; a database the program also opens is made at that. */
+export const PROGRAM_IDB_VERSION = SCHEMA_VERSIONS.length * 10;
+
+/** Opens (creating when needed) a database with the latest stores and indexes of the business store. */
 export function openRaw(name: string, version = 1): Promise<IDBDatabase> {
   const latest = SCHEMA_VERSIONS[SCHEMA_VERSIONS.length - 1];
   const open = indexedDB.open(name, version);

@@ -13,7 +13,7 @@ import { pacer, restoreBackup, runBackup } from '@/admin/backup-commands';
 import { BACKUP_KIND, README_TEXT } from '@/admin/backup-format';
 import { registry, type Branch } from '@/data/branch-registry';
 import { STORE_NAMES } from '@/data/records';
-import { deleteDatabase, openRaw, putAll, request } from '../raw-idb';
+import { deleteDatabase, openRaw, PROGRAM_IDB_VERSION, putAll, request } from '../raw-idb';
 import { generateBranch, recordCount, type BranchData, type Scale } from '../generator';
 
 const OWNER = 'bench-backup-owner';
@@ -30,7 +30,7 @@ async function writeFloor(data: readonly BranchData[]): Promise<number> {
   let elapsed = 0;
   for (const [index, branch] of BRANCHES.entries()) {
     await deleteDatabase(dbName(branch.id));
-    const db = await openRaw(dbName(branch.id), 40);
+    const db = await openRaw(dbName(branch.id), PROGRAM_IDB_VERSION);
     const started = performance.now();
     for (const [store, records] of Object.entries(data[index])) await putAll(db, store, records);
     elapsed += performance.now() - started;
@@ -43,7 +43,7 @@ async function readFloor(): Promise<{ elapsed: number; tables: Record<string, un
   const tables: Record<string, unknown[]>[] = [];
   let elapsed = 0;
   for (const branch of BRANCHES) {
-    const db = await openRaw(dbName(branch.id), 40);
+    const db = await openRaw(dbName(branch.id), PROGRAM_IDB_VERSION);
     const started = performance.now();
     const read: Record<string, unknown[]> = {};
     for (const store of STORE_NAMES) read[store] = await request(db.transaction(store).objectStore(store).getAll());

@@ -60,6 +60,7 @@ function smallBranch(seed: number): BranchData {
     feed: [...cut(data.feed.filter((f) => f.itemId !== undefined), 150), ...cut(data.feed.filter((f) => f.purchaseId !== undefined), 50)],
     sales: cut(data.sales, 200),
     deaths: cut(data.deaths, 80),
+    samplings: cut(data.samplings, 80),
   };
 }
 
@@ -213,6 +214,36 @@ describe('round trip', () => {
       [`fp.sidebar.${B}`]: 'collapsed',
       [`fp.currentBranchId.${B}`]: '1',
     });
+  });
+});
+
+describe('archives written before the samplings store', () => {
+  it('restores every older store and leaves the samplings empty', async () => {
+    await fillBusiness(A);
+    const archive = await backUp();
+    const before = (await machine()).databases as Record<string, Record<string, unknown[]>>;
+    expect(before[`FishPondDB_${A}_1`].samplings.length).toBeGreaterThan(0);
+    // The same archive as an older version wrote it: branch entries without the samplings member.
+    const entries = unzipSync(archive.bytes);
+    for (const name of Object.keys(entries).filter((n) => n.startsWith('branches/'))) {
+      const entry = JSON.parse(new TextDecoder().decode(entries[name]));
+      delete entry.tables.samplings;
+      entries[name] = strToU8(JSON.stringify(entry));
+    }
+    const old = zipSync(entries);
+
+    // The device moved on: another sampling, a changed item.
+    const live = openBusinessStore(`FishPondDB_${A}_1`);
+    await live.table('samplings').add({ productId: 1, productName: 'x', fishCount: 5, totalWeight: 1, unit: 'Kg', note: '', createdAt: 5 });
+    await live.table('items').put({ id: 1, name: 'Renamed', weight: 1, unit: 'Kg', createdAt: 5 });
+    live.close();
+
+    await restoreBackup(await open('old.zip', old));
+    for (const id of [1, 2]) {
+      const after = await readDatabase(`FishPondDB_${A}_${id}`);
+      expect(after.samplings).toEqual([]);
+      expect({ ...after, samplings: undefined }).toEqual({ ...before[`FishPondDB_${A}_${id}`], samplings: undefined });
+    }
   });
 });
 

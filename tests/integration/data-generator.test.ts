@@ -23,6 +23,7 @@ describe('bench data generator', () => {
     expect(new Set(data.purchases.map((p) => p.invoiceNumber)).size).toBe(size.invoices);
     expect(new Set(data.sales.map((s) => s.salesId)).size).toBe(size.sales);
     expect(data.feed).toHaveLength(size.allocations);
+    expect(data.samplings).toHaveLength(size.samplings);
     expect(data.feed.some((f) => f.itemId === undefined && f.purchaseId !== undefined)).toBe(true);
     expect(data.purchases.some((p) => p.itemId > size.items)).toBe(true);
     expect(data.sales.some((s) => s.customerId > size.customers)).toBe(true);

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import Dexie from 'dexie';
-import { openBusinessStore, type BusinessStore } from '@/data/db';
+import { openBusinessStore, SCHEMA_VERSIONS, type BusinessStore } from '@/data/db';
 import { firstRecord, getRecord, listAll, listCreatedBetween, listOrdered, listWhereEquals } from '@/data/queries';
 import {
   addRecord,
@@ -72,7 +72,7 @@ describe('the page’s bound store', () => {
 });
 
 describe('schema versions', () => {
-  it('opens a version 1 database in place at version 4 and keeps every record', async () => {
+  it('opens a version 1 database in place at the latest version and keeps every record', async () => {
     const v1 = new Dexie('FishPondDB_old');
     v1.version(1).stores({
       items: '++id, name, createdAt',
@@ -93,7 +93,7 @@ describe('schema versions', () => {
 
     const upgraded = openBusinessStore('FishPondDB_old');
     await upgraded.open();
-    expect(upgraded.verno).toBe(4);
+    expect(upgraded.verno).toBe(SCHEMA_VERSIONS.length);
     expect((await listAll('items', upgraded)).map((i) => i.name)).toEqual(['Feed 2mm', 'Lime']);
     expect(await listWhereEquals('purchases', 'invoiceNumber', 'INV-9', upgraded)).toHaveLength(1);
     expect(await listAll('feed', upgraded)).toEqual([{ id: 1, purchaseId: 1, quantityUsed: 5, createdAt: 40 }]);
@@ -101,6 +101,8 @@ describe('schema versions', () => {
     // The stores added later are there and usable.
     await addRecord('sales', sale('S-1', 1), upgraded);
     await addRecord('aiChats', { role: 'user', createdAt: 1 }, upgraded);
+    await addRecord('samplings', { productId: 1, productName: 'Tilapia', fishCount: 30, totalWeight: 4.5, unit: 'Kg', note: '', createdAt: 50 }, upgraded);
+    expect(await listAll('samplings', upgraded)).toHaveLength(1);
     expect(await listAll('sales', upgraded)).toHaveLength(1);
     upgraded.close();
   });

@@ -27,6 +27,7 @@ import {
   LAST_BACKUP_KEY,
   placeStaff,
   restoredKey,
+  STORES_EMPTIED_WHEN_ABSENT,
   type BackupContent,
 } from './backup-format';
 
@@ -264,7 +265,7 @@ export async function restoreBackup(content: BackupContent, onProgress?: Progres
     try {
       await database.open();
       for (const name of STORE_NAMES) {
-        const records = tables[name];
+        const records = tables[name] ?? (STORES_EMPTIED_WHEN_ABSENT.has(name) ? [] : undefined);
         if (!records) continue;
         const before = written;
         try {

@@ -94,6 +94,13 @@ export function restoredKey(key: string, archiveOwner: string | null, currentOwn
   return isCarriedKey(moved) ? moved : null;
 }
 
+/**
+ * Stores added after archives were first written. A branch entry written before one existed has
+ * no member for it, and restoring that entry leaves the store empty, as a restore replaces
+ * everything on the device; a missing member of the older stores leaves that store as it is.
+ */
+export const STORES_EMPTIED_WHEN_ABSENT: ReadonlySet<StoreName> = new Set<StoreName>(['samplings']);
+
 /** The content of one branch entry: each store's records, `id` included. */
 export type BranchTables = Partial<Record<StoreName, Record<string, unknown>[]>>;
 

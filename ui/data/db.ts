@@ -37,8 +37,13 @@ const VERSION_4 = {
   aiChats: '++id, role, createdAt',
 };
 
+const VERSION_5 = {
+  ...VERSION_4,
+  samplings: '++id, productId, createdAt',
+};
+
 /** Every schema version as declared, oldest first; exported so tests can write old databases. */
-export const SCHEMA_VERSIONS: readonly Record<string, string>[] = [VERSION_1, VERSION_2, VERSION_3, VERSION_4];
+export const SCHEMA_VERSIONS: readonly Record<string, string>[] = [VERSION_1, VERSION_2, VERSION_3, VERSION_4, VERSION_5];
 
 export type DexieOptions = ConstructorParameters<typeof Dexie>[1];
 
@@ -54,6 +59,7 @@ export class BusinessStore extends Dexie {
   sales!: StoreTable<'sales'>;
   deaths!: StoreTable<'deaths'>;
   aiChats!: StoreTable<'aiChats'>;
+  samplings!: StoreTable<'samplings'>;
 
   constructor(name: string, options?: DexieOptions) {
     super(name, options);
@@ -67,7 +73,7 @@ export class BusinessStore extends Dexie {
   }
 }
 
-/** A business store by database name; opened on first use, created or upgraded to version 4. */
+/** A business store by database name; opened on first use, created or upgraded to the latest version. */
 export function openBusinessStore(name: string, options?: DexieOptions): BusinessStore {
   return new BusinessStore(name, options);
 }

@@ -85,6 +85,22 @@ export interface Product {
   quantity?: number;
   pondId?: number;
   pondName?: string;
+  /** Average weight of one fish when stocked, in grams; absent on older records. */
+  stockingWeight?: number;
+  createdAt: number;
+}
+
+/** A growth sampling: some fish of a product caught, counted and weighed together. */
+export interface Sampling {
+  id: number;
+  productId: number;
+  productName: string;
+  fishCount: number;
+  /** Weight of all the fish weighed, in `unit`. */
+  totalWeight: number;
+  /** `g` or `Kg`, the weights of the item unit list. */
+  unit: string;
+  note: string;
   createdAt: number;
 }
 
@@ -133,6 +149,7 @@ export interface StoreRecords {
   sales: Sale;
   deaths: Death;
   aiChats: AiChat;
+  samplings: Sampling;
 }
 
 export type StoreName = keyof StoreRecords;
@@ -150,6 +167,7 @@ export const STORE_NAMES: readonly StoreName[] = [
   'sales',
   'deaths',
   'aiChats',
+  'samplings',
 ];
 
 /** A record as added: the store assigns `id`. */
@@ -165,3 +183,4 @@ export type NewCustomer = NewRecord<Customer>;
 export type NewProduct = NewRecord<Product>;
 export type NewSale = NewRecord<Sale>;
 export type NewDeath = NewRecord<Death>;
+export type NewSampling = NewRecord<Sampling>;

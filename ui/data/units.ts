@@ -1,7 +1,12 @@
-// Fixed lists the forms offer. Units are labels only: nothing is ever converted between them.
+// Fixed lists the forms offer. Units are labels: the stock figures add quantities as bare numbers
+// and never convert; only the pond economics turns Kg and g into kilograms of feed and fish.
 
 export const ITEM_UNITS = ['Kg', 'g', 'Inches', 'Cm', 'm', 'Feet', 'Liters'] as const;
 export const DEFAULT_ITEM_UNIT = 'Kg';
+
+/** Units a growth sampling's total weight is given in: the weights of the item unit list. */
+export const SAMPLING_UNITS = ['g', 'Kg'] as const;
+export const DEFAULT_SAMPLING_UNIT = 'Kg';
 
 export const POND_UNITS = ['Feet', 'Cm', 'm', 'Inches', 'Km'] as const;
 export const DEFAULT_POND_UNIT = 'Feet';
