@@ -35,14 +35,18 @@ describe('PDF writer', () => {
     expect(pdfInfo(doc.output('arraybuffer'))['Page size']).toMatch(/^841\.8\d* x 595\.2\d* pts \(A4\)/);
   });
 
-  it('turns a failed export into a red notification with the reason', async () => {
+  it('turns a failed export into a red notification in plain words, with the error on the console', async () => {
     const error = vi.spyOn(toast, 'error').mockImplementation(() => 0);
-    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const failure = new TypeError('Failed to fetch dynamically imported module: http://127.0.0.1:8080/assets/report-pdf-writer-Bx1.js');
     const ok = await exportPdf(async () => {
-      throw new Error('no room left on the disk');
+      throw failure;
     });
     expect(ok).toBe(false);
-    expect(error).toHaveBeenCalledWith('The PDF could not be written: no room left on the disk');
+    expect(error).toHaveBeenCalledWith(
+      'The PDF could not be written: the export module could not be loaded. Try again; if it keeps failing, restart Pondwise.',
+    );
+    expect(log).toHaveBeenCalledWith(failure);
     expect(await exportPdf(() => undefined)).toBe(true);
     expect(error).toHaveBeenCalledTimes(1);
     vi.restoreAllMocks();

@@ -2,8 +2,8 @@
 //
 // The pages are written in a worker (report-pdf.worker.ts) so that a table of ten thousand rows never
 // freezes the screen; where no worker starts, the same writer runs on the page. Progress shows in a
-// notification that turns into "Download Successful!", and a failure into a red notification with
-// the reason. The file is named from the title and the day of the export.
+// notification that turns into "Download Successful!", and a failure into a red notification that
+// says what went wrong in plain words. The file is named from the title and the day of the export.
 
 import { toast } from 'sonner';
 import { exportPdf, savePdfBytes } from '@/components/pdf/pdf-writer';
@@ -82,7 +82,7 @@ function writeInWorker(document: ReportDocument, now: number, onProgress: Progre
       }
       worker.terminate();
       if (data.kind === 'done') resolve(data.bytes);
-      else reject(new Error(data.message));
+      else reject(Object.assign(new Error(data.message), { name: data.name }));
     };
     worker.onerror = (event) => {
       event.preventDefault();

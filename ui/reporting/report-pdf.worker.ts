@@ -1,6 +1,6 @@
 // Writes a report PDF off the page's thread, so a long table never freezes the screen.
 //   in:  { document, now }
-//   out: { kind: 'progress', fraction } … then { kind: 'done', bytes } or { kind: 'failed', message }
+//   out: { kind: 'progress', fraction } … then { kind: 'done', bytes } or { kind: 'failed', name, message }
 import type { ReportDocument } from './report-document';
 import { writeReportPdf } from './report-pdf-writer';
 
@@ -12,7 +12,7 @@ export interface ReportPdfRequest {
 export type ReportPdfReply =
   | { kind: 'progress'; fraction: number }
   | { kind: 'done'; bytes: ArrayBuffer }
-  | { kind: 'failed'; message: string };
+  | { kind: 'failed'; name: string; message: string };
 
 const scope = self as unknown as {
   onmessage: ((event: MessageEvent<ReportPdfRequest>) => void) | null;
@@ -26,6 +26,7 @@ scope.onmessage = async ({ data }) => {
     );
     scope.postMessage({ kind: 'done', bytes }, [bytes]);
   } catch (error) {
-    scope.postMessage({ kind: 'failed', message: error instanceof Error ? error.message : String(error) });
+    const failure = error instanceof Error ? error : new Error(String(error));
+    scope.postMessage({ kind: 'failed', name: failure.name, message: failure.message });
   }
 };

@@ -14,11 +14,14 @@
 //   override it, never back to 'helvetica'.
 // - `savePdf` / `savePdfBytes` hand the file over as a download (in the desktop window the host saves it
 //   into the Downloads folder) and show "Download Successful!".
-// - `exportPdf` runs a whole export and turns any failure into a red notification with the reason, so
-//   nobody waits for a file that never comes. Callers wrap their export in it.
+// - `exportPdf` runs a whole export and turns any failure into a red notification that says in plain
+//   words what went wrong (pdf-failure.ts), with the error itself on the console, so nobody waits for
+//   a file that never comes. Callers wrap their export in it.
 import type { jsPDF } from 'jspdf';
 import { toast } from 'sonner';
+import { pdfFailureText } from './pdf-failure';
 
+export { pdfFailureText } from './pdf-failure';
 export { createPdf, PDF_FONT, type Pdf, type PdfOptions, type PdfOrientation, type UserOptions } from './create-pdf';
 export type { jsPDF };
 
@@ -45,13 +48,7 @@ export function savePdf(doc: jsPDF, fileName: string): void {
   savePdfBytes(doc.output('arraybuffer'), fileName);
 }
 
-/** The red notification of a failed export. */
-export function pdfFailureText(error: unknown): string {
-  const reason = error instanceof Error ? error.message : String(error);
-  return `The PDF could not be written: ${reason || 'unknown error'}`;
-}
-
-/** Runs an export; a failure shows a red notification with the reason. Resolves to whether it worked. */
+/** Runs an export; a failure shows a red notification and logs the error. Resolves to whether it worked. */
 export async function exportPdf(run: () => Promise<void> | void): Promise<boolean> {
   try {
     await run();
