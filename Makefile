@@ -1,13 +1,17 @@
 # The two commands: `make run` and `make test`. Both set up what is missing first.
 .PHONY: setup build run test bench clean
 
+# `make run` sets up and builds only the program and the auth stand-in; the suites' tools and
+# targets come with `make test` (or `make bench`).
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh test
 
-build: setup
+build:
+	@scripts/setup.sh run
 	@scripts/build.sh run
 
-run: setup
+run:
+	@scripts/setup.sh run
 	@scripts/run.sh
 
 test: setup

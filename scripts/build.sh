@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything into build/ and dist-desktop/.
-#   scripts/build.sh run   the interface talks to SUPABASE_URL / SUPABASE_PUBLISHABLE_KEY when both are
-#                          set, else to a local pondwise-authd with its data under the user's data folder
-#   scripts/build.sh test  the interface talks to the throw-away pondwise-authd of the test run
+# Builds into build/ and dist-desktop/.
+#   scripts/build.sh run   the program and the auth stand-in only; the interface talks to SUPABASE_URL /
+#                          SUPABASE_PUBLISHABLE_KEY when both are set, else to a local pondwise-authd
+#                          with its data under the user's data folder
+#   scripts/build.sh test  every target (unit tests, sanitizer builds, fuzzers, test fixtures, bench
+#                          programs); the interface talks to the throw-away pondwise-authd of the test run
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/auth-env.sh "${1:-run}"
+mode=${1:-run}
+source scripts/auth-env.sh "$mode"
 
 BUILD_TYPE=${BUILD_TYPE:-Release}
-if [ ! -f build/CMakeCache.txt ]; then
+# A test build configures again, so tools installed since a run build (clang, windres, xdotool) are found.
+if [ ! -f build/CMakeCache.txt ] || [ "$mode" = test ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
 fi
 cmake --build build --target pondwise-authd -j"$(nproc)"
@@ -38,4 +42,8 @@ if [ $stale = 1 ]; then
   printf '%s' "$env_now" > "$env_file"
 fi
 
-cmake --build build -j"$(nproc)"
+if [ "$mode" = run ]; then
+  cmake --build build --target pondwise -j"$(nproc)"
+else
+  cmake --build build -j"$(nproc)"
+fi

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian 12 machine, and nothing twice:
-# apt packages only when one is missing, npm dependencies only when the lock file changed.
+# Installs what the build needs on a Debian 12 machine, and nothing twice: apt packages only when one
+# is missing, npm dependencies only when the lock file changed.
+#   scripts/setup.sh run   what building and running the program takes
+#   scripts/setup.sh test  that and what the suites and benchmarks take (browser, clang, Xvfb …)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 APT_PACKAGES=(
   build-essential cmake pkg-config ccache
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver xvfb xauth
+  libgtest-dev libgmock-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev
   libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  chromium poppler-utils curl ca-certificates
+  curl ca-certificates
   fonts-freefont-ttf python3-fonttools
-  binutils-mingw-w64-x86-64 xdotool openbox
   nodejs npm
 )
+TEST_APT_PACKAGES=(
+  libbenchmark-dev clang libclang-rt-14-dev
+  webkit2gtk-driver xvfb xauth
+  chromium poppler-utils
+  binutils-mingw-w64-x86-64 xdotool openbox
+)
+[ "${1:-test}" = run ] || APT_PACKAGES+=("${TEST_APT_PACKAGES[@]}")
 
 missing=()
 for p in "${APT_PACKAGES[@]}"; do
