@@ -12,7 +12,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateBranch, fillBranch, type BranchData } from '../../bench/generator';
 import { createBranch, createPrimaryBranch, getCurrentBranchId, registryNameForUser, resetRegistryBindingForTests } from '@/data/branch-registry';
 import { openBusinessStore } from '@/data/db';
-import { STORE_NAMES } from '@/data/records';
+import { BRANCH_STORES } from '@/admin/backup-format';
 import { recordingNavigation, setNavigationHandler } from '@/data/navigation';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
 import { resetStaffRegistryForTests, STAFF_REGISTRY_NAME, staffRegistry, type StaffAccount } from '@/accounts/staff-db';
@@ -107,6 +107,8 @@ async function readDatabase(name: string): Promise<Record<string, unknown[]>> {
   await db.open();
   const out: Record<string, unknown[]> = {};
   for (const table of db.tables) out[table.name] = await table.toArray();
+  // A restore adds its own journal line; the lines that came from the archive are compared.
+  if (out.journal) out.journal = (out.journal as { kind: string }[]).filter((e) => e.kind !== 'restore');
   db.close();
   return out;
 }
@@ -148,7 +150,7 @@ describe('round trip', () => {
     expect(Number(storage.getItem('pondwise.lastLocalBackupAt'))).toBeGreaterThan(1_700_000_000_000);
     expect(events).toHaveLength(1);
     const dbs = before.databases as Record<string, Record<string, unknown[]>>;
-    const records = [1, 2].reduce((n, id) => n + STORE_NAMES.reduce((m, s) => m + dbs[`FishPondDB_${A}_${id}`][s].length, 0), 0);
+    const records = [1, 2].reduce((n, id) => n + BRANCH_STORES.reduce((m, s) => m + dbs[`FishPondDB_${A}_${id}`][s].length, 0), 0);
     expect([archive.branchCount, archive.recordCount]).toEqual([2, records + 2]);
 
     freshMachine(A);
@@ -311,7 +313,7 @@ print(json.dumps({"names": z.namelist(), "dirs": [i.is_dir() for i in z.infolist
         `{"userId":"${A}","storage":{"fp.language":"de","pondwise.lastLocalBackupAt":"1700000000000","fp.sidebar.${A}":"collapsed"}}`,
       );
       expect(Object.keys(py.branch)).toEqual(['branch', 'tables']);
-      expect(Object.keys(py.branch.tables)).toEqual([...STORE_NAMES]);
+      expect(Object.keys(py.branch.tables)).toEqual([...BRANCH_STORES]);
       // Compact JSON, exactly what one JSON.stringify of the entry gives.
       const raw = unzipSync(archive.bytes)['branches/branch-2.json'];
       expect(new TextDecoder().decode(raw)).toBe(JSON.stringify(py.branch));
@@ -441,5 +443,44 @@ describe('restore failures', () => {
     expect(getCurrentBranchId()).toBe(2);
     // The branch stores are not deleted.
     expect((await readDatabase(`FishPondDB_${A}_1`)).items.length).toBeGreaterThan(0);
+  });
+});
+
+describe('the journal in the backup', () => {
+  async function journalOf(name: string): Promise<{ kind: string; summary?: string }[]> {
+    const db = new Dexie(name);
+    await db.open();
+    const entries = await db.table('journal').toArray();
+    db.close();
+    return entries;
+  }
+
+  it('comes back from the archive with a line for the restore; an older archive leaves it empty', async () => {
+    await fillBusiness(A);
+    const name = `FishPondDB_${A}_1`;
+    const kept = await journalOf(name);
+    expect(kept.length).toBeGreaterThan(0);
+    const archive = await backUp();
+    // Changes after the backup are journalled, and the restore takes the journal back to the archive's.
+    const live = openBusinessStore(name);
+    await live.ponds.add({ name: 'Late', length: 1, width: 1, unit: 'Feet', createdAt: 1 });
+    live.close();
+
+    await restoreBackup(await open(archive.fileName, archive.bytes));
+    const restored = await journalOf(name);
+    expect(restored.slice(0, -1)).toEqual(kept);
+    expect(restored.at(-1)).toMatchObject({ kind: 'restore', summary: expect.stringMatching(/^Restored from a backup: \d+ records$/) });
+
+    // The same archive as written before the journal existed: branch entries without it.
+    const entries = unzipSync(archive.bytes);
+    for (const entry of Object.keys(entries)) {
+      if (!entry.startsWith('branches/')) continue;
+      const branch = JSON.parse(new TextDecoder().decode(entries[entry]));
+      delete branch.tables.journal;
+      entries[entry] = strToU8(JSON.stringify(branch));
+    }
+    await restoreBackup(await open('old.zip', zipSync(entries)));
+    expect((await journalOf(name)).map((e) => e.kind)).toEqual(['restore']);
+    expect((await readDatabase(name)).items.length).toBeGreaterThan(0);
   });
 });

@@ -104,6 +104,7 @@ describe('schema versions', () => {
     await addRecord('samplings', { productId: 1, productName: 'Tilapia', fishCount: 30, totalWeight: 4.5, unit: 'Kg', note: '', createdAt: 50 }, upgraded);
     expect(await listAll('samplings', upgraded)).toHaveLength(1);
     expect(await listAll('sales', upgraded)).toHaveLength(1);
+    expect((await upgraded.journal.toArray()).map((e) => e.store)).toEqual(['sales', 'aiChats', 'samplings']);
     upgraded.close();
   });
 });

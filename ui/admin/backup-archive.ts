@@ -14,7 +14,6 @@
 
 import { unzipSync, Zip, ZipDeflate, ZipPassThrough } from 'fflate';
 import type { Branch } from '@/data/branch-registry';
-import { STORE_NAMES, type StoreName } from '@/data/records';
 import type { StaffAccount } from '@/accounts/staff-db';
 import {
   BACKUP_APP,
@@ -27,6 +26,8 @@ import {
   README_TEXT,
   type BackupContent,
   type BranchTables,
+  BRANCH_STORES,
+  type BranchStore,
 } from './backup-format';
 
 export const REFUSAL = {
@@ -60,7 +61,7 @@ export interface WrittenArchive {
 /** One branch as the backup reads it: its registry record and every store's records. */
 export interface BranchDump {
   branch: Branch;
-  tables: Record<StoreName, readonly unknown[]>;
+  tables: Partial<Record<BranchStore, readonly unknown[]>>;
 }
 
 export interface ArchiveTail {
@@ -106,7 +107,7 @@ export class BackupArchiveWriter {
     function* pieces(): Generator<string | number> {
       yield `{"branch":${JSON.stringify(branch)},"tables":{`;
       let firstStore = true;
-      for (const store of STORE_NAMES) {
+      for (const store of BRANCH_STORES) {
         const records = tables[store] ?? [];
         yield `${firstStore ? '' : ','}${JSON.stringify(store)}:[`;
         firstStore = false;
@@ -262,7 +263,7 @@ function recordsOf<T>(value: unknown): T[] {
 function branchTables(value: unknown): BranchTables {
   if (!isObject(value) || !isObject(value.tables)) throw new NotABackup();
   const tables: BranchTables = {};
-  for (const store of STORE_NAMES) {
+  for (const store of BRANCH_STORES) {
     if (Object.hasOwn(value.tables, store)) tables[store] = recordsOf(value.tables[store]);
   }
   return tables;

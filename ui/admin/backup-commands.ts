@@ -16,12 +16,15 @@ import {
 } from '@/data/branch-registry';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import { listKeys, readKey, writeKey } from '@/data/key-value';
-import { STORE_NAMES, type StoreName } from '@/data/records';
+import { changeAuthor, describeChange, newGroupId } from '@/data/change-capture';
+import { JOURNAL_STORE } from '@/data/journal-recorder';
 import { staffRegistry, type StaffAccount } from '@/accounts/staff-db';
 import { BackupArchiveWriter, type WrittenArchive } from './backup-archive';
 import {
   BACKUP_EVENT,
   BACKUP_MEDIA_TYPE,
+  BRANCH_STORES,
+  type BranchStore,
   branchToOpen,
   isCarriedKey,
   LAST_BACKUP_KEY,
@@ -85,10 +88,10 @@ export interface BackupOptions {
 }
 
 async function readStores(database: BusinessStore, onStore: (done: number) => void) {
-  const tables = {} as Record<StoreName, unknown[]>;
-  for (const [index, name] of STORE_NAMES.entries()) {
+  const tables = {} as Record<BranchStore, unknown[]>;
+  for (const [index, name] of BRANCH_STORES.entries()) {
     try {
-      tables[name] = await database.store(name).toArray();
+      tables[name] = await database.table(name).toArray();
     } catch {
       // A store that cannot be read goes into the archive empty rather than stopping the backup.
       tables[name] = [];
@@ -124,11 +127,11 @@ export async function runBackup(options: BackupOptions = {}): Promise<WrittenArc
     const label = `branch ${index + 1} of ${branches.length}`;
     onProgress?.({ label: `Reading ${label}…`, fraction: base });
     const database = openBusinessStore(dbNameForBranch(branch.id));
-    let tables: Record<StoreName, unknown[]>;
+    let tables: Record<BranchStore, unknown[]>;
     try {
       await database.open();
       tables = await readStores(database, (done) =>
-        onProgress?.({ label: `Reading ${label}…`, fraction: base + (share / 2) * (done / STORE_NAMES.length) }),
+        onProgress?.({ label: `Reading ${label}…`, fraction: base + (share / 2) * (done / BRANCH_STORES.length) }),
       );
     } finally {
       database.close();
@@ -167,16 +170,18 @@ const BATCH = 4000;
 
 /**
  * Empties a store and puts `records` back with their own ids, in ONE transaction: a store that
- * fails part-way keeps the records it had.
+ * fails part-way keeps the records it had. The writes are recorded as a restore, without reading
+ * the records they replace; the journal takes one entry for the whole restore instead.
  */
 async function replaceStore(
   database: BusinessStore,
-  name: StoreName,
+  name: BranchStore,
   records: readonly Record<string, unknown>[],
   onBatch: (written: number) => void,
 ): Promise<void> {
   const table = database.table(name);
   await database.transaction('rw', table, async () => {
+    describeChange({ kind: 'restore', bulk: true });
     await table.clear();
     // One batch is always queued behind the one being written, so the database never waits for
     // the page, and the page gets a turn each time a batch completes.
@@ -199,6 +204,26 @@ async function replaceStore(
       onBatch(sizes.shift()!);
     }
   });
+}
+
+/** The journal's own line for a restore, added after the archive's journal is back. */
+async function journalRestore(database: BusinessStore, branchId: number, records: number): Promise<void> {
+  const { who } = changeAuthor();
+  try {
+    await database.journal.add({
+      at: Date.now(),
+      who,
+      branch: String(branchId),
+      store: '',
+      kind: 'restore',
+      group: newGroupId(),
+      refs: [],
+      changes: [],
+      summary: `Restored from a backup: ${records} ${records === 1 ? 'record' : 'records'}`,
+    });
+  } catch {
+    // The data is back; a journal line that cannot be written does not undo that.
+  }
 }
 
 function restorePreferences(storage: NonNullable<BackupContent['storage']>, currentOwner: string | null) {
@@ -264,7 +289,8 @@ export async function restoreBackup(content: BackupContent, onProgress?: Progres
     const database = openBusinessStore(dbNameForBranch(branch.id));
     try {
       await database.open();
-      for (const name of STORE_NAMES) {
+      let restored = 0;
+      for (const name of BRANCH_STORES) {
         const records = tables[name] ?? (STORES_EMPTIED_WHEN_ABSENT.has(name) ? [] : undefined);
         if (!records) continue;
         const before = written;
@@ -273,11 +299,13 @@ export async function restoreBackup(content: BackupContent, onProgress?: Progres
             written += count;
             onProgress?.({ label, fraction: written / Math.max(total, 1) });
           });
+          if (name !== JOURNAL_STORE) restored += records.length;
         } catch {
           // The store keeps its old records; the others are still restored.
           written = before + records.length;
         }
       }
+      await journalRestore(database, branch.id, restored);
     } finally {
       database.close();
     }

@@ -3,7 +3,8 @@
 // follow the owner, and where archived staff accounts land in the machine's shared staff registry.
 
 import type { Branch } from '@/data/branch-registry';
-import type { StoreName } from '@/data/records';
+import { STORE_NAMES, type StoreName } from '@/data/records';
+import { JOURNAL_STORE } from '@/data/journal-recorder';
 import type { StaffAccount } from '@/accounts/staff-db';
 
 export const BACKUP_APP = 'pondwise';
@@ -99,10 +100,14 @@ export function restoredKey(key: string, archiveOwner: string | null, currentOwn
  * no member for it, and restoring that entry leaves the store empty, as a restore replaces
  * everything on the device; a missing member of the older stores leaves that store as it is.
  */
-export const STORES_EMPTIED_WHEN_ABSENT: ReadonlySet<StoreName> = new Set<StoreName>(['samplings']);
+export const STORES_EMPTIED_WHEN_ABSENT: ReadonlySet<BranchStore> = new Set<BranchStore>(['samplings', JOURNAL_STORE]);
+
+/** The stores of a branch entry, in the order it holds them: the business stores, then the journal. */
+export const BRANCH_STORES: readonly BranchStore[] = [...STORE_NAMES, JOURNAL_STORE];
+export type BranchStore = StoreName | typeof JOURNAL_STORE;
 
 /** The content of one branch entry: each store's records, `id` included. */
-export type BranchTables = Partial<Record<StoreName, Record<string, unknown>[]>>;
+export type BranchTables = Partial<Record<BranchStore, Record<string, unknown>[]>>;
 
 /** Everything one archive carries, as read from this machine or from an accepted archive. */
 export interface BackupContent {

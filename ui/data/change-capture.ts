@@ -104,6 +104,11 @@ export function setChangeAuthor(provider: Author): void {
   author = provider;
 }
 
+/** Who is writing now, and in which branch. */
+export function changeAuthor(): { who: string; branch: string } {
+  return author();
+}
+
 const contexts = new WeakMap<DBCoreTransaction, Partial<ChangeContext>>();
 let groupCounter = 0;
 
@@ -196,7 +201,7 @@ function changesOf(
     values.forEach((value, i) => {
       if (response.failures[i] || !value) return;
       const id = keys[i] ?? primaryKeyOf(value);
-      if (typeof id === 'number') change(id, { ...(value as object), id } as Row);
+      if (typeof id === 'number') change(id, primaryKeyOf(value) === id ? (value as Row) : ({ ...(value as object), id } as Row));
     });
     return { op, changes };
   };

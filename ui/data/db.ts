@@ -4,7 +4,8 @@
 import Dexie, { type Table } from 'dexie';
 import { currentBusinessStoreName } from './branch-registry';
 import type { StoreName, StoreRecords } from './records';
-import { captureChanges } from './change-capture';
+import { captureChanges, registerRecorder } from './change-capture';
+import { journalRecorder, type JournalEntry } from './journal-recorder';
 import { followRows } from './row-cache';
 
 type StoreTable<S extends StoreName> = Table<StoreRecords[S], number, Omit<StoreRecords[S], 'id'>>;
@@ -42,8 +43,16 @@ const VERSION_5 = {
   samplings: '++id, productId, createdAt',
 };
 
+/** The journal of changes: by moment, by the group one command wrote, and by each record touched. */
+const VERSION_6 = {
+  ...VERSION_5,
+  journal: '++id, at, group, *refs',
+};
+
 /** Every schema version as declared, oldest first; exported so tests can write old databases. */
-export const SCHEMA_VERSIONS: readonly Record<string, string>[] = [VERSION_1, VERSION_2, VERSION_3, VERSION_4, VERSION_5];
+export const SCHEMA_VERSIONS: readonly Record<string, string>[] = [VERSION_1, VERSION_2, VERSION_3, VERSION_4, VERSION_5, VERSION_6];
+
+registerRecorder(journalRecorder);
 
 export type DexieOptions = ConstructorParameters<typeof Dexie>[1];
 
@@ -60,6 +69,7 @@ export class BusinessStore extends Dexie {
   deaths!: StoreTable<'deaths'>;
   aiChats!: StoreTable<'aiChats'>;
   samplings!: StoreTable<'samplings'>;
+  journal!: Table<JournalEntry, number, Omit<JournalEntry, 'id'>>;
 
   constructor(name: string, options?: DexieOptions) {
     super(name, options);

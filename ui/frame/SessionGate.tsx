@@ -1,9 +1,10 @@
 import * as React from 'react';
 import { getOwnerSession, isRecoverySession, watchOwnerSession, type OwnerSession } from '@/accounts/owner';
 import { getStaffSession } from '@/accounts/staff';
-import { setActiveUserId } from '@/data/branch-registry';
+import { getCurrentBranchId, setActiveUserId } from '@/data/branch-registry';
+import { setChangeAuthor } from '@/data/change-capture';
 import { LoadingPlaceholder } from './LoadingPlaceholder';
-import { decideGate, type GateState } from './session-decision';
+import { decideGate, journalAuthor, type GateState } from './session-decision';
 
 export interface SessionGateProps {
   /** Shown without a session: the sign-in screen for every path. */
@@ -26,7 +27,10 @@ export function SessionGate({ signedOut, children }: SessionGateProps) {
       // A recovery session belongs to the password-reset step of the sign-in screen: it must
       // neither reload the page nor open the application before the new password is set.
       if (isRecoverySession(session)) return;
-      const decision = decideGate(session?.user.id ?? null, getStaffSession());
+      const staff = getStaffSession();
+      const decision = decideGate(session?.user.id ?? null, staff);
+      const who = journalAuthor(session?.user.email, staff);
+      setChangeAuthor(() => ({ who, branch: String(getCurrentBranchId() ?? '') }));
       setActiveUserId(decision.activeUserId);
       setState(decision.state);
     };

@@ -17,3 +17,12 @@ export function decideGate(ownerUserId: string | null, staff: StaffSession | nul
   if (staff) return { activeUserId: staff.ownerUserId, state: 'ready' };
   return { activeUserId: null, state: 'unauth' };
 }
+
+/**
+ * Who the journal names for this page's writes: while a staff session is stored the user is
+ * treated as staff (as the layout does), so the staff member's username; otherwise the owner's
+ * e-mail.
+ */
+export function journalAuthor(ownerEmail: string | null | undefined, staff: StaffSession | null): string {
+  return staff?.username ?? ownerEmail ?? '';
+}

@@ -1,0 +1,98 @@
+// Journal entries as lines a person reads: "Sale S-104: quantity 120 → 100 by mary, 14:02".
+// One line per record an entry touched; a clearing or a restore is one line of its own.
+
+import { format } from 'date-fns';
+import type { JournalChange, JournalEntry } from './journal-recorder';
+
+type Fields = Record<string, unknown>;
+
+const text = (value: unknown) => (typeof value === 'string' && value.trim() ? value.trim() : '');
+
+/** What a record is called in a journal line, e.g. "Sale S-104", "Pond North". */
+export function recordLabel(store: string, record: Fields | null | undefined, id: number): string {
+  const r = record ?? {};
+  const named = (noun: string, name: unknown) => (text(name) ? `${noun} ${text(name)}` : `${noun} #${id}`);
+  switch (store) {
+    case 'items':
+      return named('Item', r.name);
+    case 'vendors':
+      return named('Vendor', r.name);
+    case 'ponds':
+      return named('Pond', r.name);
+    case 'customers':
+      return named('Customer', r.name);
+    case 'products':
+      return named('Product', r.name);
+    case 'purchases':
+      return named('Purchase', r.invoiceNumber) + (text(r.itemName) ? ` (${text(r.itemName)})` : '');
+    case 'sales':
+      return named('Sale', r.salesId) + (text(r.productName) ? ` (${text(r.productName)})` : '');
+    case 'feed':
+      return `Feed allocation` + (text(r.itemName) ? ` of ${text(r.itemName)}` : ` #${id}`) + (text(r.pondName) ? ` to ${text(r.pondName)}` : '');
+    case 'deaths':
+      return text(r.productName) ? `Deaths of ${text(r.productName)}` : `Deaths #${id}`;
+    case 'settings':
+      return 'Company settings';
+    default:
+      return `${store} #${id}`;
+  }
+}
+
+const FIELD_NAMES: Record<string, string> = {
+  quantitySold: 'quantity',
+  salesPrice: 'price',
+  salesId: 'sale number',
+  invoiceNumber: 'invoice number',
+  quantityUsed: 'quantity used',
+  sumCost: 'total cost',
+  sumWeight: 'total weight',
+  phoneCode: 'phone code',
+  companyName: 'company name',
+  createdAt: 'date',
+};
+
+/** A field's name in words: the table above, or the camel-cased name spelled out. */
+export function fieldName(field: string): string {
+  return FIELD_NAMES[field] ?? field.replace(/([a-z0-9])([A-Z])/g, '$1 $2').toLowerCase();
+}
+
+function valueText(field: string, value: unknown): string {
+  if (value === undefined || value === null || value === '') return '(none)';
+  if (field === 'createdAt' && typeof value === 'number') return format(value, 'MMM d, y');
+  if (typeof value === 'object') return JSON.stringify(value);
+  return String(value);
+}
+
+/** "quantity 120 → 100, price 5 → 6": every field that differs, in the record's field order. */
+export function fieldChanges(before: Fields, after: Fields): string {
+  const fields = [...new Set([...Object.keys(before), ...Object.keys(after)])].filter((f) => f !== 'id');
+  return fields
+    .filter((f) => JSON.stringify(before[f]) !== JSON.stringify(after[f]))
+    .map((f) => `${fieldName(f)} ${valueText(f, before[f])} → ${valueText(f, after[f])}`)
+    .join(', ');
+}
+
+function changeText(entry: JournalEntry, change: JournalChange): string {
+  const label = recordLabel(entry.store, change.after ?? change.before, change.id);
+  const undo = entry.kind === 'undo';
+  if (!change.before) return `${label} ${undo ? 'put back by undo' : entry.kind === 'import' ? 'imported' : 'added'}`;
+  if (!change.after) return `${label} ${undo ? 'taken back by undo' : 'deleted'}`;
+  const changed = fieldChanges(change.before, change.after);
+  return `${label}: ${changed || 'saved unchanged'}${undo ? ' (undo)' : ''}`;
+}
+
+export interface JournalLine {
+  /** `${entry id}.${index}`, unique and in journal order. */
+  key: string;
+  entry: JournalEntry;
+  text: string;
+}
+
+/** The lines of one entry, each ending "by who, HH:mm". */
+export function journalLines(entry: JournalEntry): JournalLine[] {
+  const by = ` by ${entry.who || 'unknown'}, ${format(entry.at, 'HH:mm')}`;
+  if (entry.summary !== undefined || !entry.changes.length) {
+    return [{ key: `${entry.id}.0`, entry, text: `${entry.summary ?? entry.kind}${by}` }];
+  }
+  return entry.changes.map((change, index) => ({ key: `${entry.id}.${index}`, entry, text: changeText(entry, change) + by }));
+}

@@ -1,0 +1,96 @@
+// Reading, undoing and clearing the journal. An undo puts back exactly the records one command
+// changed, ids included, in one transaction that is journalled itself; it is refused when a later
+// write touched any of those records, since putting them back would silently drop that write.
+
+import { format } from 'date-fns';
+import { changeAuthor, changeWith } from './change-capture';
+import { db, type BusinessStore } from './db';
+import { JOURNAL_STORE, refOf, type JournalEntry } from './journal-recorder';
+import { recordLabel } from './journal-lines';
+import { STORE_NAMES } from './records';
+
+/** A refused undo or clearing; `message` is shown to the user as it is. */
+export class JournalRefusal extends Error {
+  override name = 'JournalRefusal';
+}
+
+export function listJournal(database: BusinessStore = db): Promise<JournalEntry[]> {
+  return database.journal.toArray();
+}
+
+/** Every entry that touched one record, oldest first. */
+export function recordHistory(store: string, id: number, database: BusinessStore = db): Promise<JournalEntry[]> {
+  return database.journal.where('refs').equals(refOf(store, id)).sortBy('id');
+}
+
+/** The newest group of writes, or null on an empty journal. */
+export async function lastGroup(database: BusinessStore = db): Promise<string | null> {
+  return (await database.journal.orderBy(':id').last())?.group ?? null;
+}
+
+/** Puts back what the writes of `group` changed; throws a JournalRefusal when it must not. */
+export async function undoGroup(group: string, database: BusinessStore = db): Promise<void> {
+  const tables = [...STORE_NAMES.filter((s) => database.tables.some((t) => t.name === s)), JOURNAL_STORE];
+  await changeWith(database, tables, { kind: 'undo', note: { undoes: group } }, async () => {
+    const entries = await database.journal.where('group').equals(group).sortBy('id');
+    if (!entries.length) throw new JournalRefusal('There is nothing to undo.');
+    if (entries.some((e) => e.changes.some((c) => c.before === undefined) || e.kind === 'restore' || e.kind === 'clear')) {
+      throw new JournalRefusal('This change cannot be undone.');
+    }
+    const last = entries[entries.length - 1]!.id;
+    const refs = new Set(entries.flatMap((e) => e.refs));
+    const later = await database.journal
+      .where('refs')
+      .anyOf([...refs])
+      .filter((e) => e.id > last)
+      .first();
+    if (later) {
+      const ref = later.refs.find((r) => refs.has(r))!;
+      const id = Number(ref.slice(ref.lastIndexOf(':') + 1));
+      const change = later.changes.find((c) => c.id === id);
+      const label = recordLabel(later.store, change?.after ?? change?.before, id);
+      const what = later.kind === 'undo' ? 'already undone' : `changed later by ${later.who || 'someone'} at ${format(later.at, 'HH:mm')}`;
+      throw new JournalRefusal(`Cannot undo: ${label} was ${what}.`);
+    }
+    // Newest first, so a record written twice in the group ends as it was before the first write.
+    for (const entry of [...entries].reverse()) {
+      const table = database.table(entry.store);
+      for (const change of [...entry.changes].reverse()) {
+        if (change.before) await table.put(change.before);
+        else await table.delete(change.id);
+      }
+    }
+  });
+}
+
+export interface ClearedJournal {
+  count: number;
+}
+
+/**
+ * Empties the journal and leaves one entry saying who cleared how many entries of which period.
+ * Only the owner may: `asOwner` is false for a staff member, who is refused.
+ */
+export async function clearJournal(asOwner: boolean, database: BusinessStore = db, now = Date.now()): Promise<ClearedJournal> {
+  if (!asOwner) throw new JournalRefusal('Only the owner can clear the journal.');
+  const { who, branch } = changeAuthor();
+  return database.transaction('rw', database.journal, async () => {
+    const count = await database.journal.count();
+    const first = await database.journal.orderBy(':id').first();
+    const last = await database.journal.orderBy(':id').last();
+    await database.journal.clear();
+    const period = first && last ? ` from ${format(first.at, 'MMM d, y HH:mm')} to ${format(last.at, 'MMM d, y HH:mm')}` : '';
+    await database.journal.add({
+      at: now,
+      who,
+      branch,
+      store: JOURNAL_STORE,
+      kind: 'clear',
+      group: `clear-${now}`,
+      refs: [],
+      changes: [],
+      summary: `Journal cleared: ${count} ${count === 1 ? 'entry' : 'entries'}${period}`,
+    });
+    return { count };
+  });
+}
