@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
+  postgresql-15 libpq-dev
   curl ca-certificates
   fonts-freefont-ttf python3-fonttools
   nodejs npm
