@@ -6,11 +6,19 @@ scripts/build.sh run
 source scripts/auth-env.sh run
 
 authd_pid=""
-cleanup() { [ -n "$authd_pid" ] && kill "$authd_pid" 2>/dev/null || true; }
+cloud_db=0
+cleanup() {
+  [ -n "$authd_pid" ] && kill "$authd_pid" 2>/dev/null || true
+  [ $cloud_db = 1 ] && scripts/cloud-db.sh run stop || true
+}
 trap cleanup EXIT INT TERM
 if [ "$AUTH_LOCAL" = 1 ]; then
+  # The database of the cloud copy, behind the local service's REST gateway.
+  scripts/cloud-db.sh run start
+  cloud_db=1
+  source scripts/cloud-db-env.sh run
   echo "Local auth service on http://127.0.0.1:$AUTH_PORT (sign-up codes are printed here)"
-  build/pondwise-authd --listen "127.0.0.1:$AUTH_PORT" --data-dir "$AUTH_DIR" &
+  build/pondwise-authd --listen "127.0.0.1:$AUTH_PORT" --data-dir "$AUTH_DIR" --cloud-db "$CLOUD_CONNINFO" &
   authd_pid=$!
 fi
 

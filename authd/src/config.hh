@@ -31,6 +31,12 @@ struct config {
   int read_timeout_s = 5;
   int write_timeout_s = 5;
   int sqlite_busy_timeout_ms = 5000;
+  // The database behind /rest/v1/rpc: a libpq connection string, from --cloud-db or the
+  // environment variable PONDWISE_CLOUD_DB; empty leaves the route refusing every call.
+  std::string cloud_db;
+  int cloud_db_connections = 8;
+  // One function call may take as long as reading a request may.
+  int cloud_call_limit_ms = 5000;
   // At most this many argon2id computations at once, so that a burst of sign-ins cannot claim
   // 32 × the hash's memory; the rest wait their turn.
   // (The hash's own cost, argon2id with 2 passes over 19 MiB, is fixed in auth/password.hh.)

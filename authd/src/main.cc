@@ -1,20 +1,23 @@
 // pondwise-authd: arguments and start-up; the service itself lives in http/, service/, store/.
 //   pondwise-authd keygen --data-dir DIR
 //   pondwise-authd --listen 127.0.0.1:PORT --data-dir DIR [--autoconfirm] [--access-token-ttl S]
-//                  [--code-ttl S] [--resend-interval S]
+//                  [--code-ttl S] [--resend-interval S] [--cloud-db CONNINFO]
 
 #include <arpa/inet.h>
 
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "auth/crypto.hh"
+#include "cloud/database.hh"
 #include "config.hh"
 #include "http/server.hh"
 #include "service/accounts.hh"
@@ -28,7 +31,9 @@ constexpr const char* usage =
     "usage: pondwise-authd keygen --data-dir DIR\n"
     "       pondwise-authd --listen 127.0.0.1:PORT --data-dir DIR [--autoconfirm]\n"
     "                      [--access-token-ttl SECONDS] [--code-ttl SECONDS]\n"
-    "                      [--resend-interval SECONDS]\n";
+    "                      [--resend-interval SECONDS] [--cloud-db CONNINFO]\n"
+    "The REST gateway's functions run against the PostgreSQL named by --cloud-db or by the\n"
+    "environment variable PONDWISE_CLOUD_DB (a libpq connection string).\n";
 
 bool parse_seconds(std::string_view text, std::int64_t& out, std::int64_t min) {
   std::int64_t v = 0;
@@ -72,6 +77,7 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   if (!authd::crypto::init()) return fail("cannot initialise libsodium");
   authd::config cfg;
+  if (const char* env = std::getenv("PONDWISE_CLOUD_DB")) cfg.cloud_db = env;
   bool keygen = false;
   bool listen_given = false;
   for (int i = 1; i < argc; ++i) {
@@ -96,6 +102,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--resend-interval" && has_value) {
       if (!parse_seconds(argv[++i], cfg.resend_interval_s, 0))
         return fail("--resend-interval wants whole seconds ≥ 0");
+    } else if (arg == "--cloud-db" && has_value) {
+      cfg.cloud_db = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::cout << usage;
       return 0;
@@ -135,7 +143,11 @@ int main(int argc, char** argv) {
   authd::store::outbox mail(cfg.data_dir + "/outbox.jsonl");
   const std::string origin = "http://" + cfg.listen_host + ":" + std::to_string(cfg.listen_port);
   authd::service::accounts accounts(cfg, *db, mail, keys->signing_secret, origin + "/auth/v1");
-  authd::http::server server(cfg, accounts, keys->publishable_key);
+  std::unique_ptr<authd::cloud::database> cloud;
+  if (!cfg.cloud_db.empty())
+    cloud = std::make_unique<authd::cloud::database>(
+        cfg.cloud_db, cfg.cloud_db_connections, std::chrono::milliseconds(cfg.cloud_call_limit_ms));
+  authd::http::server server(cfg, accounts, cloud.get(), keys->publishable_key);
   if (!server.bind(error)) return fail(error);
 
   std::thread stopper([&] {

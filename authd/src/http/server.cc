@@ -48,9 +48,11 @@ using handler = std::function<void(const httplib::Request&, httplib::Response&)>
 
 }  // namespace
 
-server::server(const config& cfg, service::accounts& accounts, std::string publishable_key)
+server::server(const config& cfg, service::accounts& accounts, cloud::database* cloud,
+               std::string publishable_key)
     : m_cfg(cfg),
       m_accounts(accounts),
+      m_cloud(cloud),
       m_key(std::move(publishable_key)),
       m_svr(std::make_unique<httplib::Server>()) {
   auto& svr = *m_svr;
@@ -258,8 +260,55 @@ server::server(const config& cfg, service::accounts& accounts, std::string publi
     res.status = 204;
   };
 
-  auto dispatch = [routes = std::move(routes)](const httplib::Request& req,
-                                               httplib::Response& res) {
+  // The gateway's function route. The session token is checked as for /auth/v1/user; a request
+  // without one (or with only the project key) runs as `anon`, which may call nothing of ours.
+  const std::string rpc_prefix = "/rest/v1/rpc/";
+  auto rpc = [this](const std::string& function, const httplib::Request& req,
+                    httplib::Response& res) {
+    auto refuse = [&](const cloud::rpc_error& e) {
+      res.status = e.status;
+      res.set_content(cloud::to_json(e).dump(), "application/json; charset=utf-8");
+    };
+    if (req.method != "POST") {
+      res.set_header("Allow", "POST");
+      return refuse({405, "PGRST117", "Unsupported HTTP method: " + req.method, "", ""});
+    }
+    const auto profile = req.get_header_value("Content-Profile");
+    if (!profile.empty() && profile != "public")
+      return refuse({406, "PGRST106", "Invalid schema: " + profile,
+                     "Only the following schemas are exposed: public", ""});
+    nlohmann::json claims;
+    const auto authorization = req.get_header_value("Authorization");
+    const bool project_key_only = authorization.empty() ||
+                                  crypto::equal_constant_time(authorization, "Bearer " + m_key);
+    if (!project_key_only) {
+      auto who = m_accounts.authenticate(authorization);
+      if (!who) {
+        const bool expired = who.error().message.find("expired") != std::string::npos;
+        res.set_header("WWW-Authenticate", "Bearer error=\"invalid_token\"");
+        return refuse({401, expired ? "PGRST303" : "PGRST301",
+                       expired ? "JWT expired" : who.error().message, "", ""});
+      }
+      claims = who->claims;
+    }
+    if (!cloud::plain_identifier(function))
+      return refuse({404, "PGRST202",
+                     "Could not find the function public." + function + " in the schema cache",
+                     "", ""});
+    if (nlohmann::json::parse(req.body, nullptr, false).is_discarded())
+      return refuse({400, "PGRST102", "Empty or invalid json", "", ""});
+    if (!m_cloud)
+      return refuse({503, "PGRST000", "No database is set up behind this gateway",
+                     "Start pondwise-authd with --cloud-db or PONDWISE_CLOUD_DB", ""});
+    auto answer = m_cloud->call(function, claims, req.body);
+    res.status = answer.status;
+    res.set_content(answer.body, "application/json; charset=utf-8");
+  };
+
+  auto dispatch = [routes = std::move(routes), rpc, rpc_prefix](const httplib::Request& req,
+                                                                 httplib::Response& res) {
+    if (req.path.starts_with(rpc_prefix))
+      return rpc(req.path.substr(rpc_prefix.size()), req, res);
     const auto path = routes.find(req.path);
     if (path == routes.end())
       return write_error(req, res, make_error(error_code::not_found, "Not found: " + req.path));

@@ -1,11 +1,12 @@
 #pragma once
-// The HTTP face of the service: routes under /auth/v1, CORS, the apikey gate and the error
-// shapes clients of the hosted service expect. Handlers only translate; the flows live in
-// service::accounts.
+// The HTTP face of the service: routes under /auth/v1 and the REST gateway's function route
+// /rest/v1/rpc/<name>, CORS, the apikey gate and the error shapes clients of the hosted service
+// expect. Handlers only translate; the flows live in service::accounts and cloud::database.
 
 #include <memory>
 #include <string>
 
+#include "cloud/database.hh"
 #include "config.hh"
 #include "service/accounts.hh"
 
@@ -17,7 +18,9 @@ namespace authd::http {
 
 class server {
  public:
-  server(const config& cfg, service::accounts& accounts, std::string publishable_key);
+  // `cloud` may be null: the function route then refuses every call.
+  server(const config& cfg, service::accounts& accounts, cloud::database* cloud,
+         std::string publishable_key);
   ~server();
   // Binds; false with a reason when the address is taken or not allowed.
   bool bind(std::string& error);
@@ -28,6 +31,7 @@ class server {
  private:
   const config& m_cfg;
   service::accounts& m_accounts;
+  cloud::database* m_cloud;
   std::string m_key;
   std::unique_ptr<httplib::Server> m_svr;
 };

@@ -381,6 +381,7 @@ result<caller> accounts::authenticate(const std::string& header) {
   if (!claims) return claims.error();
   const auto sub = claims.value()["sub"].get<std::string>();
   caller c;
+  c.claims = claims.value();
   if (auto sid = claims.value().find("session_id");
       sid != claims.value().end() && sid->is_string()) {
     auto session = m_db.session(sid->get<std::string>());

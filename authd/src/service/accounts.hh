@@ -40,6 +40,7 @@ struct user_update {
 struct caller {
   store::user_row user;
   std::string session_id;
+  nlohmann::json claims;  // the token's, as checked
 };
 
 class accounts {

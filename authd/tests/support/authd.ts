@@ -23,6 +23,8 @@ export interface AuthdOptions {
   codeTtl?: number;
   /** Seconds before another code may be sent to one address (default 60). */
   resendInterval?: number;
+  /** The libpq connection string of the database behind /rest/v1/rpc. */
+  cloudDb?: string;
 }
 
 export interface RunningAuthd {
@@ -77,6 +79,7 @@ export async function startAuthd(opts: AuthdOptions = {}): Promise<RunningAuthd>
   if (opts.accessTokenTtl !== undefined) args.push('--access-token-ttl', String(opts.accessTokenTtl));
   if (opts.codeTtl !== undefined) args.push('--code-ttl', String(opts.codeTtl));
   if (opts.resendInterval !== undefined) args.push('--resend-interval', String(opts.resendInterval));
+  if (opts.cloudDb !== undefined) args.push('--cloud-db', opts.cloudDb);
 
   const child = spawn(authdBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
