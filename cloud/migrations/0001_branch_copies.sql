@@ -1,5 +1,5 @@
 -- The owner's copy of each branch: the machines that hold branches, the branches, and every
--- record of the eleven business stores as JSON. A signed-in user sees and changes only rows
+-- record of the business stores as JSON. A signed-in user sees and changes only rows
 -- under their own id (`auth.uid()`); the policies sit beside the tables they guard.
 -- Plain SQL for PostgreSQL 15 or later, re-runnable; it expects the roles `anon` and
 -- `authenticated` and the function `auth.uid()` the hosted service provides.
@@ -7,12 +7,13 @@
 create schema if not exists pondwise;
 grant usage on schema pondwise to authenticated;
 
--- The stores a copy may hold, in the order backups list them.
+-- The stores a copy may hold: the business stores of the program, in the order backups list
+-- them. A store the program adds is added here in a later migration.
 create or replace function pondwise.business_stores() returns text[]
 language sql immutable parallel safe
 as $$
   select array['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings',
-               'customers', 'products', 'sales', 'deaths', 'aiChats']
+               'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings']
 $$;
 
 -- A data folder of one of the owner's computers; `name` is editable there (the host name at first).

@@ -137,6 +137,13 @@ describe('a batch', () => {
     expect((await rows(owner, branch)).length).toBe(3);
   });
 
+  it('takes records of every business store', async () => {
+    const branch = randomUUID();
+    const stores = ['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings', 'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings'];
+    await push(owner, branch, 0, stores.map((store, i) => change(i + 1, store, 1, { n: i })));
+    expect((await rows(owner, branch)).map((r) => r.store).sort()).toEqual([...stores].sort());
+  });
+
   it('that follows changes the copy never got, or runs backwards, is refused whole', async () => {
     const branch = randomUUID();
     await push(owner, branch, 0, [change(4, 'items', 1, { name: 'Feed' })]);
@@ -152,7 +159,7 @@ describe('a batch', () => {
     await push(owner, branch, 0, [change(1, 'items', 1, { name: 'Feed' })]);
     const good = change(2, 'items', 2, { name: 'ok' });
     const cases: [string, unknown][] = [
-      ['a store outside the eleven', { seq: 3, store: 'users', id: 1, data: {} }],
+      ['a store the business does not have', { seq: 3, store: 'users', id: 1, data: {} }],
       ['a store in another case', { seq: 3, store: 'Items', id: 1, data: {} }],
       ['a fractional id', { seq: 3, store: 'items', id: 1.5, data: {} }],
       ['an id as text', { seq: 3, store: 'items', id: '1', data: {} }],

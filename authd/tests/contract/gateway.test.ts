@@ -142,7 +142,7 @@ describe('malformed calls', () => {
       ['a built-in function', '/rest/v1/rpc/pg_sleep', '{}', 404, 'PGRST202'],
       ['a quoted name', '/rest/v1/rpc/pondwise_push%22', good, 404, 'PGRST202'],
       ['a schema-qualified name', '/rest/v1/rpc/pg_catalog.pg_sleep', '{}', 404, 'PGRST202'],
-      ['a store outside the eleven', '/rest/v1/rpc/pondwise_push', JSON.stringify(batch(branch, [{ seq: 2, store: 'auth.users', id: 2, data: {} }], 1)), 400, '22023'],
+      ['a store the business does not have', '/rest/v1/rpc/pondwise_push', JSON.stringify(batch(branch, [{ seq: 2, store: 'auth.users', id: 2, data: {} }], 1)), 400, '22023'],
       ['a fractional id', '/rest/v1/rpc/pondwise_push', JSON.stringify(batch(branch, [{ seq: 2, store: 'items', id: 2.5, data: {} }], 1)), 400, '22023'],
       ['an id as text', '/rest/v1/rpc/pondwise_push', JSON.stringify(batch(branch, [{ seq: 2, store: 'items', id: '2', data: {} }], 1)), 400, '22023'],
     ];
