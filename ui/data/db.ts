@@ -49,8 +49,14 @@ const VERSION_6 = {
   journal: '++id, at, group, *refs',
 };
 
+/** The changes waiting to be sent to the branch's cloud copy, by sequence number. */
+const VERSION_7 = {
+  ...VERSION_6,
+  cloudOutbox: '++seq',
+};
+
 /** Every schema version as declared, oldest first; exported so tests can write old databases. */
-export const SCHEMA_VERSIONS: readonly Record<string, string>[] = [VERSION_1, VERSION_2, VERSION_3, VERSION_4, VERSION_5, VERSION_6];
+export const SCHEMA_VERSIONS: readonly Record<string, string>[] = [VERSION_1, VERSION_2, VERSION_3, VERSION_4, VERSION_5, VERSION_6, VERSION_7];
 
 registerRecorder(journalRecorder);
 
