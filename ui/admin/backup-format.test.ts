@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { StaffAccount } from '@/accounts/staff-db';
+import { MACHINE_KEY } from '@/data/machine';
 import { backupFileName, backupTime, branchIdOfEntry, branchToOpen, isCarriedKey, placeStaff, restoredKey } from './backup-format';
 
 describe('carried preference keys', () => {
@@ -12,6 +13,9 @@ describe('carried preference keys', () => {
     ['fp.currentBranchId', false],
     ['fp.currentBranchId.U1', false],
     ['sb-owner-auth-token', false],
+    // This computer's identity and where its cloud copies stand belong to the computer.
+    [MACHINE_KEY, false],
+    ['cloud-copy.0b6f5d2e-8c1a-4d5e-9f00-1a2b3c4d5e6f', false],
     ['fpx.language', false],
     ['other', false],
   ])('%s travels: %s', (key, carried) => {

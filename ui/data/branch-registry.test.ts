@@ -14,6 +14,8 @@ import {
   clearCurrentBranchId,
   switchBranch,
   currentBusinessStoreName,
+  branchUid,
+  type Branch,
 } from './branch-registry';
 import { recordingNavigation, setNavigationHandler } from './navigation';
 import { freshEnvironment, type MemoryStorage } from './test-support';
@@ -161,5 +163,34 @@ describe('branches', () => {
     storage.setItem('fp.activeUserId', 'B');
     expect(registry()).toBe(first);
     expect(registry().name).toBe('FishPondRegistry_A');
+  });
+});
+
+describe('global ids', () => {
+  it('gives every branch its own id: new ones at creation, older ones on upgrade or on first use', async () => {
+    // A registry written before ids were kept.
+    const { default: Dexie } = await import('dexie');
+    const old = new Dexie(registry().name);
+    old.version(1).stores({ branches: '++id, isPrimary, createdAt' });
+    await old.table('branches').bulkAdd([
+      { name: 'Old A', address: '', phone: '', email: '', isPrimary: true, createdAt: 1 },
+      { name: 'Old B', address: '', phone: '', email: '', isPrimary: false, createdAt: 2 },
+    ]);
+    old.close();
+
+    const created = await createBranch('New', '', '', '');
+    const all = await listBranches();
+    const uids = all.map((b) => b.uid);
+    expect(uids.every((u) => typeof u === 'string' && /^[0-9a-f-]{36}$/.test(u))).toBe(true);
+    expect(new Set(uids).size).toBe(3);
+    expect(created.uid).toBe(all[2]!.uid);
+    expect(all.map((b) => b.name)).toEqual(['Old A', 'Old B', 'New']);
+
+    // A branch restored from an older archive comes back without one.
+    await registry().branches.put({ id: 9, name: 'Restored', address: '', phone: '', email: '', isPrimary: false, createdAt: 3 } as Branch);
+    const first = await branchUid(9);
+    expect(await branchUid(9)).toBe(first);
+    expect(await branchUid(created.id)).toBe(created.uid);
+    await expect(branchUid(77)).rejects.toThrow('There is no branch 77');
   });
 });

@@ -18,6 +18,12 @@ export interface Branch {
   email: string;
   isPrimary: boolean;
   createdAt: number;
+  /**
+   * The branch's global id, the same on every computer and in the cloud copy. Made when the
+   * branch is created; branches from before it was kept get one when the registry is upgraded,
+   * those restored from older archives through `branchUid`.
+   */
+  uid?: string;
 }
 
 export class BranchRegistry extends Dexie {
@@ -26,6 +32,17 @@ export class BranchRegistry extends Dexie {
   constructor(name: string, options?: ConstructorParameters<typeof Dexie>[1]) {
     super(name, options);
     this.version(1).stores({ branches: '++id, isPrimary, createdAt' });
+    // Adds the global id to every branch; nothing else changes.
+    this.version(2)
+      .stores({ branches: '++id, isPrimary, createdAt' })
+      .upgrade((tx) =>
+        tx
+          .table('branches')
+          .toCollection()
+          .modify((branch: Branch) => {
+            if (!branch.uid) branch.uid = crypto.randomUUID();
+          }),
+      );
   }
 }
 
@@ -112,7 +129,7 @@ async function addBranch(
   isPrimary: boolean,
 ): Promise<Branch> {
   const branches = registry().branches;
-  const id = await branches.add({ name, address, phone, email, isPrimary, createdAt: Date.now() });
+  const id = await branches.add({ name, address, phone, email, isPrimary, createdAt: Date.now(), uid: crypto.randomUUID() });
   const stored = await branches.get(id);
   if (!stored) throw new Error(`Branch ${id} was not stored`);
   return stored;
@@ -136,6 +153,19 @@ export async function createBranch(
   email: string,
 ): Promise<Branch> {
   return addBranch(name, address, phone, email, false);
+}
+
+/** The branch's global id; one restored from an archive made before ids were kept gets one now. */
+export async function branchUid(branchId: number): Promise<string> {
+  const db = registry();
+  return db.transaction('rw', db.branches, async () => {
+    const branch = await db.branches.get(branchId);
+    if (!branch) throw new Error(`There is no branch ${branchId}`);
+    if (branch.uid) return branch.uid;
+    const uid = crypto.randomUUID();
+    await db.branches.update(branchId, { uid });
+    return uid;
+  });
 }
 
 export function switchBranch(branchId: number): void {

@@ -1,0 +1,46 @@
+// This data folder's identity for the cloud copy: an id made once and a name the owner may edit.
+// Kept in the key-value store under a key outside the backed-up prefixes, so that restoring a
+// backup on another computer never makes it pass for this one.
+
+import { readKey, writeKey } from './key-value';
+
+export const MACHINE_KEY = 'cloud-machine';
+export const MACHINE_NAME_MAX = 200;
+
+export interface Machine {
+  id: string;
+  name: string;
+}
+
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
+
+function stored(): Machine | null {
+  try {
+    const value = JSON.parse(readKey(MACHINE_KEY) ?? 'null') as Partial<Machine> | null;
+    if (value && typeof value.id === 'string' && UUID.test(value.id) && typeof value.name === 'string' && value.name.trim()) {
+      return { id: value.id, name: value.name };
+    }
+  } catch {
+    // Unreadable: made again below.
+  }
+  return null;
+}
+
+/** This data folder's machine; made on first use, named `defaultName` then. */
+export function thisMachine(defaultName = 'This computer'): Machine {
+  const known = stored();
+  if (known) return known;
+  const made = { id: crypto.randomUUID(), name: defaultName.trim().slice(0, MACHINE_NAME_MAX) || 'This computer' };
+  writeKey(MACHINE_KEY, JSON.stringify(made));
+  return made;
+}
+
+/** Renames this machine; the name is trimmed and must not be empty or longer than 200 characters. */
+export function renameMachine(name: string): Machine {
+  const trimmed = name.trim();
+  if (!trimmed) throw new Error('Enter a name for this computer');
+  if (trimmed.length > MACHINE_NAME_MAX) throw new Error(`A computer's name has at most ${MACHINE_NAME_MAX} characters`);
+  const renamed = { ...thisMachine(), name: trimmed };
+  writeKey(MACHINE_KEY, JSON.stringify(renamed));
+  return renamed;
+}
