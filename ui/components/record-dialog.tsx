@@ -9,6 +9,7 @@ import { toast } from 'sonner';
 import { Button } from './button';
 import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, DialogTitle } from './dialog';
 import { cn } from './utils';
+import { noticeWithUndo, writeAsGroup } from './undo-notice';
 import { writeFailureReason } from './write-failure';
 
 export interface RecordForm<F> {
@@ -48,16 +49,20 @@ export function useRecordForm<F>(clear: () => F): RecordForm<F> {
   );
 }
 
-/** Runs a write; on success shows `success`, on failure a red notification with the reason. */
+/**
+ * Runs a write; on success shows `success` with "Undo" for what it changed, on failure a red
+ * notification with the reason.
+ */
 export async function runWrite(write: () => Promise<unknown>, success: string): Promise<boolean> {
+  let group: string;
   try {
-    await write();
+    group = await writeAsGroup(write);
   } catch (error) {
     console.error(error);
     toast.error(writeFailureReason(error));
     return false;
   }
-  toast.success(success);
+  await noticeWithUndo(success, group);
   return true;
 }
 

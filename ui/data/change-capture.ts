@@ -111,10 +111,26 @@ export function changeAuthor(): { who: string; branch: string } {
 
 const contexts = new WeakMap<DBCoreTransaction, Partial<ChangeContext>>();
 let groupCounter = 0;
+let pendingGroup: string | null = null;
 
 export function newGroupId(): string {
   groupCounter += 1;
   return `${Date.now().toString(36)}-${groupCounter.toString(36)}-${Math.random().toString(36).slice(2, 8)}`;
+}
+
+/**
+ * Runs `write` so that every transaction it starts belongs to one group (what one undo takes
+ * back), and returns that group. The page runs one user's commands one at a time; a write started
+ * elsewhere while this one runs would join the group.
+ */
+export async function inChangeGroup<T>(write: () => Promise<T>, group = newGroupId()): Promise<{ result: T; group: string }> {
+  const previous = pendingGroup;
+  pendingGroup = group;
+  try {
+    return { result: await write(), group };
+  } finally {
+    pendingGroup = previous;
+  }
 }
 
 /**
@@ -144,7 +160,7 @@ function contextOf(trans: DBCoreTransaction): ChangeContext {
   let context = contexts.get(trans);
   if (!context || context.group === undefined || context.at === undefined || context.who === undefined) {
     const { who, branch } = author();
-    context = { who, branch, group: newGroupId(), at: Date.now(), ...context };
+    context = { who, branch, group: pendingGroup ?? newGroupId(), at: Date.now(), ...context };
     contexts.set(trans, context);
   }
   return context as ChangeContext;

@@ -31,6 +31,8 @@ export function recordLabel(store: string, record: Fields | null | undefined, id
       return `Feed allocation` + (text(r.itemName) ? ` of ${text(r.itemName)}` : ` #${id}`) + (text(r.pondName) ? ` to ${text(r.pondName)}` : '');
     case 'deaths':
       return text(r.productName) ? `Deaths of ${text(r.productName)}` : `Deaths #${id}`;
+    case 'samplings':
+      return text(r.productName) ? `Sampling of ${text(r.productName)}` : `Sampling #${id}`;
     case 'settings':
       return 'Company settings';
     default:

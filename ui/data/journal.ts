@@ -28,6 +28,11 @@ export async function lastGroup(database: BusinessStore = db): Promise<string | 
   return (await database.journal.orderBy(':id').last())?.group ?? null;
 }
 
+/** Whether the journal holds writes of `group` (so there is something an undo can take back). */
+export async function hasGroup(group: string, database: BusinessStore = db): Promise<boolean> {
+  return (await database.journal.where('group').equals(group).count()) > 0;
+}
+
 /** Puts back what the writes of `group` changed; throws a JournalRefusal when it must not. */
 export async function undoGroup(group: string, database: BusinessStore = db): Promise<void> {
   const tables = [...STORE_NAMES.filter((s) => database.tables.some((t) => t.name === s)), JOURNAL_STORE];
@@ -55,10 +60,11 @@ export async function undoGroup(group: string, database: BusinessStore = db): Pr
     // Newest first, so a record written twice in the group ends as it was before the first write.
     for (const entry of [...entries].reverse()) {
       const table = database.table(entry.store);
-      for (const change of [...entry.changes].reverse()) {
-        if (change.before) await table.put(change.before);
-        else await table.delete(change.id);
-      }
+      // One write of each kind per entry (an entry is one write), so the undo reads as one line each.
+      const added = entry.changes.filter((c) => !c.before).map((c) => c.id);
+      const replaced = entry.changes.flatMap((c) => (c.before ? [c.before] : []));
+      if (added.length) await table.bulkDelete(added);
+      if (replaced.length) await table.bulkPut(replaced);
     }
   });
 }

@@ -65,7 +65,7 @@ describe('AppSidebar', () => {
     expect(link('Dashboard').getAttribute('data-active')).toBe('true');
   });
 
-  it('lists the entries in order and leaves Settings out for staff', () => {
+  it('lists the entries in order and leaves the Journal and Settings out for staff', () => {
     const names = () => screen.getAllByRole('link').map((a) => a.textContent);
     renderSidebar('/register/items');
     expect(names()).toEqual([
@@ -79,11 +79,13 @@ describe('AppSidebar', () => {
       'Feed Allocation',
       'Sales',
       'Report',
+      'Journal',
       'Settings',
     ]);
     cleanup();
     renderSidebar('/register/items', { isStaff: true });
     expect(names()).not.toContain('Settings');
+    expect(names()).not.toContain('Journal');
     expect(names()).toContain('Register Customer');
     expect(names()).toContain('Report');
   });
@@ -103,6 +105,7 @@ describe('AppSidebar', () => {
       'Futterzuteilung',
       'Verkauf',
       'Bericht',
+      'Journal',
       'Einstellungen',
     ]);
     expect(screen.getByText('Menü')).toBeTruthy();

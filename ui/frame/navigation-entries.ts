@@ -2,6 +2,7 @@ import {
   ClipboardListIcon,
   FileChartColumnIncreasingIcon,
   FishIcon,
+  HistoryIcon,
   LayoutDashboardIcon,
   PackageIcon,
   ReceiptIcon,
@@ -39,6 +40,7 @@ export const MAIN_ENTRIES: readonly NavigationEntry[] = [
   { title: 'Feed Allocation', url: '/feed', icon: WheatIcon },
   { title: 'Sales', url: '/sales', icon: ReceiptIcon },
   { title: 'Report', url: '/report', icon: FileChartColumnIncreasingIcon },
+  { title: 'Journal', url: '/journal', icon: HistoryIcon, ownerOnly: true },
   { title: 'Settings', url: '/settings', icon: SettingsIcon, ownerOnly: true },
 ];
 

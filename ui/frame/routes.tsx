@@ -28,6 +28,7 @@ const VendorsScreen = screen(() => import('@/registers/VendorsScreen'), 'Vendors
 const PondsScreen = screen(() => import('@/registers/PondsScreen'), 'PondsScreen');
 const CustomersScreen = screen(() => import('@/registers/CustomersScreen'), 'CustomersScreen');
 const SettingsScreen = screen(() => import('@/admin/SettingsScreen'), 'SettingsScreen');
+const JournalScreen = screen(() => import('@/admin/JournalScreen'), 'JournalScreen');
 
 /**
  * A page that starts at the dashboard with a session kept from before loads the dashboard's code
@@ -52,6 +53,7 @@ const SCREENS = [
   CustomersScreen,
   ReportScreen,
   SettingsScreen,
+  JournalScreen,
 ];
 
 /** Without a session every path shows the sign-in screen; the address is left as it is. */
@@ -84,6 +86,14 @@ export function AppRoutes() {
           element={
             <OwnerOnlyRoute>
               <SettingsScreen />
+            </OwnerOnlyRoute>
+          }
+        />
+        <Route
+          path="journal"
+          element={
+            <OwnerOnlyRoute>
+              <JournalScreen />
             </OwnerOnlyRoute>
           }
         />
