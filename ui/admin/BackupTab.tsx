@@ -20,6 +20,7 @@ import { mediumDate, mediumDateTime } from '@/data/date-format';
 import { readKey } from '@/data/key-value';
 import { reloadPage } from '@/data/navigation';
 import type { Progress } from './backup-commands';
+import { CloudCopyCard } from './CloudCopyCard';
 import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from './backup-format';
 
 // The archive code and its ZIP library load when a backup or restore starts, not with the tab.
@@ -134,6 +135,7 @@ export function BackupTab() {
 
   return (
     <div className="grid gap-4">
+      <CloudCopyCard />
       <Card>
         <CardContent className="grid gap-4">
           <div className="grid gap-1">

@@ -1,6 +1,8 @@
 import * as React from 'react';
 import { Outlet } from 'react-router';
-import { LogOutIcon, MapPinIcon, WifiOffIcon } from 'lucide-react';
+import { CloudIcon, LogOutIcon, MapPinIcon, WifiOffIcon } from 'lucide-react';
+import { startCloudCopyIfOn, useCloudCopyStatus } from '@/accounts/cloud-copy-service';
+import { copyStatusText } from '@/data/cloud-sync';
 import { getStaffSession, signOutStaff, type StaffSession } from '@/accounts/staff';
 import { Button } from '@/components/button';
 import { SidebarInset, SidebarProvider, SidebarTrigger } from '@/components/sidebar';
@@ -27,6 +29,7 @@ export function AppLayout() {
 
 function LayoutFrame() {
   const staff = React.useMemo(() => getStaffSession(), []);
+  React.useEffect(() => startCloudCopyIfOn(), []);
   return (
     <SidebarProvider>
       <AppSidebar isStaff={staff !== null} />
@@ -37,7 +40,10 @@ function LayoutFrame() {
           <div aria-hidden className="mx-1 h-5 w-px bg-border" />
           <HeaderTitle />
           {staff ? null : <BranchSwitcher />}
-          <OfflinePill />
+          <div className="ms-auto flex min-w-0 items-center gap-2">
+            {staff ? null : <CloudCopyPill />}
+            <OfflinePill />
+          </div>
         </header>
         <div className="flex min-h-0 flex-1 flex-col">
           <Outlet />
@@ -62,6 +68,30 @@ function OfflinePill() {
       <TooltipContent side="bottom" className="lg:hidden">
         {OFFLINE_NOTICE}
       </TooltipContent>
+    </Tooltip>
+  );
+}
+
+/** The cloud copy's status, while the owner has it on. */
+function CloudCopyPill() {
+  const status = useCloudCopyStatus();
+  if (!status) return null;
+  const text = copyStatusText(status);
+  const failing = status.state === 'failing';
+  return (
+    <Tooltip>
+      <TooltipTrigger asChild>
+        <div
+          data-testid="cloud-copy-pill"
+          className={`flex max-w-64 min-w-0 shrink items-center gap-1.5 rounded-full border px-2 py-1 text-xs font-medium whitespace-nowrap lg:px-3 ${
+            failing ? 'border-destructive/40 bg-destructive/10 text-destructive' : 'border-primary/25 bg-primary/10 text-sky-800'
+          }`}
+        >
+          <CloudIcon aria-hidden className="size-3.5 shrink-0" />
+          <bdi className="sr-only truncate lg:not-sr-only">{text}</bdi>
+        </div>
+      </TooltipTrigger>
+      <TooltipContent side="bottom">{text}</TooltipContent>
     </Tooltip>
   );
 }

@@ -98,3 +98,19 @@ export function addRecord(page: Page, database: string, store: string, record: R
     [database, store, record] as const,
   );
 }
+
+/** The names of one store's records in the owner's first branch copy, read through the gateway. */
+export async function copiedNames(authd: RunningAuthd, token: string, store: string): Promise<string[]> {
+  const call = async (fn: string, body: unknown) => {
+    const res = await fetch(`${authd.url}/rest/v1/rpc/${fn}`, {
+      method: 'POST',
+      headers: { apikey: authd.key, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+      body: JSON.stringify(body),
+    });
+    return res.json() as Promise<unknown>;
+  };
+  const branches = (await call('pondwise_branches', {})) as { branch: string }[];
+  if (!branches.length) return [];
+  const pulled = (await call('pondwise_pull', { branch: branches[0]!.branch })) as { records: { store: string; data: { name: string } }[] };
+  return pulled.records.filter((r) => r.store === store).map((r) => r.data.name);
+}

@@ -1,0 +1,83 @@
+// The cloud copy's main journey once in the real desktop window under Xvfb, against a real authd
+// gateway and PostgreSQL: the owner switches it on, registers an item, and the header reaches
+// "up to date" with the item in the copy.
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import type { RunningAuthd } from '../../authd/tests/support/authd';
+import { copiedNames, createOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { pageDriverScript } from './support/page-driver';
+import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+
+let authd: RunningAuthd;
+let display: Display;
+let driver: Driver;
+let session: WindowSession;
+let dataDir: string;
+const email = uniqueEmail('cloud-window');
+const password = 'pond-secret-1';
+
+const inPage = <T>(body: string, ...args: unknown[]) => session.run<T>(`${pageDriverScript}\n${body}`, ...args);
+
+beforeAll(async () => {
+  authd = await startTestAuthd({ autoconfirm: true });
+  await createOwner(authd, email, password, { company_name: 'Window Cloud Ponds' });
+  dataDir = await mkdtemp(join(tmpdir(), 'pondwise-cloud-window-'));
+  display = await startXvfb();
+  driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
+  session = await openWindow(driver, ['--data-dir', dataDir]);
+}, 120_000);
+
+afterAll(async () => {
+  await session?.close();
+  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
+  await driver?.stop();
+  await display?.stop();
+  await authd?.stop();
+  if (dataDir) await rm(dataDir, { recursive: true, force: true });
+});
+
+
+test('the owner switches the cloud copy on, registers an item, and the header says up to date', async () => {
+  await session.navigate('pondwise://localhost/');
+  await inPage('await signInOwner(args[0], args[1]);', email, password);
+  // Signed in once the first branch is open (signing in reloads the page on the way).
+  await waitUntil(
+    async () =>
+      await inPage<boolean>(`const id = localStorage.getItem('fp.activeUserId');
+        return !!(id && localStorage.getItem('fp.currentBranchId.' + id) && document.querySelector('h1'));`).catch(() => false),
+    'the first branch',
+    60_000,
+  );
+
+  await session.navigate('pondwise://localhost/settings');
+  await inPage(`
+    // Tabs switch on mouse down, not on click.
+    (await until(() => byText('[role=tab]', 'Local Backup'), 'the backup tab')).dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
+    (await until(() => document.getElementById('cloud-copy-switch'), 'the switch')).click();`);
+  await waitUntil(
+    async () => (await inPage<string | null>(`return document.querySelector('[data-testid=cloud-copy-status]')?.textContent ?? null;`)) === 'Cloud copy: up to date',
+    'the first copy',
+    30_000,
+  ).catch(async (e: unknown) => {
+    throw new Error(`${String(e)}; the status says ${await inPage<string>(`return document.querySelector('[data-testid=cloud-copy-status]')?.textContent ?? 'nothing';`)}`);
+  });
+
+  await session.navigate('pondwise://localhost/register/items');
+  await inPage(`
+    (await until(() => byText('button', 'New Item'), 'the register')).click();
+    const dialog = await until(() => document.querySelector('[role=dialog]'), 'the dialog');
+    typeInto(fieldOf('Item Name', dialog), 'Window Feed');
+    typeInto(fieldOf('Weight', dialog), '25');
+    (await enabledButton('Save', dialog)).click();
+    await until(() => byText('tbody td', 'Window Feed'), 'the new row');`);
+
+  const token = await inPage<string>(`return JSON.parse(localStorage.getItem('sb-owner-auth-token')).access_token;`);
+  await waitUntil(async () => (await copiedNames(authd, token, 'items')).includes('Window Feed'), 'the item in the copy', 30_000);
+  const pill = await inPage<string>(
+    `return (await until(() => { const p = document.querySelector('[data-testid=cloud-copy-pill]'); return p && p.textContent === 'Cloud copy: up to date' && p.textContent; }, 'up to date'));`,
+  );
+  expect(pill).toBe('Cloud copy: up to date');
+  expect(await copiedNames(authd, token, 'items')).toEqual(['Window Feed']);
+});
