@@ -4,7 +4,14 @@ mode=${1:-run}
 if [ "$mode" = test ]; then
   CLOUD_PORT_VAR=PONDWISE_TEST_CLOUD_PORT
   CLOUD_PORT=${PONDWISE_TEST_CLOUD_PORT:-55432}
-  CLOUD_DIR=${PONDWISE_TEST_CLOUD_DIR:-$PWD/build/test-cloud-db}
+  # As root the cluster runs as `postgres`, which may not be able to enter the checkout (one under
+  # /root, say), so it lives under /var/lib then, in a folder of this checkout's own.
+  if [ "$(id -u)" -eq 0 ]; then
+    default_dir=/var/lib/pondwise/test-cloud-db-$(printf '%s' "$PWD" | md5sum | cut -c1-8)
+  else
+    default_dir=$PWD/build/test-cloud-db
+  fi
+  CLOUD_DIR=${PONDWISE_TEST_CLOUD_DIR:-$default_dir}
 else
   CLOUD_PORT_VAR=PONDWISE_CLOUD_PORT
   CLOUD_PORT=${PONDWISE_CLOUD_PORT:-54322}

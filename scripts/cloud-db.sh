@@ -35,7 +35,7 @@ psql_super() { as_pg env PGOPTIONS="-c client_min_messages=warning" psql -X -q -
 
 init_cluster() {
   mkdir -p "$CLOUD_DIR"
-  chmod 755 "$CLOUD_DIR"
+  chmod 755 "$CLOUD_DIR" "$(dirname "$CLOUD_DIR")"
   if ! as_pg test -w "$CLOUD_DIR/."; then
     [ "$(id -u)" -eq 0 ] && chown "$pg_user" "$CLOUD_DIR"
   fi
