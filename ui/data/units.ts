@@ -8,6 +8,20 @@ export const DEFAULT_ITEM_UNIT = 'Kg';
 export const SAMPLING_UNITS = ['g', 'Kg'] as const;
 export const DEFAULT_SAMPLING_UNIT = 'Kg';
 
+/** Kilograms in one of the unit: only weights convert; every other unit of the item list gives NaN. */
+export function kgPerUnit(unit: string | undefined): number {
+  if (unit === 'Kg') return 1;
+  if (unit === 'g') return 0.001;
+  return NaN;
+}
+
+/** Kilograms per fish of a sampling; NaN when it cannot say (no fish, no weight, not a weight unit). */
+export function samplingKgPerFish(sampling: { fishCount?: number; totalWeight?: number; unit?: string }): number {
+  const fish = typeof sampling.fishCount === 'number' ? sampling.fishCount : 0;
+  const weight = (typeof sampling.totalWeight === 'number' ? sampling.totalWeight : 0) * kgPerUnit(sampling.unit);
+  return fish > 0 && weight > 0 ? weight / fish : NaN;
+}
+
 export const POND_UNITS = ['Feet', 'Cm', 'm', 'Inches', 'Km'] as const;
 export const DEFAULT_POND_UNIT = 'Feet';
 

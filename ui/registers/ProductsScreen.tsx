@@ -25,6 +25,7 @@ import {
   type ProductForm,
 } from './products';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
+import { SamplingsDialog } from './SamplingsDialog';
 
 const TEXTS: RegisterTexts = {
   title: 'Register Product',
@@ -60,6 +61,9 @@ export function ProductsScreen() {
   const stocks = React.useMemo(() => productStocks(products, sales, deaths), [products, sales, deaths]);
   const pondOptions = React.useMemo(() => [...ponds].sort(byName).map((pond) => ({ value: String(pond.id), label: pond.name })), [ponds]);
 
+  const samplings = useStoreRows('samplings').rows;
+  const [sampled, setSampled] = React.useState<Product | null>(null);
+
   const death = useRecordForm(clearDeathForm);
   // Every way of closing the death dialog clears it, "Cancel" included.
   const deathDialog = { ...death, cancel: death.dismiss };
@@ -93,9 +97,14 @@ export function ProductsScreen() {
 
   const rowActions = React.useCallback(
     (product: Product) => (
-      <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => death.openEdit(product.id, { product, number: '' })}>
-        + Dead
-      </Button>
+      <>
+        <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => death.openEdit(product.id, { product, number: '' })}>
+          + Dead
+        </Button>
+        <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => setSampled(product)}>
+          Sample
+        </Button>
+      </>
     ),
     // openEdit only sets state, so the first copy serves every row.
     [],
@@ -149,6 +158,15 @@ export function ProductsScreen() {
               options={pondOptions}
             />
           </div>
+          <TextField
+            label="Stocking weight (g per fish, optional)"
+            type="number"
+            inputMode="decimal"
+            step="any"
+            placeholder="e.g. 5"
+            value={form.stockingWeight}
+            onValueChange={(v) => setField('stockingWeight', v)}
+          />
         </>
       )}
     >
@@ -174,6 +192,7 @@ export function ProductsScreen() {
           autoFocus
         />
       </RecordDialog>
+      <SamplingsDialog product={sampled} samplings={samplings} onClose={() => setSampled(null)} />
     </RegisterScreen>
   );
 }

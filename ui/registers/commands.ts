@@ -4,7 +4,7 @@
 
 import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/data/commands';
 import { db, type BusinessStore } from '@/data/db';
-import type { NewDeath, NewRecord, StoreRecords } from '@/data/records';
+import type { NewDeath, NewRecord, NewSampling, StoreRecords } from '@/data/records';
 
 export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
 
@@ -39,4 +39,21 @@ export function deleteRegisterRecord(store: RegisterStore, id: number, database:
 
 export function recordDeath(death: NewDeath, database: BusinessStore = db): Promise<number> {
   return addRecord('deaths', death, database);
+}
+
+export function addSampling(sampling: NewSampling, database: BusinessStore = db): Promise<number> {
+  return addRecord('samplings', sampling, database);
+}
+
+/** Replaces a sampling's fields; fails in the user's words when it was deleted meanwhile. */
+export async function updateSampling(id: number, sampling: NewSampling, database: BusinessStore = db): Promise<void> {
+  const table = database.store('samplings');
+  await database.transaction('rw', table, async () => {
+    if ((await table.get(id)) === undefined) throw new Error('This sampling no longer exists; it was deleted meanwhile.');
+    await updateRecord('samplings', id, sampling, database);
+  });
+}
+
+export function deleteSampling(id: number, database: BusinessStore = db): Promise<void> {
+  return deleteRecord('samplings', id, database);
 }

@@ -15,12 +15,15 @@ import {
   productToWrite,
 } from './products';
 import { newestFirst, unitChoices } from './register-rows';
+import { averagePreview, averageWeightText, canSaveSampling, clearSamplingForm, samplingFormOf, samplingToWrite, type SamplingForm } from './samplings';
 import { canSaveVendor, clearVendorForm, vendorPhoneText, vendorToWrite } from './vendors';
+
+const sampling = (fields: Partial<SamplingForm>): SamplingForm => ({ ...clearSamplingForm(new Date(2025, 2, 5).getTime()), fishCount: '12', totalWeight: '1.8', ...fields });
 
 describe('enabling rules of the register forms', () => {
   const item = (name: string, weight: string) => canSaveItem({ name, weight, unit: 'Kg' });
   const pond = (name: string, length: string, width: string) => canSavePond({ name, length, width, unit: 'Feet' });
-  const product = (name: string, quantity: string) => canSaveProduct({ name, quantity, pondId: '' });
+  const product = (name: string, quantity: string, stockingWeight = '') => canSaveProduct({ name, quantity, pondId: '', stockingWeight });
   const vendor = (fields: Partial<ReturnType<typeof clearVendorForm>>) =>
     canSaveVendor({ ...clearVendorForm(), name: 'Aqua Feeds', address: '1 Dock Rd', phone: '8012345678', email: 'a@b.example', ...fields });
   const customer = (fields: Partial<ReturnType<typeof clearCustomerForm>>) =>
@@ -46,6 +49,13 @@ describe('enabling rules of the register forms', () => {
     ['product with a quantity of blanks', product('Catfish', '  '), false],
     ['product with an unreadable quantity', product('Catfish', 'many'), false],
     ['product without a name', product('', '10'), false],
+    ['product stocked at 12.5 g', product('Catfish', '10', '12.5'), true],
+    ['product with a stocking weight of 0', product('Catfish', '10', '0'), false],
+    ['product with an unreadable stocking weight', product('Catfish', '10', 'small'), false],
+    ['sampling of 12 fish weighing 1.8 Kg', canSaveSampling(sampling({})), true],
+    ['sampling without a day', canSaveSampling(sampling({ date: '' })), false],
+    ['sampling of 0 fish', canSaveSampling(sampling({ fishCount: '0' })), false],
+    ['sampling without a weight', canSaveSampling(sampling({ totalWeight: ' ' })), false],
     ['vendor with all four texts', vendor({}), true],
     ['vendor with an empty e-mail', vendor({ email: '' }), false],
     ['vendor with an address of blanks', vendor({ address: '  ' }), false],
@@ -91,18 +101,20 @@ describe('what the register forms write', () => {
 
   it('copies the chosen pond into a product, and removes it when none is chosen or it is gone', () => {
     const ponds: Pick<Pond, 'id' | 'name'>[] = [{ id: 4, name: 'North' }];
-    expect(productToWrite({ name: ' Tilapia ', quantity: '500', pondId: '4' }, ponds, 5)).toEqual({
+    expect(productToWrite({ name: ' Tilapia ', quantity: '500', pondId: '4', stockingWeight: '5' }, ponds, 5)).toEqual({
       name: 'Tilapia',
       quantity: 500,
       pondId: 4,
       pondName: 'North',
+      stockingWeight: 5,
       createdAt: 5,
     });
     for (const pondId of ['', '9']) {
-      const written = productToWrite({ name: 'Tilapia', quantity: '500', pondId }, ponds, 5);
+      const written = productToWrite({ name: 'Tilapia', quantity: '500', pondId, stockingWeight: '' }, ponds, 5);
       expect(written.pondId).toBeUndefined();
       expect(written.pondName).toBeUndefined();
       expect('pondId' in written).toBe(true);
+      expect(written.stockingWeight).toBeUndefined();
     }
   });
 
@@ -219,3 +231,33 @@ describe('register helpers', () => {
   });
 });
 
+describe('growth samplings', () => {
+  it('writes the picked day, the fish and their weight, and reads back into the same form', () => {
+    const form = sampling({ note: ' pond 3 net ' });
+    const written = samplingToWrite(form, { id: 7, name: 'Tilapia' });
+    expect(written).toEqual({
+      productId: 7,
+      productName: 'Tilapia',
+      fishCount: 12,
+      totalWeight: 1.8,
+      unit: 'Kg',
+      note: 'pond 3 net',
+      createdAt: new Date(2025, 2, 5).getTime(),
+    });
+    expect(samplingFormOf({ id: 1, ...written })).toEqual({ ...form, note: 'pond 3 net' });
+  });
+
+  it.each([
+    [{ fishCount: 12, totalWeight: 1.8, unit: 'Kg' }, '150 g'],
+    [{ fishCount: 40, totalWeight: 6100, unit: 'g' }, '152.5 g'],
+    [{ fishCount: 0, totalWeight: 1.8, unit: 'Kg' }, '—'],
+    [{ fishCount: 3, totalWeight: 1.8, unit: 'Liters' }, '—'],
+  ])('shows %j as %s a fish', (weighed, text) => {
+    expect(averageWeightText(weighed)).toBe(text);
+  });
+
+  it('previews the average only once both figures are typed', () => {
+    expect(averagePreview(sampling({ totalWeight: '' }))).toBeNull();
+    expect(averagePreview(sampling({ unit: 'g', totalWeight: '1800' }))).toBe('150 g');
+  });
+});

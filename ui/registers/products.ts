@@ -11,21 +11,27 @@ export interface ProductForm {
   quantity: string;
   /** The chosen pond's id as text; empty for none. */
   pondId: string;
+  /** Average grams per fish when stocked; optional. */
+  stockingWeight: string;
 }
 
-export const clearProductForm = (): ProductForm => ({ name: '', quantity: '', pondId: '' });
+export const clearProductForm = (): ProductForm => ({ name: '', quantity: '', pondId: '', stockingWeight: '' });
 
 export const productFormOf = (product: Product): ProductForm => ({
   name: product.name,
   quantity: entryText(product.quantity),
   pondId: product.pondId === undefined || product.pondId === null ? '' : String(product.pondId),
+  stockingWeight: entryText(product.stockingWeight),
 });
 
-export const canSaveProduct = (form: ProductForm): boolean => isFilled(form.name) && isPositiveEntry(form.quantity);
+/** The stocking weight is optional, but when typed it must be a weight above 0. */
+export const canSaveProduct = (form: ProductForm): boolean =>
+  isFilled(form.name) && isPositiveEntry(form.quantity) && (!isFilled(form.stockingWeight) || isPositiveEntry(form.stockingWeight));
 
 /**
  * The fields written for a product. Without a chosen pond (or when the chosen pond no longer
- * exists) `pondId` and `pondName` are given as undefined, which removes them from an edited record.
+ * exists) `pondId` and `pondName` are given as undefined, which removes them from an edited record;
+ * so is an empty stocking weight.
  */
 export function productToWrite(form: ProductForm, ponds: readonly Pick<Pond, 'id' | 'name'>[], createdAt: number): NewProduct {
   const pond = form.pondId === '' ? undefined : ponds.find((p) => String(p.id) === form.pondId);
@@ -34,6 +40,7 @@ export function productToWrite(form: ProductForm, ponds: readonly Pick<Pond, 'id
     quantity: readDecimal(form.quantity),
     pondId: pond?.id,
     pondName: pond?.name,
+    stockingWeight: isPositiveEntry(form.stockingWeight) ? readDecimal(form.stockingWeight) : undefined,
     createdAt,
   };
 }

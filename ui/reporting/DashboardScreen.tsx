@@ -1,6 +1,7 @@
 // The start screen: the insight card, five key figures and six charts over all records of the
 // branch. Everything comes from the dashboard model, which redoes only what a write touched.
 
+import { startOfMonth } from 'date-fns';
 import { Package, Scale, ShoppingCart, Waves, Wheat, type LucideIcon } from 'lucide-react';
 import * as React from 'react';
 import { Card } from '@/components/card';
@@ -11,9 +12,14 @@ import { cn } from '@/components/utils';
 import { groupedAmount } from '@/data/number-format';
 import { useLanguage } from '@/i18n/LanguageProvider';
 import { nextDayStart, type KeyFigures } from './dashboard-figures';
-import { createDashboardModel, type DashboardView } from './dashboard-model';
+import { useStoreRows } from '@/data/rows';
+import { createDashboardModel, type DashboardRecords, type DashboardView } from './dashboard-model';
+import { ECONOMICS_HEADERS, economicsCells, economicsTitles } from './economics-report';
+import { createEconomicsModel } from './pond-economics';
 import { InsightCard } from './InsightCard';
 import { useDashboardRecords } from './use-dashboard-records';
+
+const FCR_COLUMN = ECONOMICS_HEADERS.indexOf('FCR');
 
 const chartPlaceholder = <div className="h-72 w-full" />;
 
@@ -103,6 +109,8 @@ export function DashboardScreen() {
           ))}
         </div>
 
+        {view ? <PondFcrCard records={records} heading={t('FCR this month')} /> : null}
+
         <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
           <ChartCard heading={t('Stock vs Used (per item)')}>{charts && <ItemStockChart data={charts.itemStock} />}</ChartCard>
           <ChartCard heading={t('Purchase Cost by Item')}>{charts && <PurchaseCostChart data={charts.purchaseCost} />}</ChartCard>
@@ -131,6 +139,40 @@ export function DashboardScreen() {
   );
 }
 
+/**
+ * Each pond's feed conversion ratio over the current month, from the pond economics; a pond whose
+ * ratio cannot be given shows a dash that tells why on hover.
+ */
+function PondFcrCard({ records, heading }: { records: DashboardRecords; heading: string }) {
+  const { rows: samplings, loading } = useStoreRows('samplings');
+  const model = React.useMemo(createEconomicsModel, []);
+  const monthStart = startOfMonth(Date.now()).getTime();
+  const ponds = React.useMemo(() => {
+    if (loading) return [];
+    const rows = model.rows({ ...records, samplings }, { start: monthStart, end: Date.now() }, null);
+    return rows.filter((row) => row.kind === 'pond' && row.pondId !== null);
+  }, [loading, model, records, samplings, monthStart]);
+  if (ponds.length === 0) return null;
+  return (
+    <Card className="gap-3 px-4 py-4 sm:px-6" aria-label={heading}>
+      <h2 className="text-sm font-bold">{heading}</h2>
+      <ul className="flex flex-wrap gap-x-6 gap-y-2">
+        {ponds.map((pond) => {
+          const text = economicsCells(pond)[FCR_COLUMN];
+          const why = economicsTitles(pond)[FCR_COLUMN];
+          return (
+            <li key={pond.pondId} className="flex items-baseline gap-2 text-sm">
+              <span className="text-muted-foreground">{pond.pondName}</span>
+              <span className="font-bold tabular-nums" title={why}>
+                {text}
+              </span>
+            </li>
+          );
+        })}
+      </ul>
+    </Card>
+  );
+}
 
 function ChartCard({ heading, aside, wide, children }: { heading: string; aside?: React.ReactNode; wide?: boolean; children: React.ReactNode }) {
   return (

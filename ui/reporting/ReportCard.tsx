@@ -22,6 +22,8 @@ export interface ReportCardProps<Row> {
   cells(row: Row): readonly string[];
   /** Extra classes for one cell, such as the low-stock mark. */
   cellClass?(row: Row, column: number): string | undefined;
+  /** A cell's tooltip, such as the reason behind a dash. */
+  cellTitle?(row: Row, column: number): string | undefined;
   /** The cells of the totals row, shown only when there are rows. */
   footer: React.ReactNode;
   /** Builds and saves the PDF of the rows shown. */
@@ -30,7 +32,7 @@ export interface ReportCardProps<Row> {
 
 const ROW_HEIGHT = 37;
 
-export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, footer, onDownload }: ReportCardProps<Row>) {
+export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload }: ReportCardProps<Row>) {
   const scroller = React.useRef<HTMLDivElement>(null);
   const [exporting, setExporting] = React.useState(false);
   const virtualizer = useVirtualizer({
@@ -74,7 +76,7 @@ export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, foot
               return (
                 <TableRow key={item.key} data-index={item.index} ref={virtualizer.measureElement}>
                   {cells(row).map((text, column) => (
-                    <TableCell key={column} className={cn('px-3', columns[column].className, cellClass?.(row, column))}>
+                    <TableCell key={column} className={cn('px-3', columns[column].className, cellClass?.(row, column))} title={cellTitle?.(row, column)}>
                       {text}
                     </TableCell>
                   ))}

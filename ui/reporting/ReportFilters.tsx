@@ -36,11 +36,12 @@ export interface PeriodState {
   change(patch: Partial<PeriodFields>): void;
 }
 
-/** Period fields starting as Monthly; "today" and "now" are read again whenever a field changes. */
-export function usePeriodState(): PeriodState {
+/** Period fields starting as Monthly (or the given choice); "today" and "now" are read again whenever a field changes. */
+export function usePeriodState(choice?: PeriodChoice): PeriodState {
   const [state, setState] = React.useState(() => {
     const now = Date.now();
-    return { fields: defaultPeriodFields(now), now };
+    const fields = defaultPeriodFields(now);
+    return { fields: choice ? { ...fields, choice } : fields, now };
   });
   const period = React.useMemo(() => reportPeriod(state.fields, state.now), [state]);
   const change = React.useCallback(

@@ -1,9 +1,10 @@
-// The reports screen: six tabs, each showing one report in its card. Only the selected tab's
+// The reports screen: seven tabs, each showing one report in its card. Only the selected tab's
 // report exists, so switching tabs drops the other report together with its filter choices.
 
 import * as React from 'react';
 import { PageHeader } from '@/components/page-header';
 import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
+import { EconomicsReport } from './EconomicsReport';
 import { FeedAllocationReport, FishInventoryReport, InventoryReport, PondReport, PurchaseReport, SalesReport } from './ReportViews';
 
 const TABS = [
@@ -13,6 +14,7 @@ const TABS = [
   { key: 'ponds', label: 'Ponds', Report: PondReport },
   { key: 'sales', label: 'Sales Report', Report: SalesReport },
   { key: 'fish', label: 'Fish Inventory', Report: FishInventoryReport },
+  { key: 'economics', label: 'Pond Economics', Report: EconomicsReport },
 ] as const;
 
 type ReportTab = (typeof TABS)[number]['key'];

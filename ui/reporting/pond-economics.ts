@@ -25,10 +25,14 @@
 import type { Death, FeedAllocation, Item, Product, Purchase, Sale, Sampling } from '@/data/records';
 import { productStocks } from '@/data/stock';
 import { mediumDate } from '@/data/date-format';
+import { kgPerUnit, samplingKgPerFish } from '@/data/units';
 import { keepWhere } from './report-kit';
 import type { ReportPeriod } from './report-period';
 
 export const DAY_MS = 86_400_000;
+
+/** Names in reading order, "Pond 2" before "Pond 10"; one collator, as making one per comparison is slow. */
+const NAME_ORDER = new Intl.Collator(undefined, { numeric: true });
 
 /** Samplings of fewer fish than this give ranges. */
 export const RANGE_BELOW = 30;
@@ -106,12 +110,6 @@ export interface EconomicsRecords {
 
 const num = (value: number | undefined | null): number => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
 
-/** Kilograms in one of the unit: only weights convert; every other unit of the item list gives NaN. */
-export function kgPerUnit(unit: string | undefined): number {
-  if (unit === 'Kg') return 1;
-  if (unit === 'g') return 0.001;
-  return NaN;
-}
 
 // ----- feed -----
 
@@ -129,6 +127,16 @@ export interface FeedIndex {
   costReason: Int32Array;
   currencies: readonly string[];
   reasons: readonly string[];
+}
+
+interface Facts {
+  unit: string | undefined;
+  name: string | undefined;
+  factor: number;
+  kgReason: number;
+  currency: number;
+  perWeight: number;
+  costReason: number;
 }
 
 interface ItemPrice {
@@ -200,31 +208,50 @@ export function indexFeed(items: readonly Item[], purchases: readonly Purchase[]
     currencies: currencies.list,
     reasons: reasons.list,
   };
-  for (let i = 0; i < n; i++) {
-    const allocation = feed[i];
-    index.at[i] = typeof allocation.createdAt === 'number' ? allocation.createdAt : NaN;
-    index.pond[i] = typeof allocation.pondId === 'number' ? allocation.pondId : NaN;
-    const line = allocation.purchaseId === undefined || allocation.purchaseId === null ? undefined : lineById.get(allocation.purchaseId);
+  // What an allocation's item and line say about its kilograms and price, worked out once per
+  // item (allocations naming only their item and its own unit) rather than once per allocation.
+  const factsOf = (allocation: FeedAllocation, line: Purchase | undefined): Facts => {
     const itemId = allocation.itemId ?? line?.itemId;
     const item = itemId === undefined ? undefined : itemById.get(itemId);
     const name = allocation.itemName || item?.name || line?.itemName || 'An allocated item';
     const unit = allocation.unit ?? item?.unit ?? line?.unit;
-    const used = num(allocation.quantityUsed);
     const factor = kgPerUnit(unit);
-    index.kg[i] = used * factor;
-    index.kgReason[i] = Number.isNaN(factor) ? reasons.of(unit ? `${name} is counted in ${unit}, not by weight` : `${name} has no unit`) : -1;
+    const kgReason = Number.isNaN(factor) ? reasons.of(unit ? `${name} is counted in ${unit}, not by weight` : `${name} has no unit`) : -1;
     // The cost of a weight unit: that of the allocation's own purchase line, else the item's average.
     let price: ItemPrice | undefined;
     if (line !== undefined && num(line.weight) > 0) price = { currency: line.currency, perWeight: num(line.cost) / line.weight };
     else if (itemId !== undefined) price = prices.get(itemId);
-    if (price === undefined) {
-      index.currency[i] = -1;
-      index.costReason[i] = reasons.of(`No purchase price for ${name}`);
+    return price === undefined
+      ? { unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: -1, perWeight: 0, costReason: reasons.of(`No purchase price for ${name}`) }
+      : { unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: currencies.of(price.currency), perWeight: price.perWeight, costReason: -1 };
+  };
+  const byItem = new Map<number, Facts>();
+  const { at, pond, kg, currency, cost, kgReason, costReason } = index;
+  for (let i = 0; i < n; i++) {
+    const allocation = feed[i];
+    at[i] = typeof allocation.createdAt === 'number' ? allocation.createdAt : NaN;
+    pond[i] = typeof allocation.pondId === 'number' ? allocation.pondId : NaN;
+    let facts: Facts | undefined;
+    const itemId = allocation.itemId;
+    if (allocation.purchaseId === undefined || allocation.purchaseId === null) {
+      if (itemId !== undefined && itemId !== null) {
+        facts = byItem.get(itemId);
+        if (facts === undefined || facts.unit !== allocation.unit || facts.name !== allocation.itemName) {
+          facts = factsOf(allocation, undefined);
+          if (!byItem.has(itemId)) byItem.set(itemId, facts);
+        }
+      } else {
+        facts = factsOf(allocation, undefined);
+      }
     } else {
-      index.currency[i] = currencies.of(price.currency);
-      index.cost[i] = used * price.perWeight;
-      index.costReason[i] = -1;
+      facts = factsOf(allocation, lineById.get(allocation.purchaseId));
     }
+    const used = num(allocation.quantityUsed);
+    kg[i] = used * facts.factor;
+    kgReason[i] = facts.kgReason;
+    currency[i] = facts.currency;
+    cost[i] = used * facts.perWeight;
+    costReason[i] = facts.costReason;
   }
   return index;
 }
@@ -279,13 +306,6 @@ export interface GrowthSeries {
   at: number[];
   kg: number[];
   fish: number[];
-}
-
-/** Kilograms per fish of one sampling; NaN when it cannot say (no fish, no weight, odd unit). */
-export function samplingKgPerFish(sampling: Pick<Sampling, 'fishCount' | 'totalWeight' | 'unit'>): number {
-  const fish = num(sampling.fishCount);
-  const weight = num(sampling.totalWeight) * kgPerUnit(sampling.unit);
-  return fish > 0 && weight > 0 ? weight / fish : NaN;
 }
 
 export function indexSamplings(samplings: readonly Sampling[]): Map<number, GrowthSeries> {
@@ -545,12 +565,12 @@ export function economicsRows(
   });
   const pondName = (members: number[]) => products[members[0]].pondName || '—';
   const order = [...groups.entries()].sort(([a, am], [b, bm]) =>
-    a === null ? 1 : b === null ? -1 : pondName(am).localeCompare(pondName(bm), undefined, { numeric: true }) || a - b,
+    a === null ? 1 : b === null ? -1 : NAME_ORDER.compare(pondName(am), pondName(bm)) || a - b,
   );
 
   const rows: EconomicsRow[] = [];
   for (const [pondId, members] of order) {
-    members.sort((a, b) => products[a].name.localeCompare(products[b].name, undefined, { numeric: true }) || products[a].id - products[b].id);
+    members.sort((a, b) => NAME_ORDER.compare(products[a].name, products[b].name) || products[a].id - products[b].id);
     const name = pondId === null ? '—' : pondName(members);
     const pondFeedOf = pondId === null ? null : (pondFeed.get(pondId) ?? { kg: 0, kgReason: null, cost: new CurrencySums(), costReason: null });
     const shared = members.length > 1 ? `Feed goes to the pond, which holds ${members.length} products: see the pond's total` : null;
@@ -589,7 +609,7 @@ export function economicsRows(
         : pondTally.alive > 0
           ? { value: b.value / pondTally.alive, low: b.low / pondTally.alive, high: b.high / pondTally.alive }
           : 'No fish alive';
-    rows.push(rowOf('pond', null, pondId, `${name} total`, name, pondTally, pondFeedOf, pondFeedOf === null ? noPond : null, indexes));
+    rows.push(rowOf('pond', null, pondId, `${pondId === null ? 'No pond' : name} total`, name, pondTally, pondFeedOf, pondFeedOf === null ? noPond : null, indexes));
   }
   return rows;
 }

@@ -1,0 +1,134 @@
+// The pond economics rows as the report shows and prints them: one text per cell, the reason a
+// "—" stands for as the cell's tooltip, and the PDF document. Pure.
+
+import { mediumDate } from '@/data/date-format';
+import { moneyTextTwoPlaces } from '@/data/money';
+import { groupedAmountTwoPlaces, plainFigure, twoDecimalFigure } from '@/data/number-format';
+import type { ReportDocument } from './report-kit';
+import { isMissing, RANGE_NOTE, type EconomicsRow, type Figure, type MoneyFigure } from './pond-economics';
+import type { ReportPeriod } from './report-period';
+
+export const ECONOMICS_HEADERS = [
+  'Product',
+  'Pond',
+  'Stocked',
+  'Alive',
+  'Survival',
+  'Avg Weight',
+  'Sampled',
+  'Biomass (kg)',
+  'Sold (kg)',
+  'Gained (kg)',
+  'Feed (kg)',
+  'Feed Cost',
+  'FCR',
+  'Feed Cost / kg',
+  'Revenue',
+  'Margin after Feed',
+  'Harvest at Target',
+  'Feed to Target (kg)',
+];
+
+const DASH = '—';
+const MAX_REASONS = 4;
+
+function figureText(figure: Figure, write: (value: number) => string): string {
+  if (isMissing(figure)) return DASH;
+  if (figure.low !== undefined && figure.high !== undefined) return `${write(figure.low)}–${write(figure.high)}`;
+  return write(figure.value);
+}
+
+function moneyText(figure: MoneyFigure, locale?: string): string {
+  if (isMissing(figure)) return DASH;
+  if (figure.amounts.length === 0) return '0';
+  return figure.amounts
+    .map((a) =>
+      a.low !== undefined && a.high !== undefined
+        ? `${moneyTextTwoPlaces(a.currency, a.low, locale)}–${moneyTextTwoPlaces(a.currency, a.high, locale)}`
+        : moneyTextTwoPlaces(a.currency, a.value, locale),
+    )
+    .join('\n');
+}
+
+/** The eighteen cell texts of a row, in the order of ECONOMICS_HEADERS. */
+export function economicsCells(row: EconomicsRow, locale?: string): string[] {
+  const kg = (value: number) => groupedAmountTwoPlaces(value, locale);
+  const harvest = isMissing(row.harvestAt) ? DASH : row.harvestAt.reached ? 'Reached' : mediumDate(row.harvestAt.value);
+  return [
+    row.name,
+    row.pondName,
+    plainFigure(row.stocked),
+    plainFigure(row.alive),
+    figureText(row.survival, (v) => `${twoDecimalFigure(v)}%`),
+    figureText(row.weight, (v) => `${groupedAmountTwoPlaces(v, locale)} g`),
+    row.weightAt === null ? DASH : mediumDate(row.weightAt),
+    figureText(row.biomass, kg),
+    figureText(row.sold, kg),
+    figureText(row.gained, kg),
+    figureText(row.feedKg, kg),
+    moneyText(row.feedCost, locale),
+    figureText(row.fcr, twoDecimalFigure),
+    moneyText(row.costPerKg, locale),
+    moneyText(row.revenue, locale),
+    moneyText(row.margin, locale),
+    harvest,
+    figureText(row.feedToTarget, kg),
+  ];
+}
+
+/** The tooltip of each cell: the missing input behind a "—", nothing elsewhere. */
+export function economicsTitles(row: EconomicsRow): (string | undefined)[] {
+  const why = (figure: Figure | MoneyFigure) => (isMissing(figure) ? figure.missing : undefined);
+  const weightWhy = why(row.weight);
+  return [
+    undefined,
+    undefined,
+    undefined,
+    undefined,
+    why(row.survival),
+    weightWhy,
+    weightWhy,
+    why(row.biomass),
+    why(row.sold),
+    why(row.gained),
+    why(row.feedKg),
+    why(row.feedCost),
+    why(row.fcr),
+    why(row.costPerKg),
+    undefined,
+    why(row.margin),
+    why(row.harvestAt),
+    why(row.feedToTarget),
+  ];
+}
+
+/** Whether any row shows a range, so the note on ranges belongs under the table. */
+export const hasRanges = (rows: readonly EconomicsRow[]): boolean =>
+  rows.some((row) => !isMissing(row.biomass) && row.biomass.low !== undefined && row.biomass.low !== row.biomass.high);
+
+export function economicsDocument(
+  rows: readonly EconomicsRow[],
+  company: string,
+  period: ReportPeriod,
+  targetGrams: number | null,
+  locale?: string,
+): ReportDocument {
+  const summary = [
+    period.start <= 0 ? `Period: All time, to ${mediumDate(period.end)}` : `Period: ${mediumDate(period.start)} – ${mediumDate(period.end)}`,
+    `Ponds: ${rows.filter((row) => row.kind === 'pond').length} · Products: ${rows.filter((row) => row.kind === 'product').length}`,
+    `Harvest target: ${targetGrams === null ? 'none' : `${groupedAmountTwoPlaces(targetGrams, locale)} g per fish`}`,
+  ];
+  if (hasRanges(rows)) summary.push(RANGE_NOTE);
+  // A page has no tooltips: the reasons behind the dashes are listed, the first few of them.
+  const reasons = [...new Set(rows.flatMap((row) => economicsTitles(row).filter((t): t is string => t !== undefined)))];
+  for (const reason of reasons.slice(0, MAX_REASONS)) summary.push(`— ${reason}`);
+  if (reasons.length > MAX_REASONS) summary.push(`— and ${reasons.length - MAX_REASONS} more missing inputs`);
+  return {
+    company,
+    title: 'Pond Economics Report',
+    orientation: 'landscape',
+    headers: ECONOMICS_HEADERS,
+    rows: rows.map((row) => economicsCells(row, locale)),
+    summary,
+  };
+}
