@@ -29,6 +29,9 @@ export default defineConfig(({ mode }) => ({
   envPrefix: ['VITE_', 'SUPABASE_'],
   plugins: [react(), tailwindcss(), contentPolicyMeta(loadEnv(mode, envDir, 'SUPABASE_').SUPABASE_URL ?? '')],
   resolve: { alias: { '@': fileURLToPath(new URL('./ui', import.meta.url)) } },
+  // The PDF worker loads the writer, the text engine and each script's face as chunks of their own, on
+  // demand, which only module workers can.
+  worker: { format: 'es' },
   build: {
     outDir: fileURLToPath(new URL('./dist-desktop', import.meta.url)),
     emptyOutDir: true,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Report PDF of 10,000 rows, written through the export's worker, in Chromium and in the desktop
 # window: median time, the longest freeze of the page and the progress steps, against the same
-# PDF written on the page's own thread. BENCH_PDF_ROWS and BENCH_PDF_RUNS change the size and runs.
+# PDF written on the page's own thread; then the same report with its names a third each Arabic,
+# Devanagari and Chinese, against the Latin one. BENCH_PDF_ROWS and BENCH_PDF_RUNS change the size and runs.
 # The window runs the worker of the program's own bundle: run scripts/build.sh (test) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,7 +4,7 @@
 // the ratio to the floor.
 // Usage: tsx bench/pdf-browser.ts [rows] [runs]
 import { launchChromium } from '../tests/e2e/support/browser';
-import { formatPdfLine, type PdfRun } from './pdf-results';
+import { formatPdfLine, formatScriptsLine, type PdfRun } from './pdf-results';
 import { serveFolder } from './static-server';
 
 const rows = Number(process.argv[2] ?? 10_000);
@@ -19,12 +19,15 @@ try {
   const exported: PdfRun[] = [];
   const floor: PdfRun[] = [];
   const idle: PdfRun[] = [];
+  const scripts: PdfRun[] = [];
   for (let i = 0; i < runs; i++) {
     idle.push(await page.evaluate(([n]) => window.runPdfBench(n, 'idle'), [rows] as const));
     exported.push(await page.evaluate(([n]) => window.runPdfBench(n, 'worker'), [rows] as const));
     floor.push(await page.evaluate(([n]) => window.runPdfBench(n, 'page'), [rows] as const));
+    scripts.push(await page.evaluate(([n]) => window.runPdfBench(n, 'worker', 'scripts'), [rows] as const));
   }
   console.log(formatPdfLine('chromium', rows, exported, floor, idle));
+  console.log(formatScriptsLine('chromium', rows, scripts, exported));
 } finally {
   await browser.close();
   server.close();

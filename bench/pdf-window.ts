@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { entryUrl, openWindow, startWebDriver, startXvfb, waitUntil } from '../tests/e2e/support/window';
 import { reportDocumentOfRows } from './pdf-document';
-import { formatPdfLine, type PdfRun } from './pdf-results';
+import { formatPdfLine, formatScriptsLine, type PdfRun } from './pdf-results';
 
 const rows = Number(process.argv[2] ?? 10_000);
 const runs = Number(process.argv[3] ?? 3);
@@ -54,6 +54,7 @@ const pageScript = `
         ? Promise.resolve()
         : new Promise((done, fail) => {
             const script = window.document.createElement('script');
+            script.type = 'module';
             script.src = url;
             script.onload = () => {
               window.__reportPdfOnPage = window.onmessage;
@@ -94,15 +95,19 @@ try {
       body: JSON.stringify({ script: 600_000 }),
     });
     const document = reportDocumentOfRows(rows);
+    const inScripts = reportDocumentOfRows(rows, 'scripts');
     const exported: PdfRun[] = [];
     const floor: PdfRun[] = [];
     const idle: PdfRun[] = [];
+    const scripts: PdfRun[] = [];
     for (let i = 0; i < runs; i++) {
       idle.push(await session.run<PdfRun>(pageScript, workerUrl, document, 'idle'));
       exported.push(await session.run<PdfRun>(pageScript, workerUrl, document, 'worker'));
       floor.push(await session.run<PdfRun>(pageScript, workerUrl, document, 'page'));
+      scripts.push(await session.run<PdfRun>(pageScript, workerUrl, inScripts, 'worker'));
     }
     console.log(formatPdfLine('window', rows, exported, floor, idle));
+    console.log(formatScriptsLine('window', rows, scripts, exported));
   } finally {
     await session.close();
   }

@@ -13,7 +13,8 @@ APT_PACKAGES=(
   libbrotli-dev libsqlite3-dev libsodium-dev libssl-dev nlohmann-json3-dev libcpp-httplib-dev
   postgresql-15 libpq-dev
   curl ca-certificates
-  fonts-freefont-ttf python3-fonttools
+  fonts-freefont-ttf fonts-noto-core fonts-wqy-microhei python3-fonttools
+  fonts-noto-cjk
   nodejs npm
 )
 TEST_APT_PACKAGES=(

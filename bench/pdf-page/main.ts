@@ -5,7 +5,7 @@
 // The driver reads the timings from window.runPdfBench.
 
 import type { PdfRun } from '../pdf-results';
-import { reportDocumentOfRows } from '../pdf-document';
+import { reportDocumentOfRows, type RowNames } from '../pdf-document';
 import { exportReport } from '@/reporting/report-pdf';
 import { writeReportPdf } from '@/reporting/report-pdf-writer';
 
@@ -36,12 +36,12 @@ async function watched(work: (progress: () => void) => Promise<number>): Promise
 
 declare global {
   interface Window {
-    runPdfBench: (rows: number, mode: 'worker' | 'page' | 'idle') => Promise<PdfRun>;
+    runPdfBench: (rows: number, mode: 'worker' | 'page' | 'idle', names?: RowNames) => Promise<PdfRun>;
   }
 }
 
-window.runPdfBench = async (rows, mode) => {
-  const document = reportDocumentOfRows(rows);
+window.runPdfBench = async (rows, mode, names = 'latin') => {
+  const document = reportDocumentOfRows(rows, names);
   const status = window.document.getElementById('status')!;
   status.textContent = `running ${mode}`;
   const run = await watched(async (progress) => {

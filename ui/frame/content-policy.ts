@@ -4,7 +4,9 @@
 //
 // What it allows, and why:
 //  - scripts only from the app's own origin: no inline script, no eval, no event-handler
-//    attributes, so markup that slips into the page cannot run;
+//    attributes, so markup that slips into the page cannot run; WebAssembly may be compiled
+//    ('wasm-unsafe-eval', which allows no JavaScript eval): the PDF writer's text engine is HarfBuzz
+//    in WebAssembly, loaded from the app's own origin;
 //  - connections to the app's own origin and the auth service the bundle was built for, the
 //    only network service there is;
 //  - images from the app's own origin and data: and blob: URLs (generated images and files);
@@ -24,7 +26,7 @@ export function contentPolicy(authServiceUrl: string): string {
   }
   return [
     "default-src 'self'",
-    "script-src 'self'",
+    "script-src 'self' 'wasm-unsafe-eval'",
     "style-src 'self'",
     "style-src-elem 'self' 'unsafe-inline'",
     "style-src-attr 'none'",

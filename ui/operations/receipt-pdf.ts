@@ -19,7 +19,9 @@ export async function receiptCompanyName(): Promise<string> {
 
 /** The receipt drawn on a new A4 document, exactly where the layout places everything. */
 export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
-  const { doc, table } = await createPdf({ orientation: layout.page.orientation });
+  const t = layout.table;
+  const texts = [layout.title.text, ...layout.details.map((line) => line.text), ...t.head, ...t.body.flat(), ...t.foot];
+  const { doc, table } = await createPdf({ orientation: layout.page.orientation, texts });
   const { title, details } = layout;
   doc.setFont(PDF_FONT, 'normal');
   doc.setFontSize(title.fontSize);
@@ -28,7 +30,6 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
     doc.setFontSize(line.fontSize);
     doc.text(line.text, line.x, line.y);
   }
-  const t = layout.table;
   table({
     startY: t.startY,
     margin: t.margin,

@@ -18,13 +18,20 @@ const STEP = 100;
  */
 const FONT_SETS_PER_CELL = 4;
 
+function* layoutTexts(layout: ReturnType<typeof reportLayout>): Iterable<string> {
+  for (const line of layout.heading) yield line.text;
+  yield* layout.head;
+  for (const row of layout.body) yield* row;
+  if (layout.foot) yield* layout.foot;
+}
+
 export async function writeReportPdf(
   document: ReportDocument,
   now: number,
   onProgress: ProgressListener = () => undefined,
 ): Promise<ArrayBuffer> {
   const layout = reportLayout(document, now);
-  const { doc, table } = await createPdf({ orientation: layout.orientation });
+  const { doc, table } = await createPdf({ orientation: layout.orientation, texts: layoutTexts(layout) });
 
   doc.setFont(PDF_FONT, 'normal');
   doc.setTextColor(0, 0, 0);

@@ -1,6 +1,6 @@
 // The PDF writer every PDF of the program is drawn with, loaded only when a PDF is made.
 //
-//   const { doc, table } = await createPdf({ orientation: 'portrait' });
+//   const { doc, table } = await createPdf({ orientation: 'portrait', texts: everyTextItPrints });
 //   doc.setFontSize(18); doc.text('Sales Receipt', 14, 18);
 //   table({ startY: 50, head: [...], body: [...], foot: [...] });
 //   savePdf(doc, 'Receipt_SALE-1001_20250105.pdf');        // downloads, then "Download Successful!"
@@ -12,6 +12,10 @@
 //   build time by scripts/subset-pdf-font.py) replaces the writer's Helvetica, which has no ₦, ₹ or ₵.
 //   `table` is autoTable on this document with that face as its default; set `font` in a style only to
 //   override it, never back to 'helvetica'.
+// - Text in other scripts (Greek, Cyrillic, Arabic and Urdu, Devanagari, Han, kana, Hangul) prints in
+//   faces of their own, shaped by HarfBuzz and placed right to left where the script runs so
+//   (shaped-text.ts). `texts` lists what the document will print: only the faces those texts need, and
+//   the text engine only when one is needed, are loaded and embedded.
 // - `savePdf` / `savePdfBytes` hand the file over as a download (in the desktop window the host saves it
 //   into the Downloads folder) and show "Download Successful!".
 // - `exportPdf` runs a whole export and turns any failure into a red notification that says in plain
