@@ -3,7 +3,7 @@
 import type { jsPDF } from 'jspdf';
 import type { UserOptions } from 'jspdf-autotable';
 import { facesOf, type ScriptFace } from './script-runs';
-import { installShapedText, ShapedText, type FaceTable, type LoadedFace } from './shaped-text';
+import { installShapedText, ShapedText, type FaceStyle, type FaceTable, type LoadedFace } from './shaped-text';
 import { installTextFastPaths } from './text-fast-paths';
 
 export const PDF_FONT = 'FreeSans';
@@ -24,18 +24,69 @@ interface FaceModule {
   bold?: string;
 }
 
+type FaceFiles = Partial<Record<FaceStyle, URL>>;
+
 /**
- * The faces of the other scripts, each in a chunk of its own, loaded only for a document that prints
- * text of its script. The family is the name the PDF gives the embedded subset.
+ * The faces of the other scripts: files the bundle carries once, fetched only for a document that
+ * prints text of their script (by the page or the PDF worker, from the app's own origin). The family
+ * is the name the PDF gives the embedded subset.
  */
-const SCRIPT_FACES: Record<Exclude<ScriptFace, 'latin'>, { family: string; load: () => Promise<FaceModule> }> = {
-  'greek-cyrillic': { family: 'PWGRCY+FreeSans', load: () => import('./generated/pdf-face-greek-cyrillic') },
-  arabic: { family: 'PWARAB+NotoSansArabic', load: () => import('./generated/pdf-face-arabic') },
-  devanagari: { family: 'PWDEVA+NotoSansDevanagari', load: () => import('./generated/pdf-face-devanagari') },
-  cjk: { family: 'PWHANI+WenQuanYiMicroHei', load: () => import('./generated/pdf-face-cjk') },
+const SCRIPT_FACES: Record<Exclude<ScriptFace, 'latin'>, { family: string; files: () => FaceFiles }> = {
+  'greek-cyrillic': {
+    family: 'PWGRCY+FreeSans',
+    files: () => ({
+      normal: new URL('./generated/pdf-face-greek-cyrillic-regular.ttf', import.meta.url),
+      bold: new URL('./generated/pdf-face-greek-cyrillic-bold.ttf', import.meta.url),
+    }),
+  },
+  arabic: {
+    family: 'PWARAB+NotoSansArabic',
+    files: () => ({
+      normal: new URL('./generated/pdf-face-arabic-regular.ttf', import.meta.url),
+      bold: new URL('./generated/pdf-face-arabic-bold.ttf', import.meta.url),
+    }),
+  },
+  devanagari: {
+    family: 'PWDEVA+NotoSansDevanagari',
+    files: () => ({
+      normal: new URL('./generated/pdf-face-devanagari-regular.ttf', import.meta.url),
+      bold: new URL('./generated/pdf-face-devanagari-bold.ttf', import.meta.url),
+    }),
+  },
+  cjk: {
+    family: 'PWHANI+WenQuanYiMicroHei',
+    files: () => ({ normal: new URL('./generated/pdf-face-cjk-regular.ttf', import.meta.url) }),
+  },
 };
 
-/** Font bytes for HarfBuzz, decoded once per page load. */
+/** Face files read once per page load (or worker), as bytes. */
+const faceFiles = new Map<string, Promise<Uint8Array>>();
+function readFace(url: URL): Promise<Uint8Array> {
+  let bytes = faceFiles.get(url.href);
+  if (!bytes) {
+    bytes = (async () => {
+      if (url.protocol === 'file:') {
+        // Under node (the tests): the generated file beside this module.
+        const fs = 'node:fs/promises';
+        const { readFile } = (await import(/* @vite-ignore */ fs)) as typeof import('node:fs/promises');
+        return new Uint8Array(await readFile(url));
+      }
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(`The face ${url.pathname} did not load (${response.status})`);
+      return new Uint8Array(await response.arrayBuffer());
+    })();
+    faceFiles.set(url.href, bytes);
+    bytes.catch(() => faceFiles.delete(url.href));
+  }
+  return bytes;
+}
+
+async function loadScriptFace(script: Exclude<ScriptFace, 'latin'>): Promise<Partial<Record<FaceStyle, Uint8Array>>> {
+  const files = Object.entries(SCRIPT_FACES[script].files()) as [FaceStyle, URL][];
+  return Object.fromEntries(await Promise.all(files.map(async ([style, url]) => [style, await readFace(url)] as const)));
+}
+
+/** The Latin face's bytes for HarfBuzz, decoded once per page load. */
 const decoded = new Map<string, Uint8Array>();
 function bytesOf(base64: string): Uint8Array {
   let bytes = decoded.get(base64);
@@ -48,17 +99,32 @@ function bytesOf(base64: string): Uint8Array {
   return bytes;
 }
 
-/** Adds `face`'s regular and bold cuts to `doc` under `family` and lists them for the text engine. */
-function addFace(doc: jsPDF, family: string, face: FaceModule): Partial<Record<'normal' | 'bold', LoadedFace>> {
-  const styles: Partial<Record<'normal' | 'bold', LoadedFace>> = {};
-  for (const [style, data] of [['normal', face.regular], ['bold', face.bold]] as const) {
-    if (data === undefined) continue;
+/** A TrueType file as the binary string jsPDF's file store takes. */
+function binaryString(bytes: Uint8Array): string {
+  let out = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) out += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return out;
+}
+
+/** Adds a face's cuts to `doc` under `family` and lists them for the text engine. */
+function addFace(
+  doc: jsPDF,
+  family: string,
+  cuts: Partial<Record<FaceStyle, { data: string; bytes: () => Uint8Array }>>,
+): Partial<Record<FaceStyle, LoadedFace>> {
+  const styles: Partial<Record<FaceStyle, LoadedFace>> = {};
+  for (const [style, cut] of Object.entries(cuts) as [FaceStyle, { data: string; bytes: () => Uint8Array }][]) {
     const file = `${family}-${style}.ttf`;
-    doc.addFileToVFS(file, data);
+    doc.addFileToVFS(file, cut.data);
     doc.addFont(file, family, style);
-    styles[style] = { family, style, get bytes() { return bytesOf(data); } };
+    styles[style] = { family, style, get bytes() { return cut.bytes(); } };
   }
   return styles;
+}
+
+function latinCuts(font: FaceModule) {
+  const cut = (data: string) => ({ data, bytes: () => bytesOf(data) });
+  return { normal: cut(font.regular), ...(font.bold ? { bold: cut(font.bold) } : {}) };
 }
 
 export interface Pdf {
@@ -77,13 +143,14 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
     import('jspdf-autotable'),
     import('./generated/pdf-font-data'),
     scripts.length ? import('harfbuzzjs') : undefined,
-    ...scripts.map((script) => SCRIPT_FACES[script].load()),
+    ...scripts.map(loadScriptFace),
   ]);
   installTextFastPaths(jsPDF);
   const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4' });
-  const faces: FaceTable = { latin: addFace(doc, PDF_FONT, font) };
+  const faces: FaceTable = { latin: addFace(doc, PDF_FONT, latinCuts(font)) };
   scripts.forEach((script, i) => {
-    faces[script] = addFace(doc, SCRIPT_FACES[script].family, scriptFaces[i]);
+    const cuts = Object.entries(scriptFaces[i]).map(([style, bytes]) => [style, { data: binaryString(bytes), bytes: () => bytes }]);
+    faces[script] = addFace(doc, SCRIPT_FACES[script].family, Object.fromEntries(cuts));
   });
   if (hb) installShapedText(doc, new ShapedText(hb, faces));
   doc.setFont(PDF_FONT, 'normal');
