@@ -18,7 +18,8 @@ import {
   XAxis,
   YAxis,
 } from 'recharts';
-import { plainFigure } from '@/data/number-format';
+import { groupedAmount, plainFigure } from '@/data/number-format';
+import { axisFigure } from './dashboard-figures';
 import type { CostPoint, FeedUsePoint, FishStockPoint, ItemStockPoint, ResultPoint, SalesPoint } from './dashboard-figures';
 
 /** Series longer than this are drawn at once: animating hundreds of bars makes the page stutter. */
@@ -26,8 +27,12 @@ const ANIMATE_UP_TO = 40;
 
 const color = (n: number) => `var(--chart-${n})`;
 const axis = { stroke: 'var(--muted-foreground)', tick: { fontSize: 12, fill: 'var(--muted-foreground)' } } as const;
+/** A value axis as wide as its longest label, which is short: large values read "1.2B" (axisFigure). */
+const valueAxis = { ...axis, width: 'auto', tickFormatter: (value: number) => axisFigure(value) } as const;
+const fullValue = (value: unknown) => (typeof value === 'number' ? groupedAmount(value) : String(value));
 const tooltip = {
   contentStyle: { background: 'var(--popover)', color: 'var(--popover-foreground)', border: '1px solid var(--border)', borderRadius: 8 },
+  formatter: fullValue,
 } as const;
 const TOP_ROUNDED: [number, number, number, number] = [4, 4, 0, 0];
 // Lines are drawn at once: an animated line redraws from its left end after every write.
@@ -43,6 +48,9 @@ function Frame({ children }: { children: React.ReactElement }) {
   );
 }
 
+/** Room at the top for the highest tick's label, and little elsewhere: the axes take what their labels need. */
+const CHART_MARGIN = { top: 8, right: 4, bottom: 0, left: 0 };
+
 const Grid = () => <CartesianGrid strokeDasharray="3 3" stroke="var(--border)" />;
 
 interface BarSeries {
@@ -56,10 +64,11 @@ function GroupedBars<T extends object>({ data, category, series }: { data: reado
   const animate = data.length <= ANIMATE_UP_TO;
   return (
     <Frame>
-      <BarChart data={data as T[]}>
+      {/* Small gaps: fourteen days of three bars each still get bars a few pixels wide at 1280 px. */}
+      <BarChart data={data as T[]} barGap={1} barCategoryGap="12%" margin={CHART_MARGIN}>
         {Grid()}
         <XAxis dataKey={category} {...axis} />
-        <YAxis {...axis} />
+        <YAxis {...valueAxis} />
         <Tooltip {...tooltip} />
         <Legend itemSorter={null} />
         {series.map((bar) => (
@@ -121,7 +130,7 @@ export const FeedUseChart = React.memo(function FeedUseChart({ data }: { data: r
       <LineChart data={data as FeedUsePoint[]}>
         {Grid()}
         <XAxis dataKey="day" {...axis} />
-        <YAxis {...axis} />
+        <YAxis {...valueAxis} />
         <Tooltip {...tooltip} />
         <Line dataKey="used" stroke={color(2)} {...line} />
       </LineChart>
@@ -135,8 +144,8 @@ export const SalesChart = React.memo(function SalesChart({ data }: { data: reado
       <LineChart data={data as SalesPoint[]}>
         {Grid()}
         <XAxis dataKey="day" {...axis} />
-        <YAxis yAxisId="left" {...axis} />
-        <YAxis yAxisId="right" orientation="right" {...axis} />
+        <YAxis yAxisId="left" {...valueAxis} />
+        <YAxis yAxisId="right" orientation="right" {...valueAxis} />
         <Tooltip {...tooltip} />
         <Legend itemSorter={null} />
         <Line yAxisId="left" dataKey="revenue" stroke={color(2)} {...line} />

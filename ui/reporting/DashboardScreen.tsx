@@ -8,6 +8,7 @@ import { Card } from '@/components/card';
 import { deferred } from '@/components/deferred';
 import { PageHeader } from '@/components/page-header';
 import { Skeleton } from '@/components/skeleton';
+import { useSharedFit } from '@/components/use-shared-fit';
 import { cn } from '@/components/utils';
 import { groupedAmount } from '@/data/number-format';
 import { useLanguage } from '@/i18n/LanguageProvider';
@@ -79,28 +80,33 @@ export function DashboardScreen() {
   // the charts in a render React may interrupt for the next write.
   const charts = React.useDeferredValue(view);
   useNewDay(view);
+  const figuresRef = React.useRef<HTMLDivElement>(null);
+  useSharedFit(figuresRef, view?.figures);
   // Marks the figures' first showing with the branch's records, for the desktop start-up benchmark.
   React.useEffect(() => void (view && performance.mark('pondwise:dashboard-figures')), [view !== null]);
 
   return (
     <div className="flex flex-1 flex-col">
       <PageHeader title="Dashboard" description="Live overview of your fish pond business." />
-      <div className="flex flex-col gap-6 p-4 sm:p-6">
+      <div className="flex flex-col gap-6 p-4 lg:p-6">
         {view ? <InsightCard insights={view.insights} /> : <Skeleton className="h-56 w-full rounded-xl" />}
 
-        <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-5">
+        <div ref={figuresRef} className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-5">
           {FIGURE_CARDS.map((card) => (
-            <Card key={card.label} className="flex-row items-center gap-3 px-4 py-4">
+            <Card key={card.label} className="flex-row items-center gap-3 px-3 py-4 xl:gap-2.5">
               <div
                 className="flex size-12 shrink-0 items-center justify-center rounded-xl"
                 style={{ background: `color-mix(in oklch, ${card.accent} 18%, transparent)`, color: card.accent }}
               >
                 <card.icon aria-hidden className="size-6" />
               </div>
-              <div className="min-w-0">
+              <div className="min-w-0 flex-1">
                 <p className="text-sm leading-tight text-muted-foreground">{t(card.label)}</p>
                 {view ? (
-                  <p className="text-2xl font-bold break-all tabular-nums">{card.value(view.figures)}</p>
+                  // Shown whole on one line; its size steps down with the others' until all fit.
+                  <p data-fit className="overflow-hidden text-2xl leading-snug font-bold whitespace-nowrap tabular-nums">
+                    {card.value(view.figures)}
+                  </p>
                 ) : (
                   <Skeleton className="mt-1 h-8 w-16" />
                 )}
@@ -125,7 +131,7 @@ export function DashboardScreen() {
             heading={t('Sales Revenue vs Purchase Expense (14d)')}
             aside={
               view && (
-                <span className={cn('text-sm font-bold tabular-nums', view.result.loss ? 'text-destructive' : 'text-success')}>
+                <span className={cn('ms-auto text-sm font-bold whitespace-nowrap tabular-nums', view.result.loss ? 'text-destructive' : 'text-success')}>
                   {t(view.result.word)}: {view.result.amount}
                 </span>
               )
@@ -177,7 +183,8 @@ function PondFcrCard({ records, heading }: { records: DashboardRecords; heading:
 function ChartCard({ heading, aside, wide, children }: { heading: string; aside?: React.ReactNode; wide?: boolean; children: React.ReactNode }) {
   return (
     <Card className={cn('gap-4 px-4 py-4 sm:px-6', wide && 'lg:col-span-2')}>
-      <div className="flex items-center justify-between gap-3">
+      {/* The figure goes below the heading when the two do not fit on one line; neither wraps beside the other. */}
+      <div className="flex flex-wrap items-baseline justify-between gap-x-3 gap-y-1">
         <h2 className="text-sm font-bold">{heading}</h2>
         {aside}
       </div>

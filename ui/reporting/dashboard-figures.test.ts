@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { axisFigure } from './dashboard-figures';
 import { createDashboardModel } from './dashboard-model';
 import { allocation, DAY, dayStart, death, item, NOW, pond, product, purchase, records, sale, viewOf } from './dashboard-test-support';
 
@@ -145,5 +146,19 @@ describe('dashboard model', () => {
     const tomorrow = model.compute({ ...base });
     expect(tomorrow.feedUse.map((p) => p.day).slice(-2)).toEqual(['Jan 15', 'Jan 16']);
     expect(tomorrow.feedUse[12].used).toBe(1);
+  });
+});
+
+describe('axis labels', () => {
+  it.each([
+    [0, '0'],
+    [9999.5, '9,999.5'],
+    [-2500, '-2,500'],
+    [12_345, '12.3K'],
+    [-13_130, '-13.1K'],
+    [1_000_000_000, '1B'],
+    [1_234_567_895, '1.2B'],
+  ])('%d reads %s', (value, label) => {
+    expect(axisFigure(value, 'en-US')).toBe(label);
   });
 });

@@ -440,6 +440,23 @@ export function resultVerdict(result: number, locale?: string): ResultVerdict {
   return { word: result >= 0 ? 'Profit' : 'Loss', amount: groupedAmount(result === 0 ? 0 : result, locale) };
 }
 
+const compactFormats = new Map<string, Intl.NumberFormat>();
+
+/**
+ * A chart axis label: grouped digits below ten thousand, above that the compact form ("12.3K",
+ * "1.2B") so the label fits beside the chart whole; the tooltip shows the full grouped amount.
+ */
+export function axisFigure(value: number, locale?: string): string {
+  if (Math.abs(value) < 10_000) return groupedAmount(value, locale);
+  const key = locale ?? '';
+  let format = compactFormats.get(key);
+  if (!format) {
+    format = new Intl.NumberFormat(locale, { notation: 'compact', maximumFractionDigits: 1 });
+    compactFormats.set(key, format);
+  }
+  return format.format(value);
+}
+
 export interface FishStockPoint {
   name: string;
   sold: number;

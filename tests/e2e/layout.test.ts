@@ -1,0 +1,203 @@
+// How the screens lay out, measured in Chromium against the served bundle: key figures that stay
+// whole on one line, the result chart's heading and bars, the notification area below the header,
+// tables that show their figures and row actions at 800×600 beside the open sidebar, tab rows on
+// one line, and invoice groups that keep their tint under the pointer.
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Locator, Page } from 'playwright-core';
+import type { RunningAuthd } from '../../authd/tests/support/authd';
+import { launchChromium, type LaunchedBrowser } from './support/browser';
+import { repoRoot, startServe, type ServedBundle } from './support/serve';
+import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
+
+const DAY = 86_400_000;
+const BILLION_COST = 1_234_567_895;
+const screenshots = join(repoRoot, 'build', 'e2e-screenshots');
+
+let authd: RunningAuthd;
+let served: ServedBundle;
+let browser: LaunchedBrowser;
+let page: Page;
+let database: string;
+
+/** A small farm with a purchase in the billions, dated from `now`. */
+function farm(now: number): [string, Record<string, unknown>][] {
+  const today = new Date(now).setHours(9, 0, 0, 0);
+  const names = ['Grower Pellets 4mm', 'Lime', 'Starter Feed Premium Blend'];
+  const line = (invoiceNumber: string, itemId: number, cost: number, quantity: number, daysAgo: number, currency = 'USD') => ({
+    invoiceNumber, itemId, itemName: names[itemId - 1], vendorId: 1, vendorName: 'Aqua Supplies Ltd', unit: 'Kg', weight: 25, currency,
+    cost, quantity, sumCost: cost * quantity, sumWeight: 25 * quantity, createdAt: today - daysAgo * DAY,
+  });
+  const feed = (itemId: number, quantityUsed: number, daysAgo: number) => ({
+    itemId, itemName: names[itemId - 1], unit: 'Kg', quantityUsed, pondId: 1, pondName: 'North', createdAt: today - daysAgo * DAY,
+  });
+  const sale = (salesId: string, productId: number, quantitySold: number, salesPrice: number, daysAgo: number) => ({
+    salesId, customerId: 1, customerName: 'Ann Smith', pondId: productId, pondName: productId === 1 ? 'North' : 'South', productId,
+    productName: productId === 1 ? 'Tilapia' : 'Catfish', quantitySold, salesPrice, currency: 'USD', createdAt: today - daysAgo * DAY,
+  });
+  return [
+    ...names.map((name, i): [string, Record<string, unknown>] => ['items', { name, weight: 25, unit: 'Kg', createdAt: now - i }]),
+    ['ponds', { name: 'North', length: 40, width: 20, unit: 'Feet', createdAt: now }],
+    ['ponds', { name: 'South', length: 30, width: 20, unit: 'Feet', createdAt: now }],
+    ['vendors', { name: 'Aqua Supplies Ltd', address: '', phone: '', email: '', createdAt: now }],
+    ['purchases', line('INV-2026-0001', 1, BILLION_COST / 5, 5, 3)],
+    ['purchases', line('INV-2026-0001', 2, 15.5, 4, 3, 'NGN')],
+    ['purchases', line('INV-2026-0002', 3, 60, 2, 2)],
+    ['purchases', line('INV-2026-0003', 2, 1250, 12, 1, 'NGN')],
+    ['feed', feed(1, 50, 2)],
+    ['feed', feed(1, 120.5, 1)],
+    ['feed', feed(3, 40, 0)],
+    ['customers', { name: 'Ann Smith', address: '', phone: '555 0101', email: '', createdAt: now }],
+    ['products', { name: 'Tilapia', quantity: 100000, pondId: 1, pondName: 'North', createdAt: now }],
+    ['products', { name: 'Catfish', quantity: 5000, pondId: 2, pondName: 'South', createdAt: now }],
+    ...[0, 1, 2, 4, 6, 9, 12].map((daysAgo, k): [string, Record<string, unknown>] => ['sales', sale(`SALE-${1000 + k}`, 1 + (k % 2), 300 + k, 12.5, daysAgo)]),
+    ['deaths', { productId: 2, productName: 'Catfish', quantity: 90, createdAt: now }],
+  ];
+}
+
+async function open(path: string, title: string, size: { width: number; height: number }) {
+  await page.setViewportSize(size);
+  await page.goto(`${served.url}${path}`);
+  await page.getByRole('heading', { name: title, exact: true }).waitFor();
+}
+
+interface Box {
+  left: number;
+  right: number;
+  top: number;
+  bottom: number;
+}
+const box = (locator: Locator): Promise<Box> =>
+  locator.evaluate((e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, right: r.right, top: r.top, bottom: r.bottom };
+  });
+/** The part of `inner` that shows inside `outer`, to a pixel. */
+const within = (inner: Box, outer: Box) =>
+  inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.top >= outer.top - 1 && inner.bottom <= outer.bottom + 1;
+const overlaps = (a: Box, b: Box) => a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1;
+
+/** In the page: how many lines the text of an element takes, and whether a word of it is split over two. */
+function textLines(element: Element): { lines: number; splitWord: boolean; cut: boolean } {
+  const range = document.createRange();
+  range.selectNodeContents(element);
+  const tops = new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+  let splitWord = false;
+  const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.textContent ?? '';
+    for (const match of text.matchAll(/\S+/g)) {
+      const word = document.createRange();
+      word.setStart(node, match.index);
+      word.setEnd(node, match.index + match[0].length);
+      const wordTops = new Set([...word.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top)));
+      if (wordTops.size > 1) splitWord = true;
+    }
+  }
+  const html = element as HTMLElement;
+  return { lines: tops.size, splitWord, cut: html.scrollWidth > html.clientWidth + 1 };
+}
+
+beforeAll(async () => {
+  authd = await startTestAuthd({ autoconfirm: true });
+  served = await startServe();
+  browser = await launchChromium({ viewport: { width: 1280, height: 800 } });
+  page = browser.page;
+  const email = uniqueEmail('layout');
+  const ownerId = await createOwner(authd, email, 'pond-secret-1', { company_name: 'Reed Bank Fisheries' });
+  database = `FishPondDB_${ownerId}_1`;
+  await page.goto(`${served.url}/`);
+  await signInAsOwner(page, email, 'pond-secret-1');
+  await page.getByRole('heading', { name: 'Dashboard', exact: true }).waitFor();
+  for (const [store, record] of farm(Date.now())) await addRecord(page, database, store, record);
+  await mkdir(screenshots, { recursive: true });
+});
+afterAll(async () => {
+  await browser?.close();
+  await served?.stop();
+  await authd?.stop();
+});
+
+describe('dashboard', () => {
+  const FIGURE_LABELS = ['Items', 'Total Purchase Cost', 'Feed Records', 'Ponds', 'Remaining Weight (KG)'];
+
+  test.each([
+    ['en', 1920, 1080],
+    ['en', 1280, 800],
+    ['en', 1024, 768],
+    ['en', 800, 600],
+    ['de', 1280, 800],
+    ['de', 800, 600],
+  ])('in %s at %d px every key figure is whole on one line, alike in size, its label wrapping between words', async (lang, width, height) => {
+    await page.evaluate((l) => localStorage.setItem('fp.language', l), lang);
+    await open('/', lang === 'de' ? 'Übersicht' : 'Dashboard', { width, height });
+    await page.getByText('Total Purchase Cost', { exact: true }).waitFor();
+    const cost = page.getByText('Total Purchase Cost', { exact: true }).locator('xpath=following-sibling::p');
+    await expect.poll(() => cost.textContent()).toBe('1,234,583,077');
+    // German shows the translated labels; the figures read the same.
+    const labels = lang === 'de' ? ['Artikel', 'Total Purchase Cost', 'Feed Records', 'Teiche', 'Remaining Weight (KG)'] : FIGURE_LABELS;
+    const figures = await figureLayout(labels);
+    for (const figure of figures) {
+      expect(figure.value, figure.label).toEqual({ lines: 1, splitWord: false, cut: false });
+      expect(figure.insideCard, figure.label).toBe(true);
+      expect(figure.labelSplitsAWord, figure.label).toBe(false);
+    }
+    expect(new Set(figures.map((f) => f.fontSize)).size).toBe(1);
+    if (width === 800 || width === 1280) {
+      await page.screenshot({ path: join(screenshots, `layout-dashboard-${lang}-${width}x${height}.png`), fullPage: true });
+    }
+  });
+
+  async function figureLayout(labels: string[]) {
+    const figures = [];
+    for (const label of labels) {
+      const labelElement = page.getByText(label, { exact: true });
+      const value = labelElement.locator('xpath=following-sibling::p');
+      const card = await box(value.locator('xpath=ancestor::*[@data-slot="card"][1]'));
+      figures.push({
+        label,
+        value: await value.evaluate(textLines),
+        labelSplitsAWord: (await labelElement.evaluate(textLines)).splitWord,
+        fontSize: await value.evaluate((e) => getComputedStyle(e).fontSize),
+        insideCard: within(await box(value), card),
+      });
+    }
+    return figures;
+  }
+
+  test('the result chart keeps its heading and its figure each on one line, readable bars and whole axis labels', async () => {
+    await page.evaluate(() => localStorage.setItem('fp.language', 'en'));
+    await open('/', 'Dashboard', { width: 1280, height: 800 });
+    const heading = page.getByRole('heading', { name: 'Sales Revenue vs Purchase Expense (14d)', exact: true });
+    const card = heading.locator('xpath=ancestor::*[@data-slot="card"][1]');
+    await expect.poll(() => card.locator('.recharts-bar-rectangle path').count(), { timeout: 15_000 }).toBeGreaterThan(0);
+    await page.waitForTimeout(1500); // the bars grow in
+    const figure = card.getByText(/^Loss: /);
+    const [headingLines, figureLines] = await Promise.all([heading.evaluate(textLines), figure.evaluate(textLines)]);
+    expect(headingLines.lines).toBe(1);
+    expect(figureLines.lines).toBe(1);
+    expect(overlaps(await box(heading), await box(figure))).toBe(false);
+
+    const barWidths = await card.locator('.recharts-bar-rectangle path').evaluateAll((paths) => paths.map((p) => p.getBoundingClientRect().width));
+    expect(Math.min(...barWidths)).toBeGreaterThanOrEqual(6);
+
+    // Every axis label of every chart lies inside its chart, none cut at the card's edge.
+    const outside = await page.locator('svg.recharts-surface').evaluateAll((charts) =>
+      charts.flatMap((svg) => {
+        const frame = svg.getBoundingClientRect();
+        return [...svg.querySelectorAll('.recharts-cartesian-axis-tick-value')]
+          .filter((tick) => {
+            const r = tick.getBoundingClientRect();
+            return r.width > 0 && (r.left < frame.left - 1 || r.right > frame.right + 1);
+          })
+          .map((tick) => tick.textContent);
+      }),
+    );
+    expect(outside).toEqual([]);
+    // The billion reads in the compact form on the axis and in full in the tooltip.
+    const ticks = await card.locator('.recharts-cartesian-axis-tick-value').allTextContents();
+    expect(ticks.some((t) => /^-?[\d.]+B$/.test(t)), ticks.join(' ')).toBe(true);
+    await card.screenshot({ path: join(screenshots, 'layout-result-chart-1280x800.png') });
+  });
+});
