@@ -201,3 +201,26 @@ describe('dashboard', () => {
     await card.screenshot({ path: join(screenshots, 'layout-result-chart-1280x800.png') });
   });
 });
+
+describe('notifications', () => {
+  test('appear at the top right below the header and the page header, in the program’s face', async () => {
+    for (const size of [{ width: 1280, height: 800 }, { width: 800, height: 600 }]) {
+      await open('/register/items', 'Register Items', size);
+      await page.getByRole('button', { name: 'New Item' }).click();
+      await page.getByLabel('Item Name').fill(`Probe ${size.width}`);
+      await page.getByLabel('Weight').fill('5');
+      await page.getByRole('dialog').getByRole('button', { name: 'Save', exact: true }).click();
+      const toast = page.locator('[data-sonner-toast]').filter({ hasText: 'Item registered' }).first();
+      await toast.waitFor();
+      await page.waitForTimeout(500); // the notice slides in
+      const notice = await box(toast);
+      expect(notice.top).toBeGreaterThanOrEqual((await box(page.locator('header'))).bottom);
+      expect(overlaps(notice, await box(page.getByRole('button', { name: 'New Item' })))).toBe(false);
+      expect(overlaps(notice, await box(page.getByText('This software works in offline mode')))).toBe(false);
+      expect(notice.right).toBeGreaterThan(size.width - 40);
+      const [toastFont, bodyFont] = await toast.evaluate((e) => [getComputedStyle(e).fontFamily, getComputedStyle(document.body).fontFamily]);
+      expect(toastFont).toBe(bodyFont);
+      if (size.width === 800) await page.screenshot({ path: join(screenshots, 'layout-notice-800x600.png') });
+    }
+  });
+});

@@ -1,5 +1,6 @@
 import * as React from 'react';
 import { useLanguage } from '@/i18n/LanguageProvider';
+import { NOTICE_FLOOR } from './sonner';
 
 export interface PageHeaderProps {
   title: string;
@@ -14,7 +15,7 @@ export interface PageHeaderProps {
 export function PageHeader({ title, description, action }: PageHeaderProps) {
   const { t } = useLanguage();
   return (
-    <div className="flex flex-wrap items-center justify-between gap-3 border-b bg-card px-4 py-4 sm:px-6">
+    <div {...NOTICE_FLOOR} className="flex flex-wrap items-center justify-between gap-3 border-b bg-card px-4 py-4 lg:px-6">
       <div className="min-w-0">
         <h1 className="text-2xl font-bold tracking-tight">
           <bdi>{t(title)}</bdi>

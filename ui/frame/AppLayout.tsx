@@ -6,6 +6,7 @@ import { copyStatusText } from '@/data/cloud-sync';
 import { getStaffSession, signOutStaff, type StaffSession } from '@/accounts/staff';
 import { Button } from '@/components/button';
 import { SidebarInset, SidebarProvider, SidebarTrigger } from '@/components/sidebar';
+import { NOTICE_FLOOR } from '@/components/sonner';
 import { Tooltip, TooltipContent, TooltipTrigger } from '@/components/tooltip';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
 import { useLiveValue } from '@/data/live';
@@ -35,7 +36,7 @@ function LayoutFrame() {
       <AppSidebar isStaff={staff !== null} />
       <SidebarInset className="bg-app-gradient min-h-svh">
         {staff ? <StaffBanner session={staff} /> : null}
-        <header className="sticky top-0 z-20 flex h-14 shrink-0 items-center gap-2 border-b bg-card px-3 shadow-sm sm:px-4">
+        <header {...NOTICE_FLOOR} className="sticky top-0 z-20 flex h-14 shrink-0 items-center gap-2 border-b bg-card px-3 shadow-sm sm:px-4">
           <SidebarTrigger className="-ms-1" />
           <div aria-hidden className="mx-1 h-5 w-px bg-border" />
           <HeaderTitle />
