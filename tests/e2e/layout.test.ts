@@ -224,3 +224,85 @@ describe('notifications', () => {
     }
   });
 });
+
+describe('at 800×600 beside the open sidebar', () => {
+  const small = { width: 800, height: 600 };
+
+  /** Each named column's heading and first cell, and the row's actions, show inside the card and clear of the pinned actions. */
+  async function expectReachable(columns: string[], actions: string[]) {
+    const table = page.getByRole('table').first();
+    const card = await box(table.locator('xpath=ancestor::*[@data-slot="card"][1]'));
+    const headings = await table.locator('thead th').allTextContents();
+    const pinned = table.locator('thead th.sticky.end-0');
+    const pinnedBox = (await pinned.count()) > 0 ? await box(pinned) : null;
+    const firstRow = table.locator('tbody tr[aria-rowindex]').first();
+    for (const column of columns) {
+      const index = headings.indexOf(column);
+      expect(index, column).toBeGreaterThanOrEqual(0);
+      for (const cell of [table.locator('thead th').nth(index), firstRow.locator('td').nth(index)]) {
+        const b = await box(cell);
+        expect(within(b, card), column).toBe(true);
+        if (pinnedBox) expect(b.right, column).toBeLessThanOrEqual(pinnedBox.left + 1);
+        expect(await cell.evaluate((e) => e.scrollWidth <= e.clientWidth + 1), column).toBe(true);
+      }
+    }
+    for (const action of actions) expect(within(await box(firstRow.getByRole('button', { name: action })), card), action).toBe(true);
+  }
+
+  test.each([
+    ['/register/products', 'Register Product', ['Total', 'Sold', 'Dead', 'Remaining'], ['+ Dead', 'Edit', 'Delete']],
+    ['/feed', 'Feed Allocation', ['Qty Used', 'Used', 'Qty Remaining', 'Remaining'], ['Edit', 'Delete']],
+  ])('%s shows its figures and row actions without scrolling sideways', async (path, title, columns, actions) => {
+    await open(path, title, small);
+    await page.locator('tbody tr[aria-rowindex]').first().waitFor();
+    await expectReachable(columns, actions);
+    await page.screenshot({ path: join(screenshots, `layout${path.replaceAll('/', '-')}-800x600.png`) });
+  });
+
+  test('the items register keeps the Grand Total label and its sums in view with the pinned names', async () => {
+    await open('/register/items', 'Register Items', small);
+    const total = page.getByTestId('grand-total');
+    await total.waitFor();
+    const card = await box(page.getByRole('table').locator('xpath=ancestor::*[@data-slot="card"][1]'));
+    const label = page.getByText('Grand Total', { exact: true });
+    for (const scroll of [0, 10_000]) {
+      await page.getByRole('table').evaluate((t, x) => t.parentElement!.scrollTo({ left: x }), scroll);
+      await page.waitForTimeout(100);
+      expect(within(await box(label), card), `label at ${scroll}`).toBe(true);
+      expect(within(await box(total), card), `sums at ${scroll}`).toBe(true);
+      expect(within(await box(page.getByRole('row').filter({ hasText: 'Lime' }).getByRole('cell').first()), card)).toBe(true);
+      expect(within(await box(page.getByRole('row').filter({ hasText: 'Lime' }).getByRole('button', { name: 'Edit' })), card)).toBe(true);
+    }
+    expect(await total.textContent()).toContain('$1,234,568,015');
+    await page.screenshot({ path: join(screenshots, 'layout-items-800x600.png') });
+  });
+
+  test('the report screen keeps its tabs on one line and its column headings whole', async () => {
+    await open('/report', 'Report', small);
+    const tabs = page.getByRole('tab');
+    // One row: every tab shares a band of height with every other.
+    const spans = await tabs.evaluateAll((all) => all.map((t) => t.getBoundingClientRect()).map((r) => ({ top: r.top, bottom: r.bottom })));
+    expect(Math.max(...spans.map((s) => s.top))).toBeLessThan(Math.min(...spans.map((s) => s.bottom)));
+    const list = await box(page.getByRole('tablist'));
+    for (const tab of await tabs.all()) {
+      expect(within(await box(tab), list)).toBe(true);
+      expect((await tab.evaluate(textLines)).splitWord).toBe(false);
+    }
+    const scroller = await box(page.getByRole('table').locator('xpath=..'));
+    for (const heading of await page.locator('thead th').all()) {
+      expect(within(await box(heading), scroller), (await heading.textContent()) ?? '').toBe(true);
+      expect((await heading.evaluate(textLines)).splitWord).toBe(false);
+    }
+    await page.screenshot({ path: join(screenshots, 'layout-report-800x600.png') });
+  });
+
+  test('the settings tabs show every label whole', async () => {
+    await open('/settings', 'Settings', small);
+    const row = await box(page.getByTestId('settings-tab-row'));
+    for (const tab of await page.getByRole('tab').all()) {
+      expect(within(await box(tab), row), (await tab.textContent()) ?? '').toBe(true);
+      expect(await tab.evaluate(textLines), (await tab.textContent()) ?? '').toMatchObject({ splitWord: false, cut: false });
+    }
+    await page.screenshot({ path: join(screenshots, 'layout-settings-800x600.png') });
+  });
+});

@@ -361,20 +361,20 @@ describe('settings screen', () => {
     await heading('Settings').waitFor();
   });
 
-  test('in an 800 px window the tab row scrolls sideways to the last tab', async () => {
+  test('in an 800 px window every tab fits the row beside the sidebar, without scrolling sideways', async () => {
     await page.setViewportSize({ width: 800, height: 600 });
     try {
       await openSettings();
       await page.getByText(email, { exact: true }).waitFor();
       const row = page.getByTestId('settings-tab-row');
       const [scrollWidth, clientWidth] = await row.evaluate((el) => [el.scrollWidth, el.clientWidth]);
-      expect(scrollWidth).toBeGreaterThan(clientWidth);
-      // The page itself does not scroll sideways: only the row does.
+      expect(scrollWidth).toBeLessThanOrEqual(clientWidth);
+      // Nor does the page itself.
       expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(800);
       if (shots) await page.screenshot({ path: join(shots, 'settings-profile-800.png') });
       await tab('Local Backup').click();
       expect(await tab('Local Backup').getAttribute('aria-selected')).toBe('true');
-      expect(await row.evaluate((el) => el.scrollLeft)).toBeGreaterThan(0);
+      expect(await row.evaluate((el) => el.scrollLeft)).toBe(0);
       if (shots) {
         await tab('Branches').click();
         await page.getByRole('list', { name: 'Branches' }).waitFor();

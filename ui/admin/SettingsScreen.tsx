@@ -6,7 +6,7 @@ import * as React from 'react';
 import { signOutOwner } from '@/accounts/owner';
 import { Button } from '@/components/button';
 import { PageHeader } from '@/components/page-header';
-import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
+import { FITTED_TABS, Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
 import { useLanguage } from '@/i18n/LanguageProvider';
 import { BackupTab } from './BackupTab';
 import { BranchesTab } from './BranchesTab';
@@ -29,13 +29,13 @@ export function SettingsScreen() {
   return (
     <div className="flex flex-1 flex-col">
       <PageHeader title="Settings" description="Company details, branches and language." action={<SignOutButton />} />
-      <div className="w-full max-w-5xl p-4 sm:p-6">
+      <div className="w-full max-w-5xl p-4 lg:p-6">
         <Tabs defaultValue="company" className="gap-4">
-          {/* The row keeps its natural width and scrolls sideways inside a narrow window. */}
+          {/* In a narrow window the labels wrap between words; the row scrolls sideways only when even that does not fit. */}
           <div data-testid="settings-tab-row" className="max-w-full overflow-x-auto pb-1">
-            <TabsList className="w-max">
+            <TabsList className={FITTED_TABS.list}>
               {TABS.map((tab) => (
-                <TabsTrigger key={tab.value} value={tab.value} className="flex-none px-3">
+                <TabsTrigger key={tab.value} value={tab.value} className={FITTED_TABS.trigger}>
                   <bdi>{tab.translated ? t(tab.text) : tab.text}</bdi>
                 </TabsTrigger>
               ))}

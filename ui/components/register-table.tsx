@@ -20,11 +20,28 @@ export interface RegisterColumn<R> {
   className?: string;
   /** Classes of the cells only, e.g. weight or colour of the figures. */
   cellClassName?: string;
-  /** Kept in view at the end of a table wider than its card (the row actions). */
-  pinned?: boolean;
+  /** Kept in view when the table is wider than its card: at the start (the first column) or the end (the row actions). */
+  pinned?: 'start' | 'end';
+  /** In a narrow card the cells may take two lines, broken between words (names, dates); figures never wrap. */
+  wrap?: boolean;
 }
 
-const PINNED = 'sticky end-0 z-[1] bg-card shadow-[-8px_0_8px_-8px_rgb(0_0_0/0.15)]';
+const PINNED = {
+  start: 'sticky start-0 z-[1] bg-card shadow-[8px_0_8px_-8px_rgb(0_0_0/0.15)]',
+  end: 'sticky end-0 z-[1] bg-card shadow-[-8px_0_8px_-8px_rgb(0_0_0/0.15)]',
+} as const;
+
+/**
+ * A narrow card (the window at 800 px with the sidebar open) gets smaller type and padding, so a
+ * register's figures and row actions fit beside each other before anything scrolls sideways. The
+ * card carrying the table is the `@container` these sizes answer to.
+ */
+export const NARROW_TABLE = '@max-2xl:text-[13px] @max-2xl:leading-tight';
+export const CELL_PADDING = 'px-3 @max-2xl:px-1.5';
+/** Column headings wrap between words rather than widen their column. */
+export const HEADING_WRAP = 'whitespace-normal leading-tight @max-2xl:text-xs';
+/** Two lines at most, so a row keeps its fixed height. */
+const WRAPPED = '@max-2xl:line-clamp-2 @max-2xl:min-w-14 @max-2xl:whitespace-normal';
 
 export interface RegisterTableProps<R> {
   /** Accessible name of the table. */
@@ -37,10 +54,32 @@ export interface RegisterTableProps<R> {
   emptyText: string;
   /** True until the rows (and what their cells show) were read once: the card stays blank rather than flash the empty text or wrong figures. */
   loading?: boolean;
-  /** Rows of a table footer, drawn after the last row. */
-  footer?: React.ReactNode;
+  /** Rows of a table footer, drawn after the last row; told whether the table scrolls sideways. */
+  footer?: React.ReactNode | ((layout: TableLayout) => React.ReactNode);
   /** Tone of a row, e.g. a group tint. */
   rowClassName?: (row: R) => string | undefined;
+}
+
+export interface TableLayout {
+  /** The table is wider than its card and scrolls sideways. */
+  overflows: boolean;
+}
+
+/** Whether the table is wider than the box it scrolls in, followed as either changes size. */
+function useOverflow(table: React.RefObject<HTMLTableElement | null>, active: boolean): boolean {
+  const [overflows, setOverflows] = React.useState(false);
+  React.useLayoutEffect(() => {
+    const element = table.current;
+    const box = element?.parentElement;
+    if (!element || !box || typeof ResizeObserver === 'undefined') return;
+    const measure = () => setOverflows(element.offsetWidth > box.clientWidth + 1);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    observer.observe(box);
+    return () => observer.disconnect();
+  }, [table, active]);
+  return overflows;
 }
 
 /**
@@ -52,7 +91,9 @@ const rowHeight = () => ROW_HEIGHT;
 
 export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: EmptyIcon, emptyText, loading, footer, rowClassName }: RegisterTableProps<R>) {
   const bodyRef = React.useRef<HTMLTableSectionElement>(null);
+  const tableRef = React.useRef<HTMLTableElement>(null);
   const [scrollMargin, setScrollMargin] = React.useState(0);
+  const overflows = useOverflow(tableRef, !loading && rows.length > 0);
 
   // Where the rows begin on the page; what sits above them (headers, filters) may change height.
   React.useLayoutEffect(() => {
@@ -92,12 +133,15 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
   const padBottom = last ? virtualizer.getTotalSize() - (last.end - scrollMargin) : 0;
 
   return (
-    <Card className="gap-0 overflow-hidden py-0">
-      <Table aria-label={label} aria-rowcount={rows.length + 1}>
+    <Card className="@container gap-0 overflow-hidden py-0">
+      <Table ref={tableRef} aria-label={label} aria-rowcount={rows.length + 1} className={NARROW_TABLE}>
         <TableHeader className="bg-muted">
           <TableRow className="hover:bg-transparent">
             {columns.map((column) => (
-              <TableHead key={column.key} className={cn('px-3', column.className, column.pinned && PINNED, column.pinned && 'bg-muted')}>
+              <TableHead
+                key={column.key}
+                className={cn(CELL_PADDING, HEADING_WRAP, column.className, column.pinned && PINNED[column.pinned], column.pinned && 'bg-muted')}
+              >
                 {column.header}
               </TableHead>
             ))}
@@ -115,8 +159,11 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
                 className={rowClassName?.(row)}
               >
                 {columns.map((column) => (
-                  <TableCell key={column.key} className={cn('px-3', column.className, column.cellClassName, column.pinned && PINNED)}>
-                    {column.cell(row)}
+                  <TableCell
+                    key={column.key}
+                    className={cn(CELL_PADDING, column.className, column.cellClassName, column.pinned && PINNED[column.pinned])}
+                  >
+                    {column.wrap ? <div className={WRAPPED}>{column.cell(row)}</div> : column.cell(row)}
                   </TableCell>
                 ))}
               </TableRow>
@@ -124,7 +171,7 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
           })}
           {padBottom > 0 ? <tr aria-hidden style={{ height: padBottom }} /> : null}
         </TableBody>
-        {footer}
+        {typeof footer === 'function' ? footer({ overflows }) : footer}
       </Table>
     </Card>
   );
@@ -142,10 +189,10 @@ export function RowActions({ onEdit, onDelete, children }: RowActionsProps) {
   return (
     <div className="flex items-center justify-end gap-1">
       {children}
-      <Button variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" onClick={onEdit}>
+      <Button variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className="@max-2xl:size-7" onClick={onEdit}>
         <PencilIcon aria-hidden />
       </Button>
-      <Button variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className="text-destructive hover:text-destructive" onClick={onDelete}>
+      <Button variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className="text-destructive hover:text-destructive @max-2xl:size-7" onClick={onDelete}>
         <Trash2Icon aria-hidden />
       </Button>
     </div>

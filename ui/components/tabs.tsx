@@ -32,3 +32,12 @@ export function TabsTrigger({ className, ...props }: React.ComponentProps<typeof
 export function TabsContent({ className, ...props }: React.ComponentProps<typeof TabsPrimitive.Content>) {
   return <TabsPrimitive.Content data-slot="tabs-content" className={cn('flex-1 outline-none', className)} {...props} />;
 }
+
+/**
+ * A row of tabs that stays on one line: at its natural width while it fits, else as wide as its box,
+ * each label wrapping between its words. Only labels that cannot fit even so leave the row to scroll.
+ */
+export const FITTED_TABS = {
+  list: 'h-auto w-max max-w-full min-w-min',
+  trigger: 'h-auto min-h-8 flex-auto whitespace-normal leading-tight text-center',
+} as const;

@@ -78,8 +78,8 @@ export function FeedScreen() {
       return <span className={cn(c.danger && 'font-bold text-destructive')} data-danger={c.danger || undefined}>{text}</span>;
     };
     return [
-      { key: 'date', header: 'Date', cell: (i) => mediumDate(figures.rows[i].createdAt) },
-      { key: 'product', header: 'Product', cell: (i) => <span className="font-medium">{figures.rows[i].itemName ?? '—'}</span> },
+      { key: 'date', header: 'Date', wrap: true, cell: (i) => mediumDate(figures.rows[i].createdAt) },
+      { key: 'product', header: 'Product', wrap: true, cell: (i) => <span className="font-medium">{figures.rows[i].itemName ?? '—'}</span> },
       { key: 'pond', header: 'Pond', cell: (i) => figures.rows[i].pondName || '—' },
       { key: 'qtyUsed', header: 'Qty Used', className: 'text-end', cell: (i) => cells(i).qtyUsed },
       { key: 'used', header: 'Used', className: 'text-end', cell: (i) => cells(i).used },
@@ -89,6 +89,7 @@ export function FeedScreen() {
         key: 'actions',
         header: 'Actions',
         className: 'text-end',
+        pinned: 'end',
         cell: (i) => <RowActions onEdit={() => startEdit(figures.rows[i])} onDelete={() => setDeleting(figures.rows[i])} />,
       },
     ];
@@ -107,7 +108,7 @@ export function FeedScreen() {
           </Button>
         }
       />
-      <div className="flex flex-col gap-4 p-4 sm:p-6">
+      <div className="flex flex-col gap-4 p-4 lg:p-6">
         <RegisterTable
           label="Feed allocations"
           columns={columns}

@@ -107,7 +107,7 @@ export function PurchaseScreen() {
           </Button>
         }
       />
-      <div className="flex flex-col gap-4 p-4 sm:p-6">
+      <div className="flex flex-col gap-4 p-4 lg:p-6">
         <div className="flex flex-wrap items-center gap-2">
           <div className="relative w-full max-w-xs">
             <SearchIcon aria-hidden className="pointer-events-none absolute start-2.5 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />

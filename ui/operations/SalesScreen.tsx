@@ -110,7 +110,7 @@ export function SalesScreen() {
           </Button>
         }
       />
-      <div className="flex flex-col gap-4 p-4 sm:p-6">
+      <div className="flex flex-col gap-4 p-4 lg:p-6">
         <GroupedTable
           label="Sales"
           groups={groups}

@@ -1,6 +1,7 @@
 import { PackageIcon } from 'lucide-react';
 import * as React from 'react';
-import type { RegisterColumn } from '@/components/register-table';
+import { CELL_PADDING, type RegisterColumn, type TableLayout } from '@/components/register-table';
+import { cn } from '@/components/utils';
 import { TextField, PickField } from '@/components/form-fields';
 import { TableCell, TableFooter, TableRow } from '@/components/table';
 import { moneyText } from '@/data/money';
@@ -38,7 +39,18 @@ export function ItemsScreen() {
   const columns = React.useMemo<RegisterColumn<Item>[]>(() => {
     const texts = (item: Item) => itemFigureTexts(item, figures.totals.get(item.id), figures.stocks.get(item.id));
     return [
-      { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (item) => item.name },
+      {
+        key: 'name',
+        header: 'Name',
+        cellClassName: 'font-medium',
+        pinned: 'start',
+        // Pinned in a narrow card, so a long name gives way to the figures beside it.
+        cell: (item) => (
+          <div className="truncate @max-2xl:max-w-32" title={item.name}>
+            {item.name}
+          </div>
+        ),
+      },
       { key: 'weight', header: 'Weight', cell: (item) => plainFigure(item.weight) },
       { key: 'unit', header: 'Unit', cell: (item) => item.unit },
       { key: 'quantity', header: 'Quantity', cellClassName: 'text-muted-foreground', cell: (item) => texts(item).quantity },
@@ -49,21 +61,39 @@ export function ItemsScreen() {
     ];
   }, [figures]);
 
-  const footer =
-    totals.length > 0 ? (
+  const sums = (
+    <div data-testid="grand-total">
+      {totals.map((total) => (
+        <div key={total.currency}>{moneyText(total.currency, total.sum)}</div>
+      ))}
+    </div>
+  );
+  // Beside the columns they total while the table fits its card; when it scrolls sideways, the
+  // label and the sums stay together at the start, in view with the pinned names.
+  const footer = (layout: TableLayout) =>
+    totals.length === 0 ? null : (
       <TableFooter>
         <TableRow className="hover:bg-transparent">
-          <TableCell colSpan={7} className="px-3 text-end font-bold">
-            Grand Total
-          </TableCell>
-          <TableCell colSpan={2} className="px-3 font-bold" data-testid="grand-total">
-            {totals.map((total) => (
-              <div key={total.currency}>{moneyText(total.currency, total.sum)}</div>
-            ))}
-          </TableCell>
+          {layout.overflows ? (
+            <TableCell colSpan={9} className="p-0 font-bold">
+              <div className="sticky start-0 flex w-fit items-start gap-4 px-3 py-2">
+                <span>Grand Total</span>
+                {sums}
+              </div>
+            </TableCell>
+          ) : (
+            <>
+              <TableCell colSpan={7} className={cn(CELL_PADDING, 'text-end font-bold')}>
+                Grand Total
+              </TableCell>
+              <TableCell colSpan={2} className={cn(CELL_PADDING, 'font-bold')}>
+                {sums}
+              </TableCell>
+            </>
+          )}
         </TableRow>
       </TableFooter>
-    ) : null;
+    );
 
   return (
     <RegisterScreen<'items', ItemForm>

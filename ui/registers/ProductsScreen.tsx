@@ -72,8 +72,8 @@ export function ProductsScreen() {
   const columns = React.useMemo<RegisterColumn<Product>[]>(() => {
     const stock = (product: Product) => stocks.get(product.id) ?? { total: 0, sold: 0, dead: 0, remaining: 0 };
     return [
-      { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', cell: (product) => product.name },
-      { key: 'pond', header: 'Pond', cell: (product) => product.pondName || '—' },
+      { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', wrap: true, cell: (product) => product.name },
+      { key: 'pond', header: 'Pond', wrap: true, cell: (product) => product.pondName || '—' },
       { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0) },
       { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold) },
       { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead) },
@@ -98,10 +98,10 @@ export function ProductsScreen() {
   const rowActions = React.useCallback(
     (product: Product) => (
       <>
-        <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => death.openEdit(product.id, { product, number: '' })}>
+        <Button variant="outline" size="sm" className="h-7 px-2 text-xs @max-2xl:px-1.5" onClick={() => death.openEdit(product.id, { product, number: '' })}>
           + Dead
         </Button>
-        <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => setSampled(product)}>
+        <Button variant="outline" size="sm" className="h-7 px-2 text-xs @max-2xl:px-1.5" onClick={() => setSampled(product)}>
           Sample
         </Button>
       </>

@@ -9,7 +9,7 @@ import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
-import { RegisterTable, RowActions, type RegisterColumn } from '@/components/register-table';
+import { RegisterTable, RowActions, type RegisterColumn, type TableLayout } from '@/components/register-table';
 import type { NewRecord, StoreRecords } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period-filter';
@@ -50,7 +50,7 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
   /** The columns before "Actions". */
   columns: readonly RegisterColumn<StoreRecords[S]>[];
   periodFilter?: boolean;
-  footer?: React.ReactNode;
+  footer?: React.ReactNode | ((layout: TableLayout) => React.ReactNode);
   /** Buttons of a row before Edit and Delete. */
   rowActions?: (record: StoreRecords[S]) => React.ReactNode;
   /** Shown between the header and the table. */
@@ -98,7 +98,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         key: 'actions',
         header: 'Actions',
         className: 'text-end',
-        pinned: true,
+        pinned: 'end',
         cell: (record) => (
           <RowActions onEdit={() => startEdit(record)} onDelete={() => setDeleting(record)}>
             {rowActions?.(record)}
@@ -122,7 +122,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
           </Button>
         }
       />
-      <div className="flex flex-col gap-4 p-4 sm:p-6">
+      <div className="flex flex-col gap-4 p-4 lg:p-6">
         {aboveTable}
         {periodFilter ? (
           <div>

@@ -6,6 +6,7 @@ import * as React from 'react';
 import { DownloadIcon } from 'lucide-react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button } from '@/components/button';
+import { CELL_PADDING, HEADING_WRAP, NARROW_TABLE } from '@/components/register-table';
 import { TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
 
@@ -56,14 +57,14 @@ export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, cell
   };
 
   return (
-    <div data-slot="card" className="flex flex-col overflow-hidden rounded-xl border bg-card text-card-foreground shadow-sm">
+    <div data-slot="card" className="@container flex flex-col overflow-hidden rounded-xl border bg-card text-card-foreground shadow-sm">
       <div className="flex flex-wrap items-start gap-4 border-b p-4">{filters}</div>
       <div ref={scroller} className="max-h-[60vh] min-h-24 overflow-auto">
-        <table className="w-full caption-bottom text-sm">
+        <table className={cn('w-full caption-bottom text-sm', NARROW_TABLE)}>
           <TableHeader className="sticky top-0 z-10 bg-card shadow-[inset_0_-1px_0_var(--color-border)]">
             <TableRow className="hover:bg-transparent">
               {columns.map((column) => (
-                <TableHead key={column.header} className={cn('px-3', column.className)}>
+                <TableHead key={column.header} className={cn(CELL_PADDING, HEADING_WRAP, column.className)}>
                   {column.header}
                 </TableHead>
               ))}
@@ -76,7 +77,12 @@ export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, cell
               return (
                 <TableRow key={item.key} data-index={item.index} ref={virtualizer.measureElement}>
                   {cells(row).map((text, column) => (
-                    <TableCell key={column} className={cn('px-3', columns[column].className, cellClass?.(row, column))} title={cellTitle?.(row, column)}>
+                    // Rows are measured, so in a narrow card a cell may break between its words.
+                    <TableCell
+                      key={column}
+                      className={cn(CELL_PADDING, '@max-2xl:whitespace-normal', columns[column].className, cellClass?.(row, column))}
+                      title={cellTitle?.(row, column)}
+                    >
                       {text}
                     </TableCell>
                   ))}
@@ -105,7 +111,7 @@ export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, cell
 /** A footer cell; `span` columns wide. */
 export function FooterCell({ span, className, children }: { span?: number; className?: string; children?: React.ReactNode }) {
   return (
-    <TableCell colSpan={span} className={cn('px-3 align-top', className)}>
+    <TableCell colSpan={span} className={cn(CELL_PADDING, 'align-top', className)}>
       {children}
     </TableCell>
   );

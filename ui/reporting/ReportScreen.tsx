@@ -3,7 +3,7 @@
 
 import * as React from 'react';
 import { PageHeader } from '@/components/page-header';
-import { Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
+import { FITTED_TABS, Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
 import { EconomicsReport } from './EconomicsReport';
 import { FeedAllocationReport, FishInventoryReport, InventoryReport, PondReport, PurchaseReport, SalesReport } from './ReportViews';
 
@@ -25,10 +25,10 @@ export function ReportScreen() {
   return (
     <div className="flex min-w-0 flex-1 flex-col">
       <PageHeader title="Report" description="Filter, total, and export your records as PDF." />
-      <Tabs value={tab} onValueChange={(value) => setTab(value as ReportTab)} className="gap-4 p-4 sm:p-6">
-        <TabsList className="h-auto flex-wrap justify-start">
+      <Tabs value={tab} onValueChange={(value) => setTab(value as ReportTab)} className="gap-4 p-4 lg:p-6">
+        <TabsList className={FITTED_TABS.list}>
           {TABS.map((entry) => (
-            <TabsTrigger key={entry.key} value={entry.key} className="h-8 flex-none">
+            <TabsTrigger key={entry.key} value={entry.key} className={FITTED_TABS.trigger}>
               {entry.label}
             </TabsTrigger>
           ))}
