@@ -306,3 +306,29 @@ describe('at 800×600 beside the open sidebar', () => {
     await page.screenshot({ path: join(screenshots, 'layout-settings-800x600.png') });
   });
 });
+
+describe('invoice groups', () => {
+  test.each([
+    ['/purchase', 'Purchase'],
+    ['/sales', 'Sales'],
+  ])('on %s a hovered header row or line keeps a darker shade of its group tint', async (path, title) => {
+    await open(path, title, { width: 1280, height: 800 });
+    const group = await page.locator('tr[data-group]').first().getAttribute('data-group');
+    const rows = [page.locator(`tr[data-group="${group}"]`), page.locator(`tr[data-group-line="${group}"]`).first()];
+    const colours = [];
+    for (const row of rows) {
+      await page.mouse.move(5, 5);
+      await page.waitForTimeout(300); // the colour transition
+      const tint = await row.evaluate((e) => getComputedStyle(e).backgroundColor);
+      await row.hover();
+      await page.waitForTimeout(300);
+      colours.push({ tint, hovered: await row.evaluate((e) => getComputedStyle(e).backgroundColor) });
+    }
+    const [header, line] = colours;
+    expect(header.tint).toBe(line.tint);
+    expect(header.hovered).not.toBe(header.tint);
+    expect(header.hovered).not.toBe('rgba(0, 0, 0, 0)');
+    // One shade for the whole group under the pointer, header and lines alike.
+    expect(line.hovered).toBe(header.hovered);
+  });
+});

@@ -139,7 +139,7 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
                   key={item.key}
                   data-group={groupKey(group)}
                   style={{ height: headerHeight }}
-                  className={cn(tone, 'hover:bg-inherit', dividers && g > 0 && 'border-t border-t-border')}
+                  className={cn(tone, dividers && g > 0 && 'border-t border-t-border')}
                 >
                   <TableCell colSpan={columns.length} className="px-0 py-2">
                     <div className="@container sticky start-0 px-3" style={visibleWidth ? { width: visibleWidth - 4 } : undefined}>
@@ -151,7 +151,7 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
             }
             if (at === 1) {
               return (
-                <TableRow key={item.key} style={{ height: HEADINGS_HEIGHT }} className={cn(tone, 'hover:bg-inherit')}>
+                <TableRow key={item.key} style={{ height: HEADINGS_HEIGHT }} className={tone}>
                   {columns.map((column) => (
                     <TableHead key={column.key} className={cn('h-auto px-3 py-1 text-xs text-muted-foreground', column.className)}>
                       {column.header}

@@ -53,6 +53,8 @@ interface DeathForm {
 
 const clearDeathForm = (): DeathForm => ({ product: null, number: '' });
 
+const EXTRA_ACTION = 'h-7 px-2 text-xs @max-2xl:h-5 @max-2xl:px-1.5 @max-2xl:text-[11px]';
+
 export function ProductsScreen() {
   const products = useStoreRows('products').rows;
   const ponds = useStoreRows('ponds').rows;
@@ -97,14 +99,15 @@ export function ProductsScreen() {
 
   const rowActions = React.useCallback(
     (product: Product) => (
-      <>
-        <Button variant="outline" size="sm" className="h-7 px-2 text-xs @max-2xl:px-1.5" onClick={() => death.openEdit(product.id, { product, number: '' })}>
+      // In a narrow card the two stack, so the figures beside the actions keep their room.
+      <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
+        <Button variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
           + Dead
         </Button>
-        <Button variant="outline" size="sm" className="h-7 px-2 text-xs @max-2xl:px-1.5" onClick={() => setSampled(product)}>
+        <Button variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
           Sample
         </Button>
-      </>
+      </div>
     ),
     // openEdit only sets state, so the first copy serves every row.
     [],
