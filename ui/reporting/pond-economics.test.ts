@@ -247,6 +247,33 @@ describe('pond economics', () => {
     if (feed !== undefined) expect(Math.round(value(row.feedToTarget) as number)).toBe(Math.round(feed === 0 ? 0 : 950 * 0.32 * (120 / 166)));
   });
 
+  it('gives the same figures when ids are not small whole numbers', () => {
+    const records = pond({
+      products: [tilapia, { ...tilapia, id: 2, name: 'Carp', pondId: 2, pondName: 'Pond 2' }],
+      purchases: [line(1, bagFeed, 20, 1), line(2, bagFeed, 30, 3), line(3, gramFeed, 600, 10, 'NGN')],
+      feed: [allocate(bagFeed, 10, day(10), 1, { purchaseId: 1 }), allocate(bagFeed, 10), allocate(gramFeed, 5000), allocate(gramFeed, 700, day(10), 2), allocate(lime, 3, day(11), 2)],
+      sales: [sale(1, 100, day(95), 4), sale(2, 10, day(95), 900, 'NGN')],
+      samplings: [sample(1, 40, 150, day(90)), sample(2, 40, 90, day(60)), sample(2, 40, 130, day(90))],
+    });
+    const big = <T extends number | undefined>(id: T): T => (id === undefined ? id : ((id + 2 ** 40 + 0.5) as T));
+    const remapped: EconomicsRecords = {
+      products: records.products.map((p) => ({ ...p, id: big(p.id), pondId: big(p.pondId) })),
+      items: records.items.map((i) => ({ ...i, id: big(i.id) })),
+      purchases: records.purchases.map((l) => ({ ...l, id: big(l.id), itemId: big(l.itemId) })),
+      feed: records.feed.map((a) => ({ ...a, itemId: big(a.itemId), purchaseId: big(a.purchaseId), pondId: big(a.pondId) })),
+      sales: records.sales.map((s) => ({ ...s, productId: big(s.productId) })),
+      deaths: records.deaths.map((d) => ({ ...d, productId: big(d.productId) })),
+      samplings: records.samplings.map((s) => ({ ...s, productId: big(s.productId) })),
+    };
+    const dense = rows(records);
+    const sparse = rows(remapped);
+    expect(sparse.map((r) => r.pondId)).toEqual(dense.map((r) => big(r.pondId ?? undefined)));
+    const figures = (r: EconomicsRow[]) => r.map(({ productId, pondId, ...rest }) => rest);
+    expect(figures(sparse)).toEqual(figures(dense));
+    expect(money(pondRow(dense, 2).feedCost)).toBe('No purchase price for Lime');
+    expect(money(pondRow(dense, 1).feedCost)).toEqual(['USD 19', 'NGN 3000']);
+  });
+
   it('recomputes only the written store and gives the same rows as from scratch', () => {
     const model = createEconomicsModel();
     const records = pond({ samplings: [sample(1, 40, 120, day(60)), sample(1, 40, 180, day(90))] });

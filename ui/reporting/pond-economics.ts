@@ -23,7 +23,6 @@
 // the target are then shown as ranges; the sold biomass uses the point weights.
 
 import type { Death, FeedAllocation, Item, Product, Purchase, Sale, Sampling } from '@/data/records';
-import { productStocks } from '@/data/stock';
 import { mediumDate } from '@/data/date-format';
 import { kgPerUnit, samplingKgPerFish } from '@/data/units';
 import { keepWhere } from './report-kit';
@@ -118,6 +117,10 @@ export interface FeedIndex {
   count: number;
   at: Float64Array;
   pond: Float64Array;
+  /** Index into `ponds`, -1 without a pond. */
+  pondSlot: Int32Array;
+  /** Pond ids in order of first appearance. */
+  ponds: readonly number[];
   kg: Float64Array;
   /** Index into `currencies`, -1 without a price. */
   currency: Int32Array;
@@ -130,6 +133,8 @@ export interface FeedIndex {
 }
 
 interface Facts {
+  /** The allocation's own item, unit and name the facts were worked out for. */
+  itemId: number | undefined;
   unit: string | undefined;
   name: string | undefined;
   factor: number;
@@ -159,39 +164,99 @@ class Interned {
   }
 }
 
+const DENSE_LIMIT = 1 << 22;
+
+/**
+ * Positions by record id. Ids are small whole numbers in practice and look up a typed array;
+ * anything else falls back to a Map, so a lookup in a long loop costs an array read, not a hash.
+ */
+class IdSlots {
+  private dense = new Int32Array(0);
+  private readonly other = new Map<number, number>();
+  get(id: number | undefined | null): number {
+    if (typeof id !== 'number') return -1;
+    if ((id | 0) === id && id >= 0 && id < DENSE_LIMIT) return id < this.dense.length ? this.dense[id] : -1;
+    return this.other.get(id) ?? -1;
+  }
+  /** Sets the slot of an id not yet seen (the first one wins, as with Map lookups that skip duplicates). */
+  setFirst(id: number | undefined | null, slot: number): void {
+    if (typeof id !== 'number') return;
+    if ((id | 0) === id && id >= 0 && id < DENSE_LIMIT) {
+      if (id >= this.dense.length) {
+        const grown = new Int32Array(Math.max(id + 1, this.dense.length * 2, 1024)).fill(-1);
+        grown.set(this.dense);
+        this.dense = grown;
+      }
+      if (this.dense[id] < 0) this.dense[id] = slot;
+    } else if (!this.other.has(id)) {
+      this.other.set(id, slot);
+    }
+  }
+  /** Sets the slot of an id, replacing an earlier one (as Map.set does). */
+  set(id: number | undefined | null, slot: number): void {
+    if (typeof id !== 'number') return;
+    if ((id | 0) === id && id >= 0 && id < DENSE_LIMIT) {
+      this.setFirst(id, slot);
+      this.dense[id] = slot;
+    } else {
+      this.other.set(id, slot);
+    }
+  }
+}
+
 /**
  * An item's average cost per unit of weight: its lines in the currency of its latest line, total
  * cost over total weight. Lines in other currencies are left out, never added in.
  */
-function itemPrices(purchases: readonly Purchase[]): Map<number, ItemPrice> {
-  const latest = new Map<number, { at: number; currency: string }>();
+function itemPrices(purchases: readonly Purchase[]): (itemId: number) => ItemPrice | undefined {
+  const slots = new IdSlots();
+  const latestAt: number[] = [];
+  const latestCurrency: string[] = [];
+  // Each line's item slot, so the second pass reads no id again.
+  const lineSlot = new Int32Array(purchases.length);
   for (let i = 0; i < purchases.length; i++) {
     const line = purchases[i];
     const at = num(line.createdAt);
-    const seen = latest.get(line.itemId);
-    if (seen === undefined || at >= seen.at) latest.set(line.itemId, { at, currency: line.currency });
+    let k = slots.get(line.itemId);
+    if (k < 0) {
+      k = latestAt.length;
+      slots.setFirst(line.itemId, k);
+      latestAt.push(at);
+      latestCurrency.push(line.currency);
+    } else if (at >= latestAt[k]) {
+      latestAt[k] = at;
+      latestCurrency[k] = line.currency;
+    }
+    lineSlot[i] = k;
   }
-  const sums = new Map<number, { cost: number; weight: number }>();
+  const cost = new Float64Array(latestAt.length);
+  const weight = new Float64Array(latestAt.length);
   for (let i = 0; i < purchases.length; i++) {
     const line = purchases[i];
-    if (latest.get(line.itemId)!.currency !== line.currency) continue;
-    let sum = sums.get(line.itemId);
-    if (sum === undefined) sums.set(line.itemId, (sum = { cost: 0, weight: 0 }));
-    sum.cost += num(line.sumCost);
-    sum.weight += num(line.sumWeight);
+    const k = lineSlot[i];
+    if (latestCurrency[k] !== line.currency) continue;
+    cost[k] += num(line.sumCost);
+    weight[k] += num(line.sumWeight);
   }
-  const prices = new Map<number, ItemPrice>();
-  for (const [itemId, sum] of sums) {
-    if (sum.weight > 0) prices.set(itemId, { currency: latest.get(itemId)!.currency, perWeight: sum.cost / sum.weight });
-  }
-  return prices;
+  return (itemId) => {
+    const k = slots.get(itemId);
+    return k >= 0 && weight[k] > 0 ? { currency: latestCurrency[k], perWeight: cost[k] / weight[k] } : undefined;
+  };
 }
 
 export function indexFeed(items: readonly Item[], purchases: readonly Purchase[], feed: readonly FeedAllocation[]): FeedIndex {
-  const itemById = new Map<number, Item>();
-  for (const item of items) itemById.set(item.id, item);
-  const lineById = new Map<number, Purchase>();
-  for (const line of purchases) lineById.set(line.id, line);
+  const itemSlots = new IdSlots();
+  for (let i = 0; i < items.length; i++) itemSlots.set(items[i].id, i);
+  // Purchase lines are looked up only for the allocations that name one, and made an index of then.
+  let lineSlots: IdSlots | null = null;
+  const lineOf = (id: number): Purchase | undefined => {
+    if (lineSlots === null) {
+      lineSlots = new IdSlots();
+      for (let i = 0; i < purchases.length; i++) lineSlots.set(purchases[i].id, i);
+    }
+    const k = lineSlots.get(id);
+    return k < 0 ? undefined : purchases[k];
+  };
   const prices = itemPrices(purchases);
   const currencies = new Interned();
   const reasons = new Interned();
@@ -200,6 +265,8 @@ export function indexFeed(items: readonly Item[], purchases: readonly Purchase[]
     count: n,
     at: new Float64Array(n),
     pond: new Float64Array(n),
+    pondSlot: new Int32Array(n),
+    ponds: [],
     kg: new Float64Array(n),
     currency: new Int32Array(n),
     cost: new Float64Array(n),
@@ -212,7 +279,8 @@ export function indexFeed(items: readonly Item[], purchases: readonly Purchase[]
   // item (allocations naming only their item and its own unit) rather than once per allocation.
   const factsOf = (allocation: FeedAllocation, line: Purchase | undefined): Facts => {
     const itemId = allocation.itemId ?? line?.itemId;
-    const item = itemId === undefined ? undefined : itemById.get(itemId);
+    const slot = itemId === undefined ? -1 : itemSlots.get(itemId);
+    const item = slot < 0 ? undefined : items[slot];
     const name = allocation.itemName || item?.name || line?.itemName || 'An allocated item';
     const unit = allocation.unit ?? item?.unit ?? line?.unit;
     const factor = kgPerUnit(unit);
@@ -220,31 +288,62 @@ export function indexFeed(items: readonly Item[], purchases: readonly Purchase[]
     // The cost of a weight unit: that of the allocation's own purchase line, else the item's average.
     let price: ItemPrice | undefined;
     if (line !== undefined && num(line.weight) > 0) price = { currency: line.currency, perWeight: num(line.cost) / line.weight };
-    else if (itemId !== undefined) price = prices.get(itemId);
+    else if (itemId !== undefined) price = prices(itemId);
     return price === undefined
-      ? { unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: -1, perWeight: 0, costReason: reasons.of(`No purchase price for ${name}`) }
-      : { unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: currencies.of(price.currency), perWeight: price.perWeight, costReason: -1 };
+      ? { itemId: allocation.itemId, unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: -1, perWeight: 0, costReason: reasons.of(`No purchase price for ${name}`) }
+      : { itemId: allocation.itemId, unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: currencies.of(price.currency), perWeight: price.perWeight, costReason: -1 };
   };
-  const byItem = new Map<number, Facts>();
-  const { at, pond, kg, currency, cost, kgReason, costReason } = index;
+  // The first facts worked out for an item (or a line), by its slot in `known`.
+  const known: Facts[] = [];
+  const byItem = new IdSlots();
+  const byLine = new IdSlots();
+  const remembered = (slots: IdSlots, id: number, facts: Facts) => {
+    if (slots.get(id) < 0) {
+      slots.setFirst(id, known.length);
+      known.push(facts);
+    }
+  };
+  const { at, pond, pondSlot, kg, currency, cost, kgReason, costReason } = index;
+  const ponds: number[] = [];
+  index.ponds = ponds;
+  const pondSlots = new IdSlots();
   for (let i = 0; i < n; i++) {
     const allocation = feed[i];
     at[i] = typeof allocation.createdAt === 'number' ? allocation.createdAt : NaN;
-    pond[i] = typeof allocation.pondId === 'number' ? allocation.pondId : NaN;
+    const pondId = typeof allocation.pondId === 'number' ? allocation.pondId : NaN;
+    pond[i] = pondId;
+    if (Number.isNaN(pondId)) pondSlot[i] = -1;
+    else {
+      let slot = pondSlots.get(pondId);
+      if (slot < 0) {
+        slot = ponds.length;
+        pondSlots.setFirst(pondId, slot);
+        ponds.push(pondId);
+      }
+      pondSlot[i] = slot;
+    }
     let facts: Facts | undefined;
     const itemId = allocation.itemId;
     if (allocation.purchaseId === undefined || allocation.purchaseId === null) {
       if (itemId !== undefined && itemId !== null) {
-        facts = byItem.get(itemId);
+        const k = byItem.get(itemId);
+        facts = k < 0 ? undefined : known[k];
         if (facts === undefined || facts.unit !== allocation.unit || facts.name !== allocation.itemName) {
           facts = factsOf(allocation, undefined);
-          if (!byItem.has(itemId)) byItem.set(itemId, facts);
+          remembered(byItem, itemId, facts);
         }
       } else {
         facts = factsOf(allocation, undefined);
       }
     } else {
-      facts = factsOf(allocation, lineById.get(allocation.purchaseId));
+      // Allocations of one purchase line mostly name the same item, unit and name, so its facts
+      // are worked out once per line as well.
+      const k = byLine.get(allocation.purchaseId);
+      facts = k < 0 ? undefined : known[k];
+      if (facts === undefined || facts.itemId !== itemId || facts.unit !== allocation.unit || facts.name !== allocation.itemName) {
+        facts = factsOf(allocation, lineOf(allocation.purchaseId));
+        remembered(byLine, allocation.purchaseId, facts);
+      }
     }
     const used = num(allocation.quantityUsed);
     kg[i] = used * facts.factor;
@@ -264,8 +363,33 @@ export interface SalesIndex {
   product: Float64Array;
   fish: Float64Array;
   revenue: Float64Array;
+  /** Fish sold as the stock figures count them (any number, unlike `fish`). */
+  sold: Float64Array;
   currency: Int32Array;
   currencies: readonly string[];
+}
+
+/** Every death read once: its moment, product and fish, as the stock figures count them. */
+export interface DeathsIndex {
+  count: number;
+  at: Float64Array;
+  product: Float64Array;
+  quantity: Float64Array;
+}
+
+/** A number as the stock figures read it: any number, 0 for anything else. */
+const stockNum = (value: unknown): number => (typeof value === 'number' ? value : 0);
+
+export function indexDeaths(deaths: readonly Death[]): DeathsIndex {
+  const n = deaths.length;
+  const index: DeathsIndex = { count: n, at: new Float64Array(n), product: new Float64Array(n), quantity: new Float64Array(n) };
+  for (let i = 0; i < n; i++) {
+    const death = deaths[i];
+    index.at[i] = typeof death.createdAt === 'number' ? death.createdAt : NaN;
+    index.product[i] = typeof death.productId === 'number' ? death.productId : NaN;
+    index.quantity[i] = stockNum(death.quantity);
+  }
+  return index;
 }
 
 export function indexSales(sales: readonly Sale[]): SalesIndex {
@@ -277,6 +401,7 @@ export function indexSales(sales: readonly Sale[]): SalesIndex {
     product: new Float64Array(n),
     fish: new Float64Array(n),
     revenue: new Float64Array(n),
+    sold: new Float64Array(n),
     currency: new Int32Array(n),
     currencies: currencies.list,
   };
@@ -289,6 +414,7 @@ export function indexSales(sales: readonly Sale[]): SalesIndex {
     const fish = num(line.quantitySold);
     index.fish[i] = fish;
     index.revenue[i] = fish * num(line.salesPrice);
+    index.sold[i] = stockNum(line.quantitySold);
     // Lines of one sale share a currency, so the lookup is mostly skipped.
     if (line.currency !== lastCurrency) {
       lastCurrency = line.currency;
@@ -377,6 +503,7 @@ export function weightAt(series: GrowthSeries | undefined, stocking: { at: numbe
 export interface EconomicsIndexes {
   feed: FeedIndex;
   sales: SalesIndex;
+  deaths: DeathsIndex;
   growth: ReadonlyMap<number, GrowthSeries>;
 }
 
@@ -384,6 +511,7 @@ export function economicsIndexes(records: EconomicsRecords): EconomicsIndexes {
   return {
     feed: indexFeed(records.items, records.purchases, records.feed),
     sales: indexSales(records.sales),
+    deaths: indexDeaths(records.deaths),
     growth: indexSamplings(records.samplings),
   };
 }
@@ -401,22 +529,25 @@ const point = (value: number): Range => ({ value, low: value, high: value });
 
 /** Per-currency sums in order of first appearance. */
 class CurrencySums {
+  // A place holds one or two currencies, so a scan of the short list beats a Map.
   readonly order: number[] = [];
-  readonly sums = new Map<number, number>();
+  readonly sums: number[] = [];
   add(currency: number, value: number): void {
-    const sum = this.sums.get(currency);
-    if (sum === undefined) {
-      this.order.push(currency);
-      this.sums.set(currency, value);
-    } else {
-      this.sums.set(currency, sum + value);
+    const order = this.order;
+    for (let i = 0; i < order.length; i++) {
+      if (order[i] === currency) {
+        this.sums[i] += value;
+        return;
+      }
     }
+    order.push(currency);
+    this.sums.push(value);
   }
   addAll(other: CurrencySums): void {
-    for (const currency of other.order) this.add(currency, other.sums.get(currency)!);
+    for (let i = 0; i < other.order.length; i++) this.add(other.order[i], other.sums[i]);
   }
   amounts(names: readonly string[]): Amount[] {
-    return this.order.map((currency) => ({ currency: names[currency], value: this.sums.get(currency)! }));
+    return this.order.map((currency, i) => ({ currency: names[currency], value: this.sums[i] }));
   }
 }
 
@@ -459,64 +590,113 @@ export function economicsRows(
 ): EconomicsRow[] {
   const { start, end } = period;
   const products = keepWhere(records.products, (p) => num(p.createdAt) <= end);
-  const aliveAtEnd = productStocks(
-    products as Product[],
-    keepWhere(records.sales, (s) => s.createdAt <= end),
-    keepWhere(records.deaths, (d) => d.createdAt <= end),
-  );
-  const startsBefore = products.some((p) => num(p.createdAt) < start);
-  const aliveAtStart = startsBefore
-    ? productStocks(
-        products as Product[],
-        keepWhere(records.sales, (s) => s.createdAt < start),
-        keepWhere(records.deaths, (d) => d.createdAt < start),
-      )
-    : null;
-
   // Sales of the period, by product: fish × weight at the sale, and revenue per currency.
-  const productIndex = new Map<number, number>();
+  const productIndex = new IdSlots();
   products.forEach((p, i) => productIndex.set(p.id, i));
+  const seriesOf = products.map((p) => indexes.growth.get(p.id));
   const soldKg: (number | string)[] = products.map(() => 0);
-  const revenue = products.map(() => new CurrencySums());
+  // Fish sold and dead by the period's end and before its start, as the stock figures count them.
+  const productCount = products.length;
+  const soldToEnd = new Float64Array(productCount);
+  const soldBefore = new Float64Array(productCount);
+  const deadToEnd = new Float64Array(productCount);
+  const deadBefore = new Float64Array(productCount);
+  // Revenue by product slot and currency, in order of first appearance.
+  const salesCurrencies = indexes.sales.currencies.length;
+  const revenueSums = new Float64Array(productCount * salesCurrencies);
+  const revenueSeen = new Uint8Array(productCount * salesCurrencies);
+  const revenueOrder: number[][] = Array.from({ length: productCount }, () => []);
   const stockingOf = (p: Product) => (num(p.stockingWeight) > 0 ? { at: num(p.createdAt), kg: p.stockingWeight! / 1000 } : null);
   const stockings = products.map(stockingOf);
   const sales = indexes.sales;
   for (let i = 0; i < sales.count; i++) {
-    const at = sales.at[i];
-    if (!(at >= start && at <= end)) continue;
     const k = productIndex.get(sales.product[i]);
-    if (k === undefined) continue;
-    revenue[k].add(sales.currency[i], sales.revenue[i]);
+    if (k < 0) continue;
+    const at = sales.at[i];
+    if (at <= end) soldToEnd[k] += sales.sold[i];
+    if (at < start) soldBefore[k] += sales.sold[i];
+    if (!(at >= start && at <= end)) continue;
+    const c = k * salesCurrencies + sales.currency[i];
+    if (revenueSeen[c] === 0) {
+      revenueSeen[c] = 1;
+      revenueOrder[k].push(sales.currency[i]);
+    }
+    revenueSums[c] += sales.revenue[i];
     if (typeof soldKg[k] === 'string') continue;
     const product = products[k];
-    const kg = weightAt(indexes.growth.get(product.id), stockings[k], at);
+    const kg = weightAt(seriesOf[k], stockings[k], at);
     soldKg[k] = Number.isNaN(kg)
-      ? indexes.growth.has(product.id)
+      ? seriesOf[k] !== undefined
         ? `A sale of ${product.name} on ${mediumDate(at)} comes before its first sampling, and it has no stocking weight`
         : `No sampling of ${product.name} yet`
       : (soldKg[k] as number) + sales.fish[i] * kg;
   }
 
+  const revenue = products.map((_, k) => {
+    const sums = new CurrencySums();
+    for (const c of revenueOrder[k]) sums.add(c, revenueSums[k * salesCurrencies + c]);
+    return sums;
+  });
+  const deaths = indexes.deaths;
+  for (let i = 0; i < deaths.count; i++) {
+    const k = productIndex.get(deaths.product[i]);
+    if (k < 0) continue;
+    const at = deaths.at[i];
+    if (at <= end) deadToEnd[k] += deaths.quantity[i];
+    if (at < start) deadBefore[k] += deaths.quantity[i];
+  }
+  const startsBefore = products.some((p) => num(p.createdAt) < start);
+
   // Feed of the period, by pond.
-  const pondFeed = new Map<number, PondFeed>();
+  // Sums in flat typed arrays by the index's pond slot (and currency), made into PondFeeds after.
   const feed = indexes.feed;
+  const pondCount = feed.ponds.length;
+  const currencyCount = feed.currencies.length;
+  const pondKg = new Float64Array(pondCount);
+  const pondCost = new Float64Array(pondCount * currencyCount);
+  const costSeen = new Uint8Array(pondCount * currencyCount);
+  const pondKgWhy = new Int32Array(pondCount).fill(-1);
+  const pondCostWhy = new Int32Array(pondCount).fill(-1);
+  const pondSeen = new Uint8Array(pondCount);
+  const costOrder: number[][] = Array.from({ length: pondCount }, () => []);
+  const { at: feedAt, pondSlot, kg: feedKg, kgReason: feedKgWhy, cost: feedCost, costReason: feedCostWhy, currency: feedCurrency } = feed;
   for (let i = 0; i < feed.count; i++) {
-    const at = feed.at[i];
+    const at = feedAt[i];
     if (!(at >= start && at <= end)) continue;
-    const pondId = feed.pond[i];
-    if (Number.isNaN(pondId)) continue;
-    let pond = pondFeed.get(pondId);
-    if (pond === undefined) pondFeed.set(pondId, (pond = { kg: 0, kgReason: null, cost: new CurrencySums(), costReason: null }));
-    if (feed.kgReason[i] >= 0) pond.kgReason ??= feed.reasons[feed.kgReason[i]];
-    else pond.kg += feed.kg[i];
-    if (feed.costReason[i] >= 0) pond.costReason ??= feed.reasons[feed.costReason[i]];
-    else pond.cost.add(feed.currency[i], feed.cost[i]);
+    const p = pondSlot[i];
+    if (p < 0) continue;
+    pondSeen[p] = 1;
+    if (feedKgWhy[i] >= 0) {
+      if (pondKgWhy[p] < 0) pondKgWhy[p] = feedKgWhy[i];
+    } else pondKg[p] += feedKg[i];
+    if (feedCostWhy[i] >= 0) {
+      if (pondCostWhy[p] < 0) pondCostWhy[p] = feedCostWhy[i];
+    } else {
+      const c = p * currencyCount + feedCurrency[i];
+      if (costSeen[c] === 0) {
+        costSeen[c] = 1;
+        costOrder[p].push(feedCurrency[i]);
+      }
+      pondCost[c] += feedCost[i];
+    }
+  }
+  const pondFeed = new Map<number, PondFeed>();
+  for (let p = 0; p < pondCount; p++) {
+    if (pondSeen[p] === 0) continue;
+    const cost = new CurrencySums();
+    for (const c of costOrder[p]) cost.add(c, pondCost[p * currencyCount + c]);
+    pondFeed.set(feed.ponds[p], {
+      kg: pondKg[p],
+      kgReason: pondKgWhy[p] >= 0 ? feed.reasons[pondKgWhy[p]] : null,
+      cost,
+      costReason: pondCostWhy[p] >= 0 ? feed.reasons[pondCostWhy[p]] : null,
+    });
   }
 
   const tallies: Tally[] = products.map((product, k) => {
-    const series = indexes.growth.get(product.id);
+    const series = seriesOf[k];
     const stocked = num(product.quantity);
-    const stock = aliveAtEnd.get(product.id)!;
+    const stock = { dead: deadToEnd[k], remaining: stockNum(product.quantity) - soldToEnd[k] - deadToEnd[k] };
     const latest = latestAtOrBefore(series, end);
     let weight: Range | string = `No sampling of ${product.name} yet`;
     let weightAt_: number | null = null;
@@ -532,13 +712,13 @@ export function economicsRows(
 
     let startKg: number | string;
     const created = num(product.createdAt);
-    if (created >= start || aliveAtStart === null) {
+    if (created >= start || !startsBefore) {
       startKg = stockings[k] === null ? `No stocking weight for ${product.name}` : stocked * stockings[k]!.kg;
     } else {
       const kg = weightAt(series, stockings[k], start);
       startKg = Number.isNaN(kg)
         ? `No weight of ${product.name} at ${mediumDate(start)}: no sampling before it and no stocking weight`
-        : aliveAtStart.get(product.id)!.remaining * kg;
+        : (stockNum(product.quantity) - soldBefore[k] - deadBefore[k]) * kg;
     }
 
     return {
@@ -761,6 +941,8 @@ export function createEconomicsModel() {
   let feedIndex: FeedIndex | null = null;
   let salesKey: readonly Sale[] | null = null;
   let salesIndex: SalesIndex | null = null;
+  let deathsKey: readonly Death[] | null = null;
+  let deathsIndex: DeathsIndex | null = null;
   let growthKey: readonly Sampling[] | null = null;
   let growth: Map<number, GrowthSeries> | null = null;
   return {
@@ -773,11 +955,15 @@ export function createEconomicsModel() {
         salesIndex = indexSales(records.sales);
         salesKey = records.sales;
       }
+      if (deathsIndex === null || deathsKey !== records.deaths) {
+        deathsIndex = indexDeaths(records.deaths);
+        deathsKey = records.deaths;
+      }
       if (growth === null || growthKey !== records.samplings) {
         growth = indexSamplings(records.samplings);
         growthKey = records.samplings;
       }
-      return { feed: feedIndex, sales: salesIndex, growth };
+      return { feed: feedIndex, sales: salesIndex, deaths: deathsIndex, growth };
     },
     rows(records: EconomicsRecords, period: ReportPeriod, targetGrams: number | null): EconomicsRow[] {
       return economicsRows(records, this.indexes(records), period, targetGrams);
