@@ -30,6 +30,21 @@ import type { ReportPeriod } from './report-period';
 
 export const DAY_MS = 86_400_000;
 
+/**
+ * Dates in the reasons, remembered by moment: formatting one costs microseconds, and the same
+ * moments come back each time the table is made again.
+ */
+const dateTexts = new Map<number, string>();
+function dateText(moment: number): string {
+  let text = dateTexts.get(moment);
+  if (text === undefined) {
+    if (dateTexts.size >= 10_000) dateTexts.clear();
+    text = mediumDate(moment);
+    dateTexts.set(moment, text);
+  }
+  return text;
+}
+
 /** Names in reading order, "Pond 2" before "Pond 10"; one collator, as making one per comparison is slow. */
 const NAME_ORDER = new Intl.Collator(undefined, { numeric: true });
 
@@ -436,12 +451,19 @@ export interface GrowthSeries {
 
 export function indexSamplings(samplings: readonly Sampling[]): Map<number, GrowthSeries> {
   const byProduct = new Map<number, GrowthSeries>();
+  const slots = new IdSlots();
+  const list: GrowthSeries[] = [];
   for (let i = 0; i < samplings.length; i++) {
     const sampling = samplings[i];
     const kg = samplingKgPerFish(sampling);
     if (Number.isNaN(kg) || typeof sampling.createdAt !== 'number') continue;
-    let series = byProduct.get(sampling.productId);
-    if (series === undefined) byProduct.set(sampling.productId, (series = { at: [], kg: [], fish: [] }));
+    const slot = slots.get(sampling.productId);
+    let series = slot < 0 ? byProduct.get(sampling.productId) : list[slot];
+    if (series === undefined) {
+      byProduct.set(sampling.productId, (series = { at: [], kg: [], fish: [] }));
+      slots.setFirst(sampling.productId, list.length);
+      list.push(series);
+    }
     // Insertion from the end: samplings are mostly stored in date order, so this rarely moves far.
     let k = series.at.length;
     series.at.push(0);
@@ -627,7 +649,7 @@ export function economicsRows(
     const kg = weightAt(seriesOf[k], stockings[k], at);
     soldKg[k] = Number.isNaN(kg)
       ? seriesOf[k] !== undefined
-        ? `A sale of ${product.name} on ${mediumDate(at)} comes before its first sampling, and it has no stocking weight`
+        ? `A sale of ${product.name} on ${dateText(at)} comes before its first sampling, and it has no stocking weight`
         : `No sampling of ${product.name} yet`
       : (soldKg[k] as number) + sales.fish[i] * kg;
   }
@@ -717,7 +739,7 @@ export function economicsRows(
     } else {
       const kg = weightAt(series, stockings[k], start);
       startKg = Number.isNaN(kg)
-        ? `No weight of ${product.name} at ${mediumDate(start)}: no sampling before it and no stocking weight`
+        ? `No weight of ${product.name} at ${dateText(start)}: no sampling before it and no stocking weight`
         : (stockNum(product.quantity) - soldBefore[k] - deadBefore[k]) * kg;
     }
 
