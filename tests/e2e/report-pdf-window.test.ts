@@ -86,3 +86,48 @@ test.skipIf(!workerAsset())('the export worker writes a report PDF in the window
     await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end');
   }
 }, 180_000);
+
+// Text in other scripts goes through the shaping engine (WebAssembly, allowed by the page's content
+// policy) and the faces the worker fetches from the program's origin: both must work under WebKitGTK.
+test.skipIf(!workerAsset())('the export worker prints names in other scripts in the window', async () => {
+  const names = ['Иван Петров', 'محمد علي', 'राम कुमार', '王伟', '山田太郎', 'Pond A — पोखर 3 — 池塘'];
+  const dataDir = join(root, 'data-scripts');
+  const session = await openWindow(driver, ['--data-dir', dataDir]);
+  try {
+    await session.navigate(entryUrl);
+    await waitUntil(async () => (await session.title()) === 'PONDWISE', 'the entry page');
+    const document = {
+      company: 'Pondwise',
+      title: 'Sales Report',
+      headers: ['Date', 'Customer', 'Amount'],
+      rows: names.map((name) => ['Jan 5, 2025', name, '$20']),
+      totals: ['Total', '', '$120'],
+      summary: ['Customer: All customers'],
+    };
+    const bytes = await session.run<number[]>(
+      `const [url, document] = args;
+       const worker = new Worker(url, { type: 'module' });
+       const bytes = await new Promise((resolve, reject) => {
+         worker.onmessage = ({ data }) => {
+           if (data.kind === 'done') resolve(data.bytes);
+           else if (data.kind === 'failed') reject(new Error(data.name + ': ' + data.message));
+         };
+         worker.onerror = (e) => reject(new Error('worker: ' + e.message));
+         worker.postMessage({ document, now: new Date(2025, 0, 5, 15, 4, 5).getTime() });
+       });
+       worker.terminate();
+       return Array.from(new Uint8Array(bytes));`,
+      workerAsset(),
+      document,
+    );
+    const saved = join(root, 'scripts.pdf');
+    await writeFile(saved, Buffer.from(bytes));
+    const text = execFileSync('pdftotext', ['-raw', '-enc', 'UTF-8', saved, '-'], { encoding: 'utf8' })
+      .normalize('NFKC')
+      .replace(/[\u200E\u200F\u202A-\u202E\u2066-\u2069]/g, '');
+    for (const name of names) expect(text).toContain(name.normalize('NFKC'));
+  } finally {
+    await session.close();
+    await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end');
+  }
+}, 180_000);
