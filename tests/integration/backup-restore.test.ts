@@ -150,7 +150,9 @@ describe('round trip', () => {
     expect(Number(storage.getItem('pondwise.lastLocalBackupAt'))).toBeGreaterThan(1_700_000_000_000);
     expect(events).toHaveLength(1);
     const dbs = before.databases as Record<string, Record<string, unknown[]>>;
-    const records = [1, 2].reduce((n, id) => n + BRANCH_STORES.reduce((m, s) => m + dbs[`FishPondDB_${A}_${id}`][s].length, 0), 0);
+    // The journal travels in the archive but is not counted among the records.
+    const counted = BRANCH_STORES.filter((s) => s !== 'journal');
+    const records = [1, 2].reduce((n, id) => n + counted.reduce((m, s) => m + dbs[`FishPondDB_${A}_${id}`][s].length, 0), 0);
     expect([archive.branchCount, archive.recordCount]).toEqual([2, records + 2]);
 
     freshMachine(A);

@@ -15,6 +15,7 @@
 import { unzipSync, Zip, ZipDeflate, ZipPassThrough } from 'fflate';
 import type { Branch } from '@/data/branch-registry';
 import type { StaffAccount } from '@/accounts/staff-db';
+import { JOURNAL_STORE } from '@/data/journal-recorder';
 import {
   BACKUP_APP,
   BACKUP_KIND,
@@ -118,7 +119,8 @@ export class BackupArchiveWriter {
         }
         if (records.length % 1000) yield records.length % 1000;
         yield ']';
-        self.recordCount += records.length;
+        // The journal is the trail of the records, not records of the business.
+        if (store !== JOURNAL_STORE) self.recordCount += records.length;
       }
       yield '}}';
     }
