@@ -9,8 +9,7 @@ import type { ReportDocument } from '@/reporting/report-document';
 import { writeReportPdf } from '@/reporting/report-pdf-writer';
 import { pdfFonts, withPdfFile } from './support/pdf-tools';
 
-// [script, as typed, as pdftotext reads it back when that differs]
-const NAMES: [script: string, name: string, readBack?: string][] = [
+const NAMES: [script: string, name: string][] = [
   ['Latin extended', 'Çağrı Ọ̀ṣun Nguyễn'],
   ['Greek', 'Γιώργος Παπαδόπουλος'],
   ['Cyrillic', 'Иван Петров'],
@@ -22,9 +21,9 @@ const NAMES: [script: string, name: string, readBack?: string][] = [
   ['Japanese kanji and kana', '山田太郎 やまだ タロウ'],
   ['Korean Hangul', '김민준'],
   ['mixed scripts', 'Pond A — पोखर 3 — 池塘'],
-  // The year follows the Arabic month, so the bidirectional algorithm sets it to the month's left, as a
-  // browser shows it; poppler reads the page left to right and turns back only the Arabic letters.
-  ['Arabic and digits inside Latin', 'Period: مارس 2025', 'Period: 2025 مارس'],
+  // Drawn with the year to the month's left, as a browser shows it; read back in the typed order.
+  ['Arabic and digits inside Latin', 'Period: مارس 2025'],
+  ['digits inside Arabic', 'مارس 2025 علي'],
 ];
 
 /** Text as a reader compares it: composed, without the direction marks poppler adds around right-to-left runs. */
@@ -80,16 +79,28 @@ describe.each([
 ])('names in every script on a %s', (_, write) => {
   it.each([['default', []], ['raw', ['-raw']], ['layout', ['-layout']]])('read back by pdftotext (%s mode)', async (_mode, flags) => {
     const lines = normal(text(await write(), flags as string[])).split('\n').map((l) => l.trim());
-    for (const [script, name, readBack = name] of NAMES) {
-      expect(lines.some((line) => line.includes(normal(readBack))), `${script}: ${readBack}\n${lines.join('\n')}`).toBe(true);
+    for (const [script, name] of NAMES) {
+      expect(lines.some((line) => line.includes(normal(name))), `${script}: ${name}\n${lines.join('\n')}`).toBe(true);
     }
   });
 
   it('embeds each face as a subset with its Unicode map', async () => {
-    const fonts = pdfFonts(await write()).split('\n');
-    for (const family of ['FreeSans', 'PWGRCY+FreeSans', 'PWARAB+NotoSansArabic', 'PWDEVA+NotoSansDevanagari', 'PWHANI+WenQuanYiMicroHei']) {
-      expect(fonts.some((line) => line.startsWith(`${family} `) && /CID TrueType\s+Identity-H\s+yes\s+\w+\s+yes/.test(line)), family).toBe(true);
-    }
+    const embedded = pdfFonts(await write())
+      .split('\n')
+      .filter((line) => /\sIdentity-H\s/.test(line));
+    // Latin and Greek-Cyrillic (both cut from FreeSans), regular and bold each, then the other scripts.
+    const names = embedded.map((line) => line.split(/\s+/)[0].replace(/^[A-Z]{6}\+/, ''));
+    expect(names.sort()).toEqual([
+      ...Array(4).fill('FreeSans'),
+      'NotoSansArabic',
+      'NotoSansArabic',
+      'NotoSansDevanagari',
+      'NotoSansDevanagari',
+      'WenQuanYiMicroHei',
+    ]);
+    for (const line of embedded) expect(line).toMatch(/^[A-Z]{6}\+\S+\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes\s/);
+    // Each subset has its own tag.
+    expect(new Set(embedded.map((line) => line.split('+')[0])).size).toBe(embedded.length);
   });
 });
 
@@ -101,6 +112,6 @@ it('embeds only the Latin face in a document of Latin text', async () => {
   const embedded = pdfFonts(bytes)
     .split('\n')
     .filter((line) => /\syes\s+\w+\s+\w+\s+\d+\s+\d+\s*$/.test(line))
-    .map((line) => line.split(/\s+/)[0]);
+    .map((line) => line.split(/\s+/)[0].replace(/^[A-Z]{6}\+/, ''));
   expect(embedded).toEqual(['FreeSans', 'FreeSans']);
 });

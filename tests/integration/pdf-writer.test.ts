@@ -20,11 +20,11 @@ describe('PDF writer', () => {
     expect(text).toContain('Area 12 m² — 3 × 4 • Çağrı');
     expect(text).toMatch(/Tilapia\s+₦1,250\.5/);
     expect(text).toContain('₹20 ₵7');
-    // Regular and bold of the face are embedded with their Unicode maps (the writer also lists the
+    // Regular and bold of the face are embedded as subsets with their Unicode maps (the writer also lists the
     // standard faces it never uses; Helvetica could not have printed ₦ at all).
     const embedded = pdfFonts(bytes)
       .split('\n')
-      .filter((line) => /^FreeSans\s+CID TrueType\s+Identity-H\s+yes\s+\w+\s+yes/.test(line));
+      .filter((line) => /^[A-Z]{6}\+FreeSans\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/.test(line));
     expect(embedded).toHaveLength(2);
     expect(bytes.byteLength).toBeLessThan(60_000);
   });

@@ -29,32 +29,36 @@ type FaceFiles = Partial<Record<FaceStyle, URL>>;
 /**
  * The faces of the other scripts: files the bundle carries once, fetched only for a document that
  * prints text of their script (by the page or the PDF worker, from the app's own origin). The family
- * is the name the PDF gives the embedded subset.
+ * is the face's name in the document's list; `name` the one the PDF gives its subset (after the tag).
  */
-const SCRIPT_FACES: Record<Exclude<ScriptFace, 'latin'>, { family: string; files: () => FaceFiles }> = {
+const SCRIPT_FACES: Record<Exclude<ScriptFace, 'latin'>, { family: string; name: string; files: () => FaceFiles }> = {
   'greek-cyrillic': {
-    family: 'PWGRCY+FreeSans',
+    family: 'FreeSansGreekCyrillic',
+    name: 'FreeSans',
     files: () => ({
       normal: new URL('./generated/pdf-face-greek-cyrillic-regular.ttf', import.meta.url),
       bold: new URL('./generated/pdf-face-greek-cyrillic-bold.ttf', import.meta.url),
     }),
   },
   arabic: {
-    family: 'PWARAB+NotoSansArabic',
+    family: 'NotoSansArabic',
+    name: 'NotoSansArabic',
     files: () => ({
       normal: new URL('./generated/pdf-face-arabic-regular.ttf', import.meta.url),
       bold: new URL('./generated/pdf-face-arabic-bold.ttf', import.meta.url),
     }),
   },
   devanagari: {
-    family: 'PWDEVA+NotoSansDevanagari',
+    family: 'NotoSansDevanagari',
+    name: 'NotoSansDevanagari',
     files: () => ({
       normal: new URL('./generated/pdf-face-devanagari-regular.ttf', import.meta.url),
       bold: new URL('./generated/pdf-face-devanagari-bold.ttf', import.meta.url),
     }),
   },
   cjk: {
-    family: 'PWHANI+WenQuanYiMicroHei',
+    family: 'WenQuanYiMicroHei',
+    name: 'WenQuanYiMicroHei',
     files: () => ({ normal: new URL('./generated/pdf-face-cjk-regular.ttf', import.meta.url) }),
   },
 };
@@ -122,6 +126,55 @@ function addFace(
   return styles;
 }
 
+interface EmbeddedFont {
+  fontName: string;
+  fontStyle: string;
+  metadata?: { glyIdsUsed?: number[] };
+}
+
+/**
+ * Names every embedded face in the written file as the subset it is, "ABCDEF+FreeSans": jsPDF writes
+ * the face's family as its name, and readers (pdffonts among them) take a face without the six-letter
+ * tag for the whole font. The tag is drawn from the glyphs the subset carries, so two documents with
+ * the same glyphs of a face give it the same tag and different subsets different ones. The family is
+ * put back once the fonts are written, for the document's own look-ups.
+ */
+function tagSubsets(doc: jsPDF, faces: { family: string; name: string; styles: Partial<Record<FaceStyle, LoadedFace>> }[]): void {
+  const internal = doc.internal as unknown as {
+    getFont: (family: string, style: string) => EmbeddedFont;
+    events: { subscribe: (topic: string, handler: () => void) => void };
+  };
+  const fonts = faces.flatMap(({ name, styles }) =>
+    Object.values(styles).map((face) => ({ name, family: face.family, font: internal.getFont(face.family, face.style) })),
+  );
+  internal.events.subscribe('buildDocument', () => {
+    for (const { name, font } of fonts) font.fontName = `${subsetTag(name, font.fontStyle, font.metadata?.glyIdsUsed ?? [])}+${name}`;
+  });
+  internal.events.subscribe('postPutResources', () => {
+    for (const { family, font } of fonts) font.fontName = family;
+  });
+}
+
+/** Six capital letters from a hash (FNV-1a) of the face and the set of its glyphs. */
+export function subsetTag(name: string, style: string, glyphs: readonly number[]): string {
+  let hash = 0x811c9dc5;
+  const mix = (value: number) => {
+    hash ^= value;
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  };
+  for (const char of `${name}/${style}`) mix(char.codePointAt(0)!);
+  for (const gid of [...new Set(glyphs)].sort((a, b) => a - b)) {
+    mix(gid & 0xff);
+    mix(gid >>> 8);
+  }
+  let tag = '';
+  for (let i = 0; i < 6; i++) {
+    tag += String.fromCharCode(65 + (hash % 26));
+    hash = Math.floor(hash / 26);
+  }
+  return tag;
+}
+
 function latinCuts(font: FaceModule) {
   const cut = (data: string) => ({ data, bytes: () => bytesOf(data) });
   return { normal: cut(font.regular), ...(font.bold ? { bold: cut(font.bold) } : {}) };
@@ -148,10 +201,14 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
   installTextFastPaths(jsPDF);
   const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4' });
   const faces: FaceTable = { latin: addFace(doc, PDF_FONT, latinCuts(font)) };
+  const named = [{ family: PDF_FONT, name: PDF_FONT, styles: faces.latin! }];
   scripts.forEach((script, i) => {
     const cuts = Object.entries(scriptFaces[i]).map(([style, bytes]) => [style, { data: binaryString(bytes), bytes: () => bytes }]);
-    faces[script] = addFace(doc, SCRIPT_FACES[script].family, Object.fromEntries(cuts));
+    const { family, name } = SCRIPT_FACES[script];
+    faces[script] = addFace(doc, family, Object.fromEntries(cuts));
+    named.push({ family, name, styles: faces[script] });
   });
+  tagSubsets(doc, named);
   if (hb) installShapedText(doc, new ShapedText(hb, faces));
   doc.setFont(PDF_FONT, 'normal');
   doc.setTextColor(0, 0, 0);

@@ -127,3 +127,36 @@ export function visualRuns(line: string): TextRun[] {
   }
   return runs.map(({ text, face, rtl, start }) => ({ text, face, rtl, start }));
 }
+
+/**
+ * The text a line's marked-content span carries, so that a reader gives back `line` as it was typed.
+ *
+ * Poppler (pdftotext, Evince) takes the characters of a span as standing left to right and, on a page
+ * of left-to-right text, turns back every stretch that starts at a right-to-left letter and runs up to
+ * the next left-to-right letter or digit, spaces and marks included. So each such stretch of the typed
+ * line is stored reversed; the spaces it ends with are stored after it, behind a left-to-right mark,
+ * which stops the reader's stretch at the last letter and keeps them where they were typed.
+ */
+export function readingText(line: string): string {
+  bidi ??= bidiFactory();
+  const kind = (char: string) => {
+    const type = bidi!.getBidiCharTypeName(char);
+    return type === 'R' || type === 'AL' ? 'rtl' : type === 'L' || type === 'EN' || type === 'AN' ? 'ltr' : 'neutral';
+  };
+  const chars = [...line];
+  let out = '';
+  for (let i = 0; i < chars.length; ) {
+    if (kind(chars[i]) !== 'rtl') {
+      out += chars[i++];
+      continue;
+    }
+    let end = i;
+    while (end < chars.length && kind(chars[end]) !== 'ltr') end++;
+    let last = end - 1;
+    while (kind(chars[last]) !== 'rtl') last--;
+    out += chars.slice(i, last + 1).reverse().join('');
+    if (last + 1 < end) out += '\u200E' + chars.slice(last + 1, end).join('');
+    i = end;
+  }
+  return out;
+}

@@ -4,18 +4,16 @@
 //
 // jsPDF maps characters to glyphs one by one, which cannot print shaped text; here the shaped glyph ids
 // are written into the page directly, with jsPDF still embedding each face (Identity-H, only the glyphs
-// used, with their widths). Every run is wrapped in a marked-content span whose ActualText is the run's
-// text, so that copying or `pdftotext` gives back what was typed. Poppler (pdftotext, Evince) reads the
-// characters of a span as standing left to right and reverses right-to-left stretches to their reading
-// order; a right-to-left run's ActualText therefore holds its characters in the order they stand on the
-// page, and poppler turns them back into the order they were typed.
+// used, with their widths). Every line is wrapped in one marked-content span whose ActualText is the
+// line's text, so that copying or `pdftotext` gives back what was typed, words in the typed order even
+// where the bidirectional algorithm drew them in another (`readingText` says how the text is stored).
 //
 // `installShapedText` wraps the text calls jsPDF and autotable use — text, getStringUnitWidth,
 // getTextWidth, splitTextToSize — on one document: Latin-only strings go to jsPDF untouched (the same
 // output as without this module), any other string is measured, wrapped and drawn here.
 import type { jsPDF } from 'jspdf';
 import type * as HarfBuzz from 'harfbuzzjs';
-import { isLatinOnly, visualRuns, type ScriptFace, type TextRun } from './script-runs';
+import { isLatinOnly, readingText, visualRuns, type ScriptFace, type TextRun } from './script-runs';
 
 export type FaceStyle = 'normal' | 'bold';
 
@@ -166,14 +164,12 @@ export class ShapedText {
       const face = this.face(run.face, fontStyle);
       const shaped = this.shape(run, face);
       const entry = pdfFont(doc, face);
-      const text = run.rtl ? [...run.text].reverse().join('') : run.text;
-      spans.push(
-        `/Span <</ActualText <${utf16Hex(text)}>>> BDC BT /${entry.id} ${num(size)} Tf ` +
-          `${num(pen)} ${num((pageHeight - y) * k)} Td ${glyphOperators(shaped, entry, size, run)} ET EMC`,
-      );
+      spans.push(`BT /${entry.id} ${num(size)} Tf ${num(pen)} ${num((pageHeight - y) * k)} Td ${glyphOperators(shaped, entry, size, run)} ET`);
       pen += (shaped.advance / shaped.upem) * size;
     }
-    (doc.internal as unknown as { write: (content: string) => void }).write(`q ${fillColour(doc.getTextColor())} ${spans.join(' ')} Q`);
+    (doc.internal as unknown as { write: (content: string) => void }).write(
+      `q ${fillColour(doc.getTextColor())} /Span <</ActualText <${utf16Hex(readingText(line))}>>> BDC ${spans.join(' ')} EMC Q`,
+    );
   }
 }
 
