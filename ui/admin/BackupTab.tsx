@@ -22,6 +22,7 @@ import { reloadPage } from '@/data/navigation';
 import type { Progress } from './backup-commands';
 import { CloudCopyCard } from './CloudCopyCard';
 import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from './backup-format';
+import { WriteButton } from '@/components/write-gate';
 
 // The archive code and its ZIP library load when a backup or restore starts, not with the tab.
 const commands = () => import('./backup-commands');
@@ -175,10 +176,10 @@ export function BackupTab() {
             </div>
           </div>
           <div>
-            <Button size="lg" onClick={() => chooser.current?.click()} disabled={busy}>
+            <WriteButton size="lg" onClick={() => chooser.current?.click()} disabled={busy}>
               {restoring ? <Loader2Icon className="animate-spin" aria-hidden /> : <UploadIcon aria-hidden />}
               {restoring ? 'Restoring…' : 'Restore Files'}
-            </Button>
+            </WriteButton>
             <input
               ref={chooser}
               type="file"
@@ -208,9 +209,9 @@ export function BackupTab() {
           </AlertDialogHeader>
           <AlertDialogFooter>
             <AlertDialogCancel>Cancel</AlertDialogCancel>
-            <Button variant="destructive" onClick={restore}>
+            <WriteButton variant="destructive" onClick={restore}>
               Restore now
-            </Button>
+            </WriteButton>
           </AlertDialogFooter>
         </AlertDialogContent>
       </AlertDialog>

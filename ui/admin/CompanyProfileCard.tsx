@@ -1,7 +1,6 @@
 import * as React from 'react';
 import { toast } from 'sonner';
 import { fetchOwnerAccount, updateOwnerProfile, type OwnerAccount } from '@/accounts/owner';
-import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { Textarea } from '@/components/textarea';
 import { writeSetting } from '@/data/commands';
@@ -11,6 +10,7 @@ import type { Setting } from '@/data/records';
 import { isBlank, NO_PROFILE, PROFILE_PAIRS, saveCompanyProfile, shownProfile, type ProfileValues } from './company-profile';
 import { FormDialog, useBusy } from './FormDialog';
 import { FormField, SectionCard } from './SectionCard';
+import { WriteButton } from '@/components/write-gate';
 
 /**
  * The company profile of the owner account. It asks the account service when it opens and again
@@ -42,7 +42,7 @@ export function CompanyProfileCard() {
     <SectionCard
       title="Company Profile"
       description="Details captured at signup. Email cannot be changed."
-      action={<Button onClick={() => setEditing(true)}>Edit Profile</Button>}
+      action={<WriteButton onClick={() => setEditing(true)}>Edit Profile</WriteButton>}
     >
       <dl className="grid gap-x-8 gap-y-4 sm:grid-cols-2">
         {PROFILE_PAIRS.map(({ key, label }) => (

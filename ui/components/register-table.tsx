@@ -7,10 +7,10 @@ import { useWindowVirtualizer } from '@tanstack/react-virtual';
 import type { LucideIcon } from 'lucide-react';
 import { PencilIcon, Trash2Icon } from 'lucide-react';
 import * as React from 'react';
-import { Button } from './button';
 import { Card } from './card';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
 import { cn } from './utils';
+import { WriteButton } from './write-gate';
 
 export interface RegisterColumn<R> {
   key: string;
@@ -189,12 +189,12 @@ export function RowActions({ onEdit, onDelete, children }: RowActionsProps) {
   return (
     <div className="flex items-center justify-end gap-1">
       {children}
-      <Button variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className="@max-2xl:size-7" onClick={onEdit}>
+      <WriteButton variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className="@max-2xl:size-7" onClick={onEdit}>
         <PencilIcon aria-hidden />
-      </Button>
-      <Button variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className="text-destructive hover:text-destructive @max-2xl:size-7" onClick={onDelete}>
+      </WriteButton>
+      <WriteButton variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className="text-destructive hover:text-destructive @max-2xl:size-7" onClick={onDelete}>
         <Trash2Icon aria-hidden />
-      </Button>
+      </WriteButton>
     </div>
   );
 }

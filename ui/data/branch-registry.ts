@@ -9,6 +9,23 @@ import { reloadPage } from './navigation';
 export const ACTIVE_USER_KEY = 'fp.activeUserId';
 export const CURRENT_BRANCH_KEY = 'fp.currentBranchId';
 export const PENDING_STORE_NAME = 'FishPondDB_pending';
+export const ALL_BRANCHES_KEY = 'fp.allBranches';
+
+/**
+ * What this machine knows of a branch kept on another machine, whose records here are a copy
+ * brought from the owner's hosted copy. Written by the cloud copy; read to keep the copy read-only
+ * and to say how current it is.
+ */
+export interface BranchCopy {
+  /** The name of the machine the branch is kept on. */
+  machineName: string;
+  /** When the copy here was last brought up to date; null while its records never arrived. */
+  refreshedAt: number | null;
+  /** When the branch's home machine last sent its changes to the hosted copy, if known. */
+  homeSyncedAt?: number | null;
+  /** The latest change to the branch made elsewhere, if the hosted copy knows of a newer one than this copy holds. */
+  lastChangeAt?: number | null;
+}
 
 export interface Branch {
   id: number;
@@ -24,6 +41,8 @@ export interface Branch {
    * those restored from older archives through `branchUid`.
    */
   uid?: string;
+  /** Present on a branch whose home is another machine. */
+  copy?: BranchCopy;
 }
 
 export class BranchRegistry extends Dexie {
@@ -170,5 +189,22 @@ export async function branchUid(branchId: number): Promise<string> {
 
 export function switchBranch(branchId: number): void {
   setCurrentBranchId(branchId);
+  removeKey(allBranchesKey());
+  reloadPage();
+}
+
+function allBranchesKey(): string {
+  const userId = getActiveUserId();
+  return userId ? `${ALL_BRANCHES_KEY}.${userId}` : ALL_BRANCHES_KEY;
+}
+
+/** Whether the owner last chose to see every branch at once; the current branch stays as it was. */
+export function allBranchesChosen(): boolean {
+  return readKey(allBranchesKey()) === '1';
+}
+
+/** Shows every branch at once from the next page load on; reloads. */
+export function switchToAllBranches(): void {
+  writeKey(allBranchesKey(), '1');
   reloadPage();
 }

@@ -5,6 +5,7 @@ import { freshEnvironment } from './test-support';
 import { openBusinessStore, type BusinessStore } from './db';
 import { addRecord, addRecords, clearStore, deleteRecord, deleteRecords, putRecords, replaceSale, updateRecord } from './commands';
 import { readStoreRows, useStoreRows } from './rows';
+import { BranchScopeContext, type BranchScope } from './branch-scope';
 import type { NewPond, NewSale } from './records';
 
 afterEach(cleanup);
@@ -92,4 +93,38 @@ it('redraws a screen after a write with a new array, and only then', async () =>
   const afterWrite = seen[seen.length - 1];
   view.rerender(<Names />);
   expect(seen[seen.length - 1]).toBe(afterWrite);
+});
+
+it('under All branches shows every branch\'s rows with distinct ids, follows writes to each and narrows to one', async () => {
+  freshEnvironment();
+  const east = openBusinessStore('FishPondDB_rows_east');
+  const hatchery = openBusinessStore('FishPondDB_rows_hatchery');
+  await addRecords('ponds', [pond('North'), pond('South')], east);
+  await addRecord('ponds', pond('Nursery'), hatchery);
+  const scope: BranchScope = {
+    kind: 'all',
+    branches: [
+      { id: 1, name: 'East', database: east, copy: null },
+      { id: 2, name: 'Hatchery', database: hatchery, copy: null },
+    ],
+    skipped: [],
+  };
+  function Ponds({ branch }: { branch: number | null }) {
+    const { rows, loading } = useStoreRows('ponds', undefined, branch);
+    return <p data-testid={`ponds-${branch}`}>{loading ? 'loading' : rows.map((p) => `${p.id}:${p.name}`).join(',')}</p>;
+  }
+  render(
+    <BranchScopeContext.Provider value={scope}>
+      <Ponds branch={null} />
+      <Ponds branch={1} />
+    </BranchScopeContext.Provider>,
+  );
+  // Ids 1 and 2 of East become 2 and 4, id 1 of the Hatchery 3: in id order, none shared.
+  await waitFor(() => expect(screen.getByTestId('ponds-null').textContent).toBe('2:North,3:Nursery,4:South'));
+  expect(screen.getByTestId('ponds-1').textContent).toBe('3:Nursery');
+  await act(async () => {
+    await addRecord('ponds', pond('Tank'), hatchery);
+  });
+  await waitFor(() => expect(screen.getByTestId('ponds-null').textContent).toBe('2:North,3:Nursery,4:South,5:Tank'));
+  expect(screen.getByTestId('ponds-1').textContent).toBe('3:Nursery,5:Tank');
 });

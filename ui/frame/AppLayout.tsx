@@ -1,6 +1,6 @@
 import * as React from 'react';
 import { Outlet } from 'react-router';
-import { CloudIcon, LogOutIcon, MapPinIcon, WifiOffIcon } from 'lucide-react';
+import { CloudIcon, EyeIcon, LogOutIcon, MapPinIcon, TriangleAlertIcon, WifiOffIcon } from 'lucide-react';
 import { startCloudCopyIfOn, useCloudCopyStatus } from '@/accounts/cloud-copy-service';
 import { copyStatusText } from '@/data/cloud-sync';
 import { getStaffSession, signOutStaff, type StaffSession } from '@/accounts/staff';
@@ -9,12 +9,15 @@ import { SidebarInset, SidebarProvider, SidebarTrigger } from '@/components/side
 import { NOTICE_FLOOR } from '@/components/sonner';
 import { Tooltip, TooltipContent, TooltipTrigger } from '@/components/tooltip';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
+import { BranchScopeContext, loadBranchScope, type BranchScope } from '@/data/branch-scope';
+import { ALL_BRANCHES, scopeNotices } from '@/data/read-only';
 import { useLiveValue } from '@/data/live';
 import { firstRecord } from '@/data/queries';
 import { AppSidebar } from './AppSidebar';
 import { BranchBootstrap } from './BranchBootstrap';
 import { BranchSwitcher } from './BranchSwitcher';
 import { headerTitle } from './header-title';
+import { LoadingPlaceholder } from './LoadingPlaceholder';
 import { LanguageProvider } from '@/i18n/LanguageProvider';
 
 /** The frame of every signed-in screen: sidebar, optional staff banner, header and the route's screen. */
@@ -28,29 +31,67 @@ export function AppLayout() {
   );
 }
 
+/** The scope of the page (one branch or all of them), read once the branch is known. */
+function useBranchScopeOnce(isStaff: boolean): BranchScope | null {
+  const [scope, setScope] = React.useState<BranchScope | null>(null);
+  React.useEffect(() => {
+    let active = true;
+    loadBranchScope(isStaff).then(
+      (loaded) => active && setScope(loaded),
+      // The registry answered the branch check a moment ago; should it fail now, show the branch as before.
+      () => active && setScope({ kind: 'branch', branch: null }),
+    );
+    return () => {
+      active = false;
+    };
+  }, [isStaff]);
+  return scope;
+}
+
 function LayoutFrame() {
   const staff = React.useMemo(() => getStaffSession(), []);
   React.useEffect(() => startCloudCopyIfOn(), []);
+  const scope = useBranchScopeOnce(staff !== null);
+  if (scope === null) return <LoadingPlaceholder />;
   return (
-    <SidebarProvider>
-      <AppSidebar isStaff={staff !== null} />
-      <SidebarInset className="bg-app-gradient min-h-svh">
-        {staff ? <StaffBanner session={staff} /> : null}
-        <header {...NOTICE_FLOOR} className="sticky top-0 z-20 flex h-14 shrink-0 items-center gap-2 border-b bg-card px-3 shadow-sm sm:px-4">
-          <SidebarTrigger className="-ms-1" />
-          <div aria-hidden className="mx-1 h-5 w-px bg-border" />
-          <HeaderTitle />
-          {staff ? null : <BranchSwitcher />}
-          <div className="ms-auto flex min-w-0 items-center gap-2">
-            {staff ? null : <CloudCopyPill />}
-            <OfflinePill />
+    <BranchScopeContext.Provider value={scope}>
+      <SidebarProvider>
+        <AppSidebar isStaff={staff !== null} />
+        <SidebarInset className="bg-app-gradient min-h-svh">
+          {staff ? <StaffBanner session={staff} /> : null}
+          <header {...NOTICE_FLOOR} className="sticky top-0 z-20 flex h-14 shrink-0 items-center gap-2 border-b bg-card px-3 shadow-sm sm:px-4">
+            <SidebarTrigger className="-ms-1" />
+            <div aria-hidden className="mx-1 h-5 w-px bg-border" />
+            <HeaderTitle allBranches={scope.kind === 'all'} />
+            {staff ? null : <BranchSwitcher />}
+            <div className="ms-auto flex min-w-0 items-center gap-2">
+              {staff ? null : <CloudCopyPill />}
+              <OfflinePill />
+            </div>
+          </header>
+          <ScopeBanner scope={scope} />
+          <div className="flex min-h-0 flex-1 flex-col">
+            <Outlet />
           </div>
-        </header>
-        <div className="flex min-h-0 flex-1 flex-col">
-          <Outlet />
-        </div>
-      </SidebarInset>
-    </SidebarProvider>
+        </SidebarInset>
+      </SidebarProvider>
+    </BranchScopeContext.Provider>
+  );
+}
+
+/** Under the header while the page shows a copy or every branch: what it shows and how current it is. */
+function ScopeBanner({ scope }: { scope: BranchScope }) {
+  const notices = React.useMemo(() => scopeNotices(scope, Date.now()), [scope]);
+  if (notices.length === 0) return null;
+  return (
+    <div role="status" aria-label="Read-only" className="flex flex-col gap-0.5 border-b border-amber-300 bg-amber-50 px-3 py-1.5 text-xs text-amber-950 sm:px-4">
+      {notices.map((notice, i) => (
+        <p key={i} className={notice.warning ? 'flex items-center gap-1.5 font-medium text-amber-800' : 'flex items-center gap-1.5'}>
+          {notice.warning ? <TriangleAlertIcon aria-hidden className="size-3.5 shrink-0" /> : <EyeIcon aria-hidden className="size-3.5 shrink-0" />}
+          <bdi className="min-w-0">{notice.text}</bdi>
+        </p>
+      ))}
+    </div>
   );
 }
 
@@ -121,9 +162,10 @@ function StaffBanner({ session }: { session: StaffSession }) {
 }
 
 /** Follows renames of the branch and of the company without a reload. */
-function HeaderTitle() {
+function HeaderTitle({ allBranches }: { allBranches: boolean }) {
   const branchId = React.useMemo(() => getCurrentBranchId(), []);
   const branch = useLiveValue(() => (branchId === null ? undefined : registry().branches.get(branchId)), [branchId]);
   const setting = useLiveValue(() => firstRecord('settings'), []);
-  return <h2 className="min-w-0 flex-1 truncate text-base font-semibold tracking-tight sm:flex-initial">{headerTitle(branch?.name, setting?.companyName)}</h2>;
+  const title = allBranches ? ALL_BRANCHES : headerTitle(branch?.name, setting?.companyName);
+  return <h2 className="min-w-0 flex-1 truncate text-base font-semibold tracking-tight sm:flex-initial">{title}</h2>;
 }

@@ -1,16 +1,25 @@
 import * as React from 'react';
-import { Building2Icon, CheckIcon, ChevronsUpDownIcon } from 'lucide-react';
+import { Building2Icon, CheckIcon, ChevronsUpDownIcon, LayersIcon } from 'lucide-react';
 import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { cn } from '@/components/utils';
-import { getCurrentBranchId, listBranches, switchBranch, type Branch } from '@/data/branch-registry';
+import { getCurrentBranchId, listBranches, switchBranch, switchToAllBranches, type Branch } from '@/data/branch-registry';
+import { useBranchScope } from '@/data/branch-scope';
+import { ALL_BRANCHES, keptOnText, unopenableReason } from '@/data/read-only';
 
-/** Lists the owner's branches as they were when first shown; choosing another one reloads into it. */
+const ROW =
+  'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-start text-sm outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 disabled:hover:bg-transparent';
+
+/**
+ * Lists the owner's branches as they were when first shown, those kept on other machines marked
+ * with the machine, and after them "All branches"; choosing another entry reloads into it.
+ */
 export function BranchSwitcher() {
   const [branches, setBranches] = React.useState<Branch[]>([]);
   const [open, setOpen] = React.useState(false);
   const currentId = React.useMemo(() => getCurrentBranchId(), []);
+  const allShown = useBranchScope().kind === 'all';
 
   React.useEffect(() => {
     let active = true;
@@ -25,11 +34,15 @@ export function BranchSwitcher() {
 
   if (branches.length < 2) return null;
   const current = branches.find((branch) => branch.id === currentId);
-  const label = current ? current.name : 'Select branch';
+  const label = allShown ? ALL_BRANCHES : current ? current.name : 'Select branch';
 
   const choose = (branch: Branch) => {
     setOpen(false);
-    if (branch.id !== currentId) switchBranch(branch.id);
+    if (allShown || branch.id !== currentId) switchBranch(branch.id);
+  };
+  const chooseAll = () => {
+    setOpen(false);
+    if (!allShown) switchToAllBranches();
   };
 
   return (
@@ -37,34 +50,43 @@ export function BranchSwitcher() {
       <PopoverTrigger asChild>
         {/* The accessible name starts with the visible text, so voice control finds it by what it shows. */}
         <Button variant="outline" size="sm" className="gap-2" aria-label={`${label}, switch branch`}>
-          <Building2Icon aria-hidden className="text-primary" />
+          {allShown ? <LayersIcon aria-hidden className="text-primary" /> : <Building2Icon aria-hidden className="text-primary" />}
           <span className="max-w-[160px] truncate">{label}</span>
           <ChevronsUpDownIcon aria-hidden className="opacity-50" />
         </Button>
       </PopoverTrigger>
-      <PopoverContent align="start" className="w-64 p-1.5">
+      <PopoverContent align="start" className="w-72 p-1.5">
         <h3 className="px-2 pt-1 pb-1.5 text-xs font-semibold text-muted-foreground">Branches</h3>
         <div role="listbox" aria-label="Branches" className="flex flex-col gap-0.5">
           {branches.map((branch) => {
-            const isCurrent = branch.id === currentId;
+            const isCurrent = !allShown && branch.id === currentId;
+            const unopenable = unopenableReason(branch);
             return (
               <button
                 key={branch.id}
                 type="button"
                 role="option"
                 aria-selected={isCurrent}
+                disabled={unopenable !== null}
+                title={unopenable ?? undefined}
                 onClick={() => choose(branch)}
-                className={cn(
-                  'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-start text-sm outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50',
-                  isCurrent && 'bg-primary/10 font-medium',
-                )}
+                className={cn(ROW, isCurrent && 'bg-primary/10 font-medium')}
               >
-                <span className="min-w-0 flex-1 truncate">{branch.name}</span>
+                <span className="min-w-0 flex-1">
+                  <span className="block truncate">{branch.name}</span>
+                  {branch.copy ? <span className="block truncate text-xs text-muted-foreground">{keptOnText(branch.copy)}</span> : null}
+                </span>
                 {branch.isPrimary ? <Badge variant="secondary">Primary</Badge> : null}
                 <CheckIcon aria-hidden className={cn('size-4 shrink-0 text-primary', !isCurrent && 'invisible')} />
               </button>
             );
           })}
+          <div role="separator" className="-mx-1.5 my-1 h-px bg-border" />
+          <button type="button" role="option" aria-selected={allShown} onClick={chooseAll} className={cn(ROW, allShown && 'bg-primary/10 font-medium')}>
+            <LayersIcon aria-hidden className="size-4 shrink-0 text-muted-foreground" />
+            <span className="min-w-0 flex-1 truncate">{ALL_BRANCHES}</span>
+            <CheckIcon aria-hidden className={cn('size-4 shrink-0 text-primary', !allShown && 'invisible')} />
+          </button>
         </div>
       </PopoverContent>
     </Popover>

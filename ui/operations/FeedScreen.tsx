@@ -4,7 +4,6 @@
 import { PlusIcon, TriangleAlertIcon, WheatIcon } from 'lucide-react';
 import * as React from 'react';
 import { Alert, AlertDescription, AlertTitle } from '@/components/alert';
-import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { PickField, TextField } from '@/components/form-fields';
 import { PageHeader } from '@/components/page-header';
@@ -27,6 +26,7 @@ import {
   newAllocation,
   type FeedFigures,
 } from './feed-figures';
+import { WriteButton } from '@/components/write-gate';
 
 interface AllocationForm {
   itemId: string;
@@ -102,10 +102,10 @@ export function FeedScreen() {
         title="Feed Allocation"
         description="Track feed used. Use the pencil icon to edit a row."
         action={
-          <Button onClick={startNew}>
+          <WriteButton onClick={startNew}>
             <PlusIcon aria-hidden />
             Allocate Feed
-          </Button>
+          </WriteButton>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

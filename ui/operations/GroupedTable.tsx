@@ -9,11 +9,11 @@ import type { LucideIcon } from 'lucide-react';
 import * as React from 'react';
 import { PencilIcon, Trash2Icon } from 'lucide-react';
 import { Badge } from '@/components/badge';
-import { Button } from '@/components/button';
 import { Card } from '@/components/card';
 import { RegisterTable, type RegisterColumn } from '@/components/register-table';
 import { Table, TableBody, TableCell, TableHead, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
+import { WriteButton } from '@/components/write-gate';
 
 const HEADER_HEIGHT = 56;
 /** Below this visible width a group header puts its totals and buttons on a second line. */
@@ -208,14 +208,14 @@ export function GroupHeader({ badge, date, details, totals, onEdit, onDelete, ch
       </div>
       <div className="flex shrink-0 items-center justify-end gap-2">
         {totals}
-        <Button variant="outline" size="sm" aria-label="Edit" onClick={onEdit}>
+        <WriteButton variant="outline" size="sm" aria-label="Edit" onClick={onEdit}>
           <PencilIcon aria-hidden />
           <span className="hidden xl:inline">Edit</span>
-        </Button>
-        <Button variant="outline" size="sm" aria-label="Delete" onClick={onDelete}>
+        </WriteButton>
+        <WriteButton variant="outline" size="sm" aria-label="Delete" onClick={onDelete}>
           <Trash2Icon aria-hidden className="text-destructive" />
           <span className="hidden xl:inline">Delete</span>
-        </Button>
+        </WriteButton>
         {children}
       </div>
     </div>

@@ -43,6 +43,7 @@ import {
   type InvoiceFormLine,
   type InvoiceGroup,
 } from './purchase-invoices';
+import { WriteButton } from '@/components/write-gate';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 
@@ -101,10 +102,10 @@ export function PurchaseScreen() {
         title="Purchase"
         description="Invoiced batch entries from your vendors."
         action={
-          <Button onClick={dialog.openNew}>
+          <WriteButton onClick={dialog.openNew}>
             <PlusIcon aria-hidden />
             New Invoice
-          </Button>
+          </WriteButton>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

@@ -45,6 +45,7 @@ import {
   type SaleFormLine,
   type SaleGroup,
 } from './sale-invoices';
+import { WriteButton } from '@/components/write-gate';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 
@@ -104,10 +105,10 @@ export function SalesScreen() {
         title="Sales"
         description="Record customer sales. Use the Edit button to modify an entire sale."
         action={
-          <Button onClick={dialog.openNew}>
+          <WriteButton onClick={dialog.openNew}>
             <PlusIcon aria-hidden />
             New Sale
-          </Button>
+          </WriteButton>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

@@ -1,7 +1,6 @@
 import { FishIcon } from 'lucide-react';
 import * as React from 'react';
 import { Badge } from '@/components/badge';
-import { Button } from '@/components/button';
 import { readDecimal } from '@/components/decimal-entry';
 import { PickField, TextField } from '@/components/form-fields';
 import { RecordDialog, useRecordForm } from '@/components/record-dialog';
@@ -26,6 +25,7 @@ import {
 } from './products';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
 import { SamplingsDialog } from './SamplingsDialog';
+import { WriteButton } from '@/components/write-gate';
 
 const TEXTS: RegisterTexts = {
   title: 'Register Product',
@@ -101,12 +101,12 @@ export function ProductsScreen() {
     (product: Product) => (
       // In a narrow card the two stack, so the figures beside the actions keep their room.
       <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
-        <Button variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
+        <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
           + Dead
-        </Button>
-        <Button variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
+        </WriteButton>
+        <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
           Sample
-        </Button>
+        </WriteButton>
       </div>
     ),
     // openEdit only sets state, so the first copy serves every row.

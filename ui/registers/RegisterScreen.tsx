@@ -5,7 +5,6 @@
 import type { LucideIcon } from 'lucide-react';
 import { PlusIcon } from 'lucide-react';
 import * as React from 'react';
-import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
@@ -16,6 +15,7 @@ import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period
 import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
 import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
 import { newestFirst } from './register-rows';
+import { WriteButton } from '@/components/write-gate';
 
 const recordId = (record: { id: number }) => record.id;
 
@@ -116,10 +116,10 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         title={texts.title}
         description={texts.description}
         action={
-          <Button onClick={startNew}>
+          <WriteButton onClick={startNew}>
             <PlusIcon aria-hidden />
             {texts.newLabel}
-          </Button>
+          </WriteButton>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

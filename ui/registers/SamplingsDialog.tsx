@@ -4,7 +4,6 @@
 
 import { PlusIcon, ScaleIcon } from 'lucide-react';
 import * as React from 'react';
-import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@/components/dialog';
 import { PickField, TextAreaField, TextField } from '@/components/form-fields';
@@ -19,6 +18,7 @@ import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period
 import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
 import { addSampling, deleteSampling, updateSampling } from './commands';
 import { averagePreview, averageWeightText, canSaveSampling, clearSamplingForm, samplingFormOf, samplingToWrite, type SamplingForm } from './samplings';
+import { WriteButton } from '@/components/write-gate';
 
 const UNIT_OPTIONS = SAMPLING_UNITS.map((unit) => ({ value: unit, label: unit }));
 
@@ -58,10 +58,10 @@ export function SamplingsDialog({ product, samplings, onClose }: SamplingsDialog
           </DialogHeader>
           <div className="flex flex-wrap items-center justify-between gap-2">
             <PeriodFilterControl value={period} onChange={setPeriod} />
-            <Button onClick={sample.openNew}>
+            <WriteButton onClick={sample.openNew}>
               <PlusIcon aria-hidden />
               New Sampling
-            </Button>
+            </WriteButton>
           </div>
           {shown.length === 0 ? (
             <div className="flex flex-col items-center gap-2 py-8 text-sm text-muted-foreground">

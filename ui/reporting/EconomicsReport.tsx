@@ -8,7 +8,8 @@ import { Label } from '@/components/label';
 import { readDecimal } from '@/components/decimal-entry';
 import { useStoreRows } from '@/data/rows';
 import { FooterCell, ReportCard, type ReportColumn } from './ReportCard';
-import { PeriodFieldsBar, usePeriodState } from './ReportFilters';
+import { PeriodFieldsBar, useBranchFilter, usePeriodState } from './ReportFilters';
+import { download, inBranches } from './ReportViews';
 import { ECONOMICS_HEADERS, economicsCells, economicsDocument, economicsTitles, hasRanges } from './economics-report';
 import { createEconomicsModel, RANGE_NOTE, type EconomicsRow } from './pond-economics';
 
@@ -21,14 +22,15 @@ const COLUMNS: ReportColumn[] = ECONOMICS_HEADERS.map((header, index) => ({
 }));
 
 export function EconomicsReport() {
+  const branches = useBranchFilter();
   const stores = {
-    products: useStoreRows('products'),
-    items: useStoreRows('items'),
-    purchases: useStoreRows('purchases'),
-    feed: useStoreRows('feed'),
-    sales: useStoreRows('sales'),
-    deaths: useStoreRows('deaths'),
-    samplings: useStoreRows('samplings'),
+    products: useStoreRows('products', undefined, branches.branch),
+    items: useStoreRows('items', undefined, branches.branch),
+    purchases: useStoreRows('purchases', undefined, branches.branch),
+    feed: useStoreRows('feed', undefined, branches.branch),
+    sales: useStoreRows('sales', undefined, branches.branch),
+    deaths: useStoreRows('deaths', undefined, branches.branch),
+    samplings: useStoreRows('samplings', undefined, branches.branch),
   };
   const loading = Object.values(stores).some((store) => store.loading);
   const period = usePeriodState('all');
@@ -60,12 +62,16 @@ export function EconomicsReport() {
     for (const row of rows) texts.set(row, economicsCells(row));
     return texts;
   }, [rows]);
+  // A pond's row names its pond; a product's row its product.
+  const tagged = inBranches(branches, rows, (row) => row.productId ?? row.pondId);
 
   return (
     <ReportCard
+      branchOf={tagged.branchOf}
       filters={
         <>
           <PeriodFieldsBar state={period} />
+          {branches.field}
           <div className="flex min-w-0 flex-col gap-1.5">
             <Label htmlFor="economics-target" className="text-xs text-muted-foreground">
               Target weight (g per fish)
@@ -84,10 +90,7 @@ export function EconomicsReport() {
           {hasRanges(rows) ? `${RANGE_NOTE} ` : ''}A “—” means an input is missing: point at it to see which.
         </FooterCell>
       }
-      onDownload={async () => {
-        const [{ exportReport }, { reportCompanyName }] = await Promise.all([import('./report-pdf'), import('./report-company')]);
-        await exportReport(economicsDocument(rows, reportCompanyName(), period.period!, targetGrams));
-      }}
+      onDownload={() => download(tagged.document((company) => economicsDocument(rows, company, period.period!, targetGrams)))}
     />
   );
 }

@@ -9,6 +9,7 @@ import { Button } from '@/components/button';
 import { CELL_PADDING, HEADING_WRAP, NARROW_TABLE } from '@/components/register-table';
 import { TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
+import { BRANCH_HEADER } from './branch-column';
 
 export interface ReportColumn {
   header: string;
@@ -29,11 +30,36 @@ export interface ReportCardProps<Row> {
   footer: React.ReactNode;
   /** Builds and saves the PDF of the rows shown. */
   onDownload(): Promise<void>;
+  /** Under "All branches": the branch of a row, shown in a Branch column before the others. */
+  branchOf?: ((row: Row) => string) | null;
 }
 
 const ROW_HEIGHT = 37;
 
-export function ReportCard<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload }: ReportCardProps<Row>) {
+const BRANCH_COLUMN: ReportColumn = { header: BRANCH_HEADER, className: 'whitespace-nowrap' };
+
+export function ReportCard<Row>(props: ReportCardProps<Row>) {
+  const { branchOf } = props;
+  if (!branchOf) return <ReportTable {...props} />;
+  // The Branch column goes first: every other column moves one place on, and the footer gets an empty cell.
+  return (
+    <ReportTable
+      {...props}
+      columns={[BRANCH_COLUMN, ...props.columns]}
+      cells={(row) => [branchOf(row), ...props.cells(row)]}
+      cellClass={props.cellClass && ((row, column) => (column === 0 ? undefined : props.cellClass!(row, column - 1)))}
+      cellTitle={props.cellTitle && ((row, column) => (column === 0 ? undefined : props.cellTitle!(row, column - 1)))}
+      footer={
+        <>
+          <FooterCell />
+          {props.footer}
+        </>
+      }
+    />
+  );
+}
+
+function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload }: ReportCardProps<Row>) {
   const scroller = React.useRef<HTMLDivElement>(null);
   const [exporting, setExporting] = React.useState(false);
   const virtualizer = useVirtualizer({

@@ -11,6 +11,8 @@ import { Input } from '@/components/input';
 import { Label } from '@/components/label';
 import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
+import { useBranchScope } from '@/data/branch-scope';
+import type { BranchColumn } from './branch-column';
 import { defaultPeriodFields, PERIOD_CHOICES, reportPeriod, type PeriodChoice, type PeriodFields, type ReportPeriod } from './report-period';
 
 /** A small label above its field. */
@@ -200,4 +202,25 @@ export function ChoiceField({
       </Select>
     </Field>
   );
+}
+
+export interface BranchFilter {
+  /** The position of the chosen branch among the joined ones, or null for every branch. */
+  branch: number | null;
+  /** The Branch column of the report under "All branches"; null when the page shows one branch. */
+  column: BranchColumn | null;
+  /** The "Branch" drop-down, under "All branches" only. */
+  field: React.ReactNode;
+}
+
+/** A report's branch filter: every branch at first, narrowed to one by its drop-down. */
+export function useBranchFilter(): BranchFilter {
+  const scope = useBranchScope();
+  const [chosen, setChosen] = React.useState('all');
+  const names = React.useMemo(() => (scope.kind === 'all' ? scope.branches.map((branch) => branch.name) : null), [scope]);
+  const options = React.useMemo(() => (names ?? []).map((name, i) => ({ value: String(i), label: name })), [names]);
+  const branch = names === null || chosen === 'all' ? null : Number(chosen);
+  const column = React.useMemo(() => (names === null ? null : { names, chosen: branch }), [names, branch]);
+  const field = names === null ? null : <ChoiceField label="Branch" allLabel="All branches" options={options} value={chosen} onChange={setChosen} />;
+  return { branch, column, field };
 }

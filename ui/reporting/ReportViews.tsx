@@ -4,7 +4,8 @@
 import * as React from 'react';
 import { useStoreRows } from '@/data/rows';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
-import { ChoiceField, InvoiceField, PeriodFieldsBar, usePeriodState } from './ReportFilters';
+import { branchNameOf, withBranchColumn } from './branch-column';
+import { ChoiceField, InvoiceField, PeriodFieldsBar, useBranchFilter, usePeriodState, type BranchFilter } from './ReportFilters';
 import { FooterCell, ReportCard, Stacked, type ReportColumn } from './ReportCard';
 import type { ReportDocument } from './report-kit';
 import { costTotalTexts, fishCells, fishInventoryReport, inventoryCells, inventoryReport, pondCells, pondFooterText, pondReport } from './stock-reports';
@@ -37,9 +38,22 @@ function whenRead<T>(lines: { rows: readonly T[]; loading: boolean }, ...others:
 }
 
 /** Hands a report's document, under the report company name, to the PDF export. */
-async function download(build: (company: string) => ReportDocument): Promise<void> {
+export async function download(build: (company: string) => ReportDocument): Promise<void> {
   const [{ exportReport }, { reportCompanyName }] = await Promise.all([import('./report-pdf'), import('./report-company')]);
   await exportReport(build(reportCompanyName()));
+}
+
+/**
+ * What a report adds under "All branches", given how its rows name their record: the Branch
+ * column's cell and the document with that column and the branches in its heading.
+ */
+export function inBranches<Row>(filter: BranchFilter, rows: readonly Row[], idOf: (row: Row) => number | null | undefined) {
+  const { column } = filter;
+  return {
+    branchOf: column && ((row: Row) => branchNameOf(column, idOf(row))),
+    document: (build: (company: string) => ReportDocument) => (company: string) =>
+      column ? withBranchColumn(build(company), rows.map(idOf), column) : build(company),
+  };
 }
 
 const RIGHT = 'text-right';
@@ -49,17 +63,25 @@ const columns = (headers: readonly string[], classes: Record<number, string> = {
   headers.map((header, index) => ({ header, className: classes[index] }));
 
 export function InventoryReport() {
-  const itemRows = useStoreRows('items');
-  const purchaseRows = useStoreRows('purchases');
-  const feedRows = useStoreRows('feed');
+  const branches = useBranchFilter();
+  const itemRows = useStoreRows('items', undefined, branches.branch);
+  const purchaseRows = useStoreRows('purchases', undefined, branches.branch);
+  const feedRows = useStoreRows('feed', undefined, branches.branch);
   const items = whenRead(itemRows, purchaseRows, feedRows);
   const [purchases, feed] = [purchaseRows.rows, feedRows.rows];
   const period = usePeriodState();
   const report = React.useMemo(() => inventoryReport({ items, purchases, feed }, period.period), [items, purchases, feed, period.period]);
   const { totals } = report;
+  const tagged = inBranches(branches, report.rows, (row) => row.item.id);
   return (
     <ReportCard
-      filters={<PeriodFieldsBar state={period} />}
+      branchOf={tagged.branchOf}
+      filters={
+        <>
+          <PeriodFieldsBar state={period} />
+          {branches.field}
+        </>
+      }
       columns={columns(['Date', 'Item', 'Unit', 'Remaining Qty', 'Remaining Weight', 'Remaining Cost'])}
       rows={report.rows}
       cells={inventoryCells}
@@ -76,18 +98,26 @@ export function InventoryReport() {
           </FooterCell>
         </>
       }
-      onDownload={() => download(report.document)}
+      onDownload={() => download(tagged.document(report.document))}
     />
   );
 }
 
 export function PondReport() {
-  const ponds = whenRead(useStoreRows('ponds'));
+  const branches = useBranchFilter();
+  const ponds = whenRead(useStoreRows('ponds', undefined, branches.branch));
   const period = usePeriodState();
   const report = React.useMemo(() => pondReport(ponds, period.period), [ponds, period.period]);
+  const tagged = inBranches(branches, report.rows, (row) => row.pond.id);
   return (
     <ReportCard
-      filters={<PeriodFieldsBar state={period} />}
+      branchOf={tagged.branchOf}
+      filters={
+        <>
+          <PeriodFieldsBar state={period} />
+          {branches.field}
+        </>
+      }
       columns={columns(['Date', 'Name', 'Size', 'Area'], { 1: 'font-medium' })}
       rows={report.rows}
       cells={pondCells}
@@ -99,23 +129,31 @@ export function PondReport() {
           <FooterCell>{pondFooterText(report.totals)}</FooterCell>
         </>
       }
-      onDownload={() => download(report.document)}
+      onDownload={() => download(tagged.document(report.document))}
     />
   );
 }
 
 export function FishInventoryReport() {
-  const productRows = useStoreRows('products');
-  const saleRows = useStoreRows('sales');
-  const deathRows = useStoreRows('deaths');
+  const branches = useBranchFilter();
+  const productRows = useStoreRows('products', undefined, branches.branch);
+  const saleRows = useStoreRows('sales', undefined, branches.branch);
+  const deathRows = useStoreRows('deaths', undefined, branches.branch);
   const products = whenRead(productRows, saleRows, deathRows);
   const [sales, deaths] = [saleRows.rows, deathRows.rows];
   const period = usePeriodState();
   const report = React.useMemo(() => fishInventoryReport({ products, sales, deaths }, period.period), [products, sales, deaths, period.period]);
   const { totals } = report;
+  const tagged = inBranches(branches, report.rows, (row) => row.product.id);
   return (
     <ReportCard
-      filters={<PeriodFieldsBar state={period} />}
+      branchOf={tagged.branchOf}
+      filters={
+        <>
+          <PeriodFieldsBar state={period} />
+          {branches.field}
+        </>
+      }
       columns={columns(['Product name', 'Pond', 'Total fish', 'Sold', 'Dead', 'Remaining'], {
         0: 'font-medium',
         2: RIGHT,
@@ -136,23 +174,27 @@ export function FishInventoryReport() {
           <FooterCell className={RIGHT}>{plainFigure(totals.remaining)}</FooterCell>
         </>
       }
-      onDownload={() => download(report.document)}
+      onDownload={() => download(tagged.document(report.document))}
     />
   );
 }
 
 export function PurchaseReport() {
-  const purchases = whenRead(useStoreRows('purchases'));
+  const branches = useBranchFilter();
+  const purchases = whenRead(useStoreRows('purchases', undefined, branches.branch));
   const period = usePeriodState();
   const [invoices, setInvoices] = React.useState<string[]>([]);
   const options = invoiceOptions(purchases);
   const report = React.useMemo(() => purchaseReport(purchases, { invoices }, period.period), [purchases, invoices, period.period]);
   const { totals } = report;
+  const tagged = inBranches(branches, report.rows, (row) => row.id);
   return (
     <ReportCard
+      branchOf={tagged.branchOf}
       filters={
         <>
           <PeriodFieldsBar state={period} />
+          {branches.field}
           <InvoiceField options={options} selected={invoices} onChange={setInvoices} />
         </>
       }
@@ -171,15 +213,16 @@ export function PurchaseReport() {
           <FooterCell>{plainFigure(totals.weight)}</FooterCell>
         </>
       }
-      onDownload={() => download(report.document)}
+      onDownload={() => download(tagged.document(report.document))}
     />
   );
 }
 
 export function FeedAllocationReport() {
-  const feedRows = useStoreRows('feed');
-  const purchaseRows = useStoreRows('purchases');
-  const pondRows = useStoreRows('ponds');
+  const branches = useBranchFilter();
+  const feedRows = useStoreRows('feed', undefined, branches.branch);
+  const purchaseRows = useStoreRows('purchases', undefined, branches.branch);
+  const pondRows = useStoreRows('ponds', undefined, branches.branch);
   const feed = whenRead(feedRows, purchaseRows, pondRows);
   const [purchases, ponds] = [purchaseRows.rows, pondRows.rows];
   const period = usePeriodState();
@@ -191,11 +234,14 @@ export function FeedAllocationReport() {
     () => feedAllocationReport({ feed, purchases, ponds }, { invoices, pond }, period.period),
     [feed, purchases, ponds, invoices, pond, period.period],
   );
+  const tagged = inBranches(branches, report.rows, (row) => row.id);
   return (
     <ReportCard
+      branchOf={tagged.branchOf}
       filters={
         <>
           <PeriodFieldsBar state={period} />
+          {branches.field}
           <InvoiceField options={options} selected={invoices} onChange={setInvoices} />
           <ChoiceField label="Pond" allLabel="All ponds" options={pondChoices} value={pond} onChange={setPond} />
         </>
@@ -212,24 +258,28 @@ export function FeedAllocationReport() {
           <FooterCell>{feedUsedText(report.totals)}</FooterCell>
         </>
       }
-      onDownload={() => download(report.document)}
+      onDownload={() => download(tagged.document(report.document))}
     />
   );
 }
 
 export function SalesReport() {
-  const sales = whenRead(useStoreRows('sales'));
-  const customers = useStoreRows('customers').rows;
+  const branches = useBranchFilter();
+  const sales = whenRead(useStoreRows('sales', undefined, branches.branch));
+  const customers = useStoreRows('customers', undefined, branches.branch).rows;
   const period = usePeriodState();
   const [customer, setCustomer] = React.useState(ALL);
   const choices = customerOptions(customers);
   const report = React.useMemo(() => salesReport(sales, { customer }, period.period), [sales, customer, period.period]);
   const { totals } = report;
+  const tagged = inBranches(branches, report.rows, (row) => row.id);
   return (
     <ReportCard
+      branchOf={tagged.branchOf}
       filters={
         <>
           <PeriodFieldsBar state={period} />
+          {branches.field}
           <ChoiceField label="Customer" allLabel="All customers" options={choices} value={customer} onChange={setCustomer} />
         </>
       }
@@ -248,7 +298,7 @@ export function SalesReport() {
           </FooterCell>
         </>
       }
-      onDownload={() => download(report.document)}
+      onDownload={() => download(tagged.document(report.document))}
     />
   );
 }
