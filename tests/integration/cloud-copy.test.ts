@@ -2,7 +2,6 @@
 // the change capture, and the sender talking through the real PostgREST client to a real
 // pondwise-authd gateway in front of a real PostgreSQL. The copy must end equal to the branch,
 // record for record, whatever is cut short on the way.
-import { GoTrueClient } from '@supabase/auth-js';
 import { randomUUID } from 'node:crypto';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { makeCloudRpc } from '@/accounts/cloud-rpc';
@@ -21,19 +20,15 @@ import {
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import { STORE_NAMES } from '@/data/records';
 import { freshEnvironment } from '@/data/test-support';
-import { startAuthd, type RunningAuthd } from '../../authd/tests/support/authd';
-import { cloudConninfo } from '../../cloud/tests/support/database';
+import { startCloudAccount, type CloudAccount } from './support/cloud-account';
 
-let authd: RunningAuthd;
+let account: CloudAccount;
 let token: string;
 beforeAll(async () => {
-  authd = await startAuthd({ autoconfirm: true, cloudDb: cloudConninfo() });
-  const auth = new GoTrueClient({ url: `${authd.url}/auth/v1`, headers: { apikey: authd.key }, persistSession: false, autoRefreshToken: false });
-  const { data, error } = await auth.signUp({ email: `copy${Date.now()}@farm.example`, password: 'secret1' });
-  expect(error).toBeNull();
-  token = data.session!.access_token;
+  account = await startCloudAccount('copy');
+  token = account.token;
 });
-afterAll(() => authd.stop());
+afterAll(() => account.authd.stop());
 
 let db: BusinessStore;
 let who: CopyIdentity;
@@ -44,7 +39,7 @@ beforeEach(() => {
   unregister = registerRecorder(cloudOutboxRecorder);
   db = openBusinessStore(`FishPondDB_copy_${randomUUID()}`);
   who = { branch: randomUUID(), machine: randomUUID(), machineName: 'Office PC', name: 'Lakeside' };
-  rpc = makeCloudRpc({ url: authd.url, key: authd.key, token: async () => token });
+  rpc = makeCloudRpc({ url: account.authd.url, key: account.authd.key, token: async () => token });
 });
 afterEach(() => {
   unregister();
@@ -162,7 +157,7 @@ describe('the outbox', () => {
     const before = await db.table(CLOUD_OUTBOX_STORE).toArray();
     const state = readCopyState(who.branch);
     for (const [what, reply] of answers) {
-      const bad = makeCloudRpc({ url: authd.url, key: authd.key, token: async () => token, fetch: async () => reply() });
+      const bad = makeCloudRpc({ url: account.authd.url, key: account.authd.key, token: async () => token, fetch: async () => reply() });
       const error = await sendOutbox(db, bad, who).then(() => null, (e: unknown) => e);
       expect(error, what).toBeInstanceOf(CloudError);
       expect((error as CloudError).message, what).toBeTruthy();

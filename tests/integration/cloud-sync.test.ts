@@ -1,28 +1,22 @@
 // The copy kept current on its own, against a real gateway and PostgreSQL: the status follows
 // what really happened, a write reaches the copy without being asked, and nothing is lost while
 // the copy cannot be reached or the computer is offline.
-import { GoTrueClient } from '@supabase/auth-js';
 import { randomUUID } from 'node:crypto';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { makeCloudRpc } from '@/accounts/cloud-rpc';
 import { registerRecorder } from '@/data/change-capture';
 import { CloudError, cloudOutboxRecorder, waitingChanges, type CloudRpc, type CopyIdentity } from '@/data/cloud-copy';
-import { copyStatusText, CopySync, type CopyStatus } from '@/data/cloud-sync';
+import { copyStatusText, CopySync, type CopyStatus, type CopyTarget } from '@/data/cloud-sync';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import { freshEnvironment } from '@/data/test-support';
-import { startAuthd, type RunningAuthd } from '../../authd/tests/support/authd';
-import { cloudConninfo } from '../../cloud/tests/support/database';
+import { startCloudAccount, type CloudAccount } from './support/cloud-account';
 
-let authd: RunningAuthd;
+let account: CloudAccount;
 let rpc: CloudRpc;
 beforeAll(async () => {
-  authd = await startAuthd({ autoconfirm: true, cloudDb: cloudConninfo() });
-  const auth = new GoTrueClient({ url: `${authd.url}/auth/v1`, headers: { apikey: authd.key }, persistSession: false, autoRefreshToken: false });
-  const { data } = await auth.signUp({ email: `sync${Date.now()}@farm.example`, password: 'secret1' });
-  const token = data.session!.access_token;
-  rpc = makeCloudRpc({ url: authd.url, key: authd.key, token: async () => token });
+  account = await startCloudAccount('sync');
+  rpc = account.rpc;
 });
-afterAll(() => authd.stop());
+afterAll(() => account.authd.stop());
 
 let db: BusinessStore;
 let who: CopyIdentity;
@@ -41,8 +35,8 @@ afterEach(async () => {
   db.close();
 });
 
-async function copiedItems() {
-  const page = (await rpc('pondwise_pull', { branch: who.branch })) as { records: { store: string; data: { name: string } }[] };
+async function copiedItems(branch = who.branch) {
+  const page = (await rpc('pondwise_pull', { branch })) as { records: { store: string; data: { name: string } }[] };
   return page.records.filter((r) => r.store === 'items').map((r) => r.data.name);
 }
 
@@ -100,6 +94,39 @@ describe('keeping the copy current', () => {
     sync.nudge();
     await vi.waitFor(() => expect(sync!.status.state).toBe('up-to-date'), settle);
     expect(await copiedItems()).toEqual(['Feed', 'Offline write']);
+  });
+});
+
+describe('every branch of the computer', () => {
+  it('copies the branches that are not open, one made later too, each from its own outbox in order', async () => {
+    const others: (CopyTarget & { close: () => void })[] = [];
+    const addBranch = async (name: string) => {
+      const store = openBusinessStore(`FishPondDB_sync_${randomUUID()}`);
+      await store.table('items').add({ name, weight: 1, unit: 'Kg', createdAt: 1 });
+      others.push({ db: store, identity: { ...who, branch: randomUUID(), name }, close: () => store.close() });
+      return store;
+    };
+    try {
+      const hatchery = await addBranch('Hatchery feed');
+      sync = new CopySync({ db, rpc, identity: async () => who, otherBranches: async () => [...others], checkEveryMs: 100 });
+      sync.start();
+      await vi.waitFor(() => expect(sync!.status.state).toBe('up-to-date'), settle);
+      expect(await copiedItems(others[0]!.identity.branch)).toEqual(['Hatchery feed']);
+
+      // Writes to a branch that is not open, one after another: the last one wins.
+      await hatchery.table('items').update(1, { name: 'Renamed once' });
+      await hatchery.table('items').update(1, { name: 'Renamed twice' });
+      await hatchery.table('items').add({ name: 'Fry feed', weight: 1, unit: 'Kg', createdAt: 2 });
+      await addBranch('Made later');
+      await vi.waitFor(async () => expect(await copiedItems(others[0]!.identity.branch)).toEqual(['Renamed twice', 'Fry feed']), settle);
+      await vi.waitFor(async () => expect(await copiedItems(others[1]!.identity.branch)).toEqual(['Made later']), settle);
+      await vi.waitFor(() => expect(sync!.status.state).toBe('up-to-date'), settle);
+      expect(await waitingChanges(hatchery)).toBe(0);
+      expect(await copiedItems()).toEqual(['Feed']);
+    } finally {
+      await sync?.stop();
+      for (const other of others) other.close();
+    }
   });
 });
 

@@ -1,18 +1,28 @@
 // The owner's "Cloud copy" switch and the one CopySync of this page. Off by default: then no
 // recorder is registered, the outbox stays empty and nothing leaves the computer. On: every
-// business write is recorded in the outbox (whoever is signed in), and while the owner's session
-// is at hand the current branch's copy is kept current. Turning it off empties the outbox and
-// forgets where the copy stood, so turning it on again starts with a full copy, which also
-// removes from the copy what was deleted while it was off.
+// business write is recorded in its branch's outbox (whoever is signed in), and while the owner's
+// session is at hand the copy of every branch of this computer is kept current, the open one
+// first. Turning it off empties every branch's outbox and forgets where each copy stood, so
+// turning it on again starts with full copies, which also remove from the copy what was deleted
+// while it was off.
 
 import * as React from 'react';
-import { branchUid, getActiveUserId, getCurrentBranchId, registry } from '@/data/branch-registry';
+import {
+  branchUid,
+  dbNameForBranch,
+  getActiveUserId,
+  getCurrentBranchId,
+  listBranches,
+  registry,
+  type Branch,
+} from '@/data/branch-registry';
 import { registerRecorder } from '@/data/change-capture';
-import { CLOUD_OUTBOX_STORE, cloudOutboxRecorder, forgetCopyState, type CopyIdentity } from '@/data/cloud-copy';
-import { CopySync, type CopyStatus } from '@/data/cloud-sync';
-import { db } from '@/data/db';
+import { CLOUD_OUTBOX_STORE, cloudOutboxRecorder, forgetCopyState, type CloudRpc, type CopyIdentity } from '@/data/cloud-copy';
+import { restorableBranches, restoreCopiedBranch, type CopiedBranch, type RestoreProgress } from '@/data/cloud-restore';
+import { CopySync, type CopyStatus, type CopyTarget } from '@/data/cloud-sync';
+import { db, openBusinessStore, type BusinessStore } from '@/data/db';
 import { readKey, removeKey, writeKey } from '@/data/key-value';
-import { thisMachine } from '@/data/machine';
+import { DEFAULT_MACHINE_NAME, MACHINE_NAME_MAX, renameMachine, thisMachine, type Machine } from '@/data/machine';
 import { makeCloudRpc } from './cloud-rpc';
 import { getOwnerSession } from './owner';
 
@@ -28,12 +38,10 @@ let sync: CopySync | null = null;
 const listeners = new Set<() => void>();
 const notify = () => listeners.forEach((l) => l());
 
-async function identity(): Promise<CopyIdentity> {
-  const branchId = getCurrentBranchId();
-  if (branchId === null) throw new Error('No branch is open');
+async function identityOf(branchId: number): Promise<CopyIdentity> {
   const uid = await branchUid(branchId);
   const branch = await registry().branches.get(branchId);
-  const machine = thisMachine();
+  const machine = await machineHere();
   return {
     branch: uid,
     machine: machine.id,
@@ -43,15 +51,44 @@ async function identity(): Promise<CopyIdentity> {
   };
 }
 
-function begin(): void {
-  if (sync || getCurrentBranchId() === null) return;
-  unregister = registerRecorder(cloudOutboxRecorder);
-  const rpc = makeCloudRpc({
+async function identity(): Promise<CopyIdentity> {
+  const branchId = getCurrentBranchId();
+  if (branchId === null) throw new Error('No branch is open');
+  return identityOf(branchId);
+}
+
+/** The stores of the branches that are not open, opened once each and kept open. */
+const otherStores = new Map<number, BusinessStore>();
+
+function storeOf(branchId: number): BusinessStore {
+  let store = otherStores.get(branchId);
+  if (!store) otherStores.set(branchId, (store = openBusinessStore(dbNameForBranch(branchId))));
+  return store;
+}
+
+/** This computer's own branches other than the open one (a copy of another's is not sent). */
+async function otherOwnBranches(): Promise<Branch[]> {
+  const current = getCurrentBranchId();
+  return (await listBranches()).filter((b) => b.id !== current && !b.copy);
+}
+
+async function otherBranches(): Promise<CopyTarget[]> {
+  return Promise.all((await otherOwnBranches()).map(async (b) => ({ db: storeOf(b.id), identity: await identityOf(b.id) })));
+}
+
+function accountRpc(): CloudRpc {
+  return makeCloudRpc({
     url: (import.meta.env.SUPABASE_URL ?? '').trim(),
     key: (import.meta.env.SUPABASE_PUBLISHABLE_KEY ?? '').trim(),
     token: async () => (await getOwnerSession())?.access_token ?? null,
   });
-  sync = new CopySync({ db, rpc, identity, online: () => navigator.onLine !== false });
+}
+
+function begin(): void {
+  if (sync || getCurrentBranchId() === null) return;
+  unregister = registerRecorder(cloudOutboxRecorder);
+  const rpc = accountRpc();
+  sync = new CopySync({ db, rpc, identity, otherBranches, online: () => navigator.onLine !== false });
   sync.subscribe(notify);
   window.addEventListener('online', nudge);
   sync.start();
@@ -84,6 +121,10 @@ export async function setCloudCopy(on: boolean): Promise<void> {
   await db.table(CLOUD_OUTBOX_STORE).clear();
   const branchId = getCurrentBranchId();
   if (branchId !== null) forgetCopyState(await branchUid(branchId));
+  for (const branch of await otherOwnBranches()) {
+    await storeOf(branch.id).table(CLOUD_OUTBOX_STORE).clear();
+    forgetCopyState(await branchUid(branch.id));
+  }
   notify();
 }
 
@@ -96,4 +137,47 @@ export function useCloudCopyStatus(): CopyStatus | null {
     },
     () => sync?.status ?? null,
   );
+}
+
+/** Where the host tells the page about the computer it runs on; absent in a plain browser. */
+const HOST_INFO_URL = '/host-info.json';
+
+/**
+ * This computer's machine. The first time, it is named after the computer as the host tells it
+ * (its host name), or "This computer" where nothing tells it.
+ */
+export async function machineHere(): Promise<Machine> {
+  hostAsked ??= nameAfterHost();
+  await hostAsked;
+  return thisMachine();
+}
+
+let hostAsked: Promise<void> | null = null;
+
+async function nameAfterHost(): Promise<void> {
+  if (thisMachine().name !== DEFAULT_MACHINE_NAME) return;
+  try {
+    const answer = await fetch(HOST_INFO_URL, { cache: 'no-store' });
+    const info = (await answer.json()) as { hostName?: unknown };
+    if (typeof info.hostName === 'string' && info.hostName.trim()) renameMachine(info.hostName.trim().slice(0, MACHINE_NAME_MAX));
+  } catch {
+    // Not served by the host (a browser, the dev server): the default name stays.
+  }
+}
+
+/** The owner renames this computer as the cloud copy shows it; sent with the next change. */
+export function renameThisMachine(name: string): Machine {
+  const renamed = renameMachine(name);
+  sync?.nudge();
+  return renamed;
+}
+
+/** The branches of the account's copy that this computer does not have. */
+export function branchesToRestore(): Promise<CopiedBranch[]> {
+  return restorableBranches(accountRpc());
+}
+
+/** Brings a branch of the copy home to this computer; it is then this computer's branch. */
+export async function restoreFromCopy(copied: CopiedBranch, onProgress: (p: RestoreProgress) => void) {
+  return restoreCopiedBranch(copied, { rpc: accountRpc(), machine: await machineHere(), keepCopy: cloudCopyOn(), onProgress });
 }

@@ -21,6 +21,7 @@ import { readKey } from '@/data/key-value';
 import { reloadPage } from '@/data/navigation';
 import type { Progress } from './backup-commands';
 import { CloudCopyCard } from './CloudCopyCard';
+import { ProgressBar } from './ProgressBar';
 import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from './backup-format';
 import { WriteButton } from '@/components/write-gate';
 
@@ -44,27 +45,6 @@ function useLastBackup(): number | null {
     return () => window.removeEventListener(BACKUP_EVENT, update);
   }, []);
   return time;
-}
-
-function ProgressBar({ progress }: { progress: Progress }) {
-  const percent = Math.round(Math.min(Math.max(progress.fraction, 0), 1) * 100);
-  return (
-    <div className="grid gap-1.5" aria-live="polite">
-      <div
-        role="progressbar"
-        aria-label={progress.label}
-        aria-valuemin={0}
-        aria-valuemax={100}
-        aria-valuenow={percent}
-        className="h-2 w-full overflow-hidden rounded-full bg-muted"
-      >
-        <div className="h-full bg-primary transition-[width] duration-200" style={{ width: `${percent}%` }} />
-      </div>
-      <p className="text-xs text-muted-foreground">
-        {progress.label} {percent}%
-      </p>
-    </div>
-  );
 }
 
 export function BackupTab() {

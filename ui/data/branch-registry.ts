@@ -17,7 +17,8 @@ export const ALL_BRANCHES_KEY = 'fp.allBranches';
  * and to say how current it is.
  */
 export interface BranchCopy {
-  /** The name of the machine the branch is kept on. */
+  /** The id and name of the machine the branch is kept on. */
+  machine?: string;
   machineName: string;
   /** When the copy here was last brought up to date; null while its records never arrived. */
   refreshedAt: number | null;
@@ -25,6 +26,8 @@ export interface BranchCopy {
   homeSyncedAt?: number | null;
   /** The latest change to the branch made elsewhere, if the hosted copy knows of a newer one than this copy holds. */
   lastChangeAt?: number | null;
+  /** The hosted copy's change number this copy holds everything up to. */
+  kept?: number;
 }
 
 export interface Branch {
@@ -43,6 +46,8 @@ export interface Branch {
   uid?: string;
   /** Present on a branch whose home is another machine. */
   copy?: BranchCopy;
+  /** Set while the branch is being brought here from the cloud copy; such a branch is not opened. */
+  restoring?: boolean;
 }
 
 export class BranchRegistry extends Dexie {
@@ -132,12 +137,13 @@ export function resetRegistryBindingForTests(): void {
   bound = null;
 }
 
+/** The branches that can be opened, oldest first: one still being restored is left out. */
 export async function listBranches(): Promise<Branch[]> {
-  return registry().branches.orderBy('createdAt').toArray();
+  return (await registry().branches.orderBy('createdAt').toArray()).filter((b) => !b.restoring);
 }
 
 export async function hasAnyBranch(): Promise<boolean> {
-  return (await registry().branches.count()) > 0;
+  return (await listBranches()).length > 0;
 }
 
 async function addBranch(

@@ -32,11 +32,14 @@ export const BATCH_LIMITS = { records: 500, bytes: 512 * 1024 };
 
 const copied = new Set<string>(STORE_NAMES);
 
+/** The note of a write that brings records from the cloud copy: the copy holds them already. */
+export const FROM_COPY_NOTE = { fromCopy: true } as const;
+
 export const cloudOutboxRecorder: Recorder = {
   store: CLOUD_OUTBOX_STORE,
   needsBefore: false,
   recordMutation(mutation: CapturedMutation) {
-    if (!copied.has(mutation.store)) return [];
+    if (!copied.has(mutation.store) || mutation.context.note?.fromCopy === true) return [];
     return mutation.changes.map((c) => ({ store: c.store, id: c.id, data: c.after }));
   },
 };
@@ -83,7 +86,7 @@ function asPushAnswer(value: unknown): PushAnswer {
 }
 
 /** Where a copy stands, kept per branch outside the business store and outside backups. */
-interface CopyState {
+export interface CopyState {
   copyId: string;
   /** The last store and id a full copy sent; null before the first chunk. */
   at: { store: string; id: number } | null;
@@ -104,7 +107,7 @@ export function readCopyState(branch: string): CopyState | null {
   }
 }
 
-function writeCopyState(branch: string, state: CopyState): void {
+export function writeCopyState(branch: string, state: CopyState): void {
   writeKey(stateKey(branch), JSON.stringify(state));
 }
 

@@ -1,5 +1,7 @@
-// Keeps one branch's cloud copy current while the owner's switch is on: the first copy, then the
-// outbox, sent again a moment after each write, and a status the header shows. A failure is
+// Keeps the cloud copy of every branch of this computer current while the owner's switch is on:
+// the open branch first, then the others, each with its first copy and then its own outbox in
+// sequence order, sent again a moment after each write, and a status the header shows. The
+// other branches are listed afresh on every round, so a branch made later is copied too. A failure is
 // retried with a growing pause (1 s doubling up to a minute) and is shown as failing, with its
 // reason, until a send succeeds; a lost connection shows as paused. Nothing here ever reports
 // success that the hosted side did not answer.
@@ -33,10 +35,19 @@ export function copyStatusText(status: CopyStatus): string {
   }
 }
 
+/** One branch of this computer: its business store and how the copy names it. */
+export interface CopyTarget {
+  db: Dexie;
+  identity: CopyIdentity;
+}
+
 export interface CopySyncOptions {
+  /** The open branch's store and identity. */
   db: Dexie;
   rpc: CloudRpc;
   identity: () => Promise<CopyIdentity>;
+  /** This computer's other branches, sent after the open one. */
+  otherBranches?: () => Promise<CopyTarget[]>;
   /** False while the computer has no network. */
   online?: () => boolean;
   /** How often the outbox is looked at while all is well. */
@@ -100,21 +111,28 @@ export class CopySync {
     }, ms);
   }
 
+  private async targets(): Promise<CopyTarget[]> {
+    const open = { db: this.options.db, identity: await this.options.identity() };
+    return [open, ...((await this.options.otherBranches?.()) ?? [])];
+  }
+
   private async cycle(): Promise<void> {
-    const { db, rpc } = this.options;
+    const { rpc } = this.options;
     const online = this.options.online ?? (() => true);
-    const waiting = await waitingChanges(db);
-    if (!online()) {
-      this.set({ state: 'paused' });
-      return this.schedule(RETRY_FIRST_MS);
-    }
-    if (waiting > 0 && this.current.state !== 'failing') this.set({ state: 'waiting', count: waiting });
     try {
-      const who = await this.options.identity();
-      await sendFirstCopy(db, rpc, who, (p) => this.set({ state: 'copying', sent: p.sent, total: p.total }));
-      await sendOutbox(db, rpc, who);
+      const targets = await this.targets();
+      const waiting = await waitingIn(targets);
+      if (!online()) {
+        this.set({ state: 'paused' });
+        return this.schedule(RETRY_FIRST_MS);
+      }
+      if (waiting > 0 && this.current.state !== 'failing') this.set({ state: 'waiting', count: waiting });
+      for (const { db, identity } of targets) {
+        await sendFirstCopy(db, rpc, identity, (p) => this.set({ state: 'copying', sent: p.sent, total: p.total }));
+        await sendOutbox(db, rpc, identity);
+      }
       this.failures = 0;
-      const left = await waitingChanges(db);
+      const left = await waitingIn(targets);
       this.set(left ? { state: 'waiting', count: left } : { state: 'up-to-date' });
       this.schedule(this.options.checkEveryMs ?? 1000);
     } catch (error) {
@@ -124,4 +142,9 @@ export class CopySync {
       this.schedule(Math.min(RETRY_MOST_MS, RETRY_FIRST_MS * 2 ** (this.failures - 1)));
     }
   }
+}
+
+async function waitingIn(targets: readonly CopyTarget[]): Promise<number> {
+  const counts = await Promise.all(targets.map((t) => waitingChanges(t.db)));
+  return counts.reduce((a, b) => a + b, 0);
 }

@@ -6,6 +6,8 @@ import { readKey, writeKey } from './key-value';
 
 export const MACHINE_KEY = 'cloud-machine';
 export const MACHINE_NAME_MAX = 200;
+/** The name of a machine nothing named yet. */
+export const DEFAULT_MACHINE_NAME = 'This computer';
 
 export interface Machine {
   id: string;
@@ -27,10 +29,10 @@ function stored(): Machine | null {
 }
 
 /** This data folder's machine; made on first use, named `defaultName` then. */
-export function thisMachine(defaultName = 'This computer'): Machine {
+export function thisMachine(defaultName = DEFAULT_MACHINE_NAME): Machine {
   const known = stored();
   if (known) return known;
-  const made = { id: crypto.randomUUID(), name: defaultName.trim().slice(0, MACHINE_NAME_MAX) || 'This computer' };
+  const made = { id: crypto.randomUUID(), name: defaultName.trim().slice(0, MACHINE_NAME_MAX) || DEFAULT_MACHINE_NAME };
   writeKey(MACHINE_KEY, JSON.stringify(made));
   return made;
 }
