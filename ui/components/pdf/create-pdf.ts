@@ -103,11 +103,16 @@ function bytesOf(base64: string): Uint8Array {
   return bytes;
 }
 
-/** A TrueType file as the binary string jsPDF's file store takes. */
+/**
+ * A TrueType file as the binary string jsPDF's file store takes. Chunks go to `fromCharCode` as
+ * array-likes (spreading a typed array walks its iterator, twenty times slower on a 3.5 MB face).
+ */
 function binaryString(bytes: Uint8Array): string {
-  let out = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) out += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return out;
+  const chunks: string[] = [];
+  for (let i = 0; i < bytes.length; i += 0x2000) {
+    chunks.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x2000) as unknown as number[]));
+  }
+  return chunks.join('');
 }
 
 /** Adds a face's cuts to `doc` under `family` and lists them for the text engine. */

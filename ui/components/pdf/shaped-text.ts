@@ -62,6 +62,11 @@ interface PdfFontEntry {
 export class ShapedText {
   private readonly hbFonts = new Map<LoadedFace, HbFont>();
   private readonly shaped = new Map<string, ShapedRun>();
+  // A table prints the same dates, units and names many times, and autotable measures each cell
+  // several times before drawing it: lines, widths and drawn glyphs are kept per document.
+  private readonly runs = new Map<string, TextRun[]>();
+  private readonly widths = new Map<string, number>();
+  private readonly operators = new Map<string, string>();
   private readonly buffer: HarfBuzz.Buffer;
 
   constructor(
@@ -114,12 +119,23 @@ export class ShapedText {
     return shaped;
   }
 
+  private runsOf(line: string): TextRun[] {
+    let runs = this.runs.get(line);
+    if (!runs) this.runs.set(line, (runs = visualRuns(line)));
+    return runs;
+  }
+
   /** Width of one line in units of the font size (as jsPDF's getStringUnitWidth). */
   unitWidth(line: string, style: string): number {
-    let width = 0;
-    for (const run of visualRuns(line)) {
-      const shaped = this.shape(run, this.face(run.face, style));
-      width += shaped.advance / shaped.upem;
+    const key = `${style}\u0000${line}`;
+    let width = this.widths.get(key);
+    if (width === undefined) {
+      width = 0;
+      for (const run of this.runsOf(line)) {
+        const shaped = this.shape(run, this.face(run.face, style));
+        width += shaped.advance / shaped.upem;
+      }
+      this.widths.set(key, width);
     }
     return width;
   }
@@ -160,11 +176,14 @@ export class ShapedText {
     const pageHeight = doc.internal.pageSize.getHeight();
     const spans: string[] = [];
     let pen = x * k;
-    for (const run of visualRuns(line)) {
+    for (const run of this.runsOf(line)) {
       const face = this.face(run.face, fontStyle);
       const shaped = this.shape(run, face);
       const entry = pdfFont(doc, face);
-      spans.push(`BT /${entry.id} ${num(size)} Tf ${num(pen)} ${num((pageHeight - y) * k)} Td ${glyphOperators(shaped, entry, size, run)} ET`);
+      const key = `${entry.id}\u0000${size}\u0000${run.rtl ? 'r' : 'l'}\u0000${run.text}`;
+      let glyphs = this.operators.get(key);
+      if (glyphs === undefined) this.operators.set(key, (glyphs = glyphOperators(shaped, entry, size, run)));
+      spans.push(`BT /${entry.id} ${num(size)} Tf ${num(pen)} ${num((pageHeight - y) * k)} Td ${glyphs} ET`);
       pen += (shaped.advance / shaped.upem) * size;
     }
     (doc.internal as unknown as { write: (content: string) => void }).write(
