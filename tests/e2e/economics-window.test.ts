@@ -1,6 +1,7 @@
 // The pond economics' main journey in the real desktop window under Xvfb, against a real authd:
-// the worked pond (1,000 fish of 5 g, 50 dead, 120 kg of feed, sampled at 150 g) read on the Pond
-// Economics tab, and its PDF saved into the Downloads folder and read back.
+// the worked pond (1,000 fish of 5 g, 50 dead, 120 kg of feed) sampled at 150 g through the products
+// register's "Sample" dialog, read on the Pond Economics tab, and its PDF saved into the Downloads
+// folder and read back.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
@@ -9,7 +10,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { byText, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, labelled, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
 let authd: RunningAuthd;
 let display: Display;
@@ -90,7 +91,24 @@ test('the owner reads what a kilogram of fish cost and saves it as PDF in the de
   await seed('products', [{ name: 'Tilapia', quantity: 1000, pondId: 1, pondName: 'North Pond', stockingWeight: 5, createdAt: t }]);
   await seed('feed', [{ itemId: 1, itemName: 'Grower 4mm', unit: 'Kg', quantityUsed: 120, pondId: 1, pondName: 'North Pond', createdAt: t }]);
   await seed('deaths', [{ productId: 1, productName: 'Tilapia', quantity: 50, createdAt: t }]);
-  await seed('samplings', [{ productId: 1, productName: 'Tilapia', fishCount: 40, totalWeight: 6, unit: 'Kg', note: '', createdAt: t }]);
+
+  // 40 fish weighing 6 Kg together (the dialog's unit unless another is picked): 150 g a fish.
+  await session.navigate('pondwise://localhost/register/products');
+  await session.click(`//tr[td[normalize-space()='Tilapia']]//button[normalize-space()='Sample']`, 30_000);
+  await waitForText('No samplings in this period.', 'the empty samplings list');
+  await session.click(byText('button', 'New Sampling'));
+  await session.type(labelled('Fish weighed'), '40');
+  await session.type(labelled('Total weight'), '6');
+  await waitForText('Average per fish: 150 g', 'the average preview');
+  await session.click(byText('button', 'Save'));
+  await waitForText('Sampling recorded', 'the notification');
+  const listed = () =>
+    session!.run<string[][]>(
+      `return [...document.querySelectorAll('table[aria-label=Samplings] tbody tr')].map((r) => [...r.querySelectorAll('td')].map((c) => c.innerText.trim()));`,
+    );
+  await waitUntil(async () => (await listed()).length === 1, 'the sampling listed', 30_000);
+  expect((await listed())[0].slice(1, 4)).toEqual(['40', '6 Kg', '150 g']);
+
   await session.navigate('pondwise://localhost/report');
   await waitForText('Pond Economics', 'the tab');
   await session.click(byText('button', 'Pond Economics'));
