@@ -1,11 +1,12 @@
 // The pond economics' pure part at the large scale (plus 20,000 samplings): every row of the
-// All-time table computed from scratch against the compute floor (a plain loop summing one numeric
-// field over the same records), and the recompute after one new sampling and after one new sale
-// line, with the other stores' indexes remembered on their rows as the screen does. Prints one
-// line per benchmark; the best-run ratios beside the medians are never used for the verdict.
+// All-time table computed from scratch (a new model, as the screen opens) against the compute floor
+// (a plain loop summing one numeric field over the same records), and the recompute after one new
+// sampling and after one new sale line, with the model remembering the other ponds as the screen
+// does. Prints one line per benchmark; the best-run ratios beside the medians are never used for
+// the verdict.
 
 import { generateBranch, type Scale } from './generator';
-import { createEconomicsModel, economicsIndexes, economicsRows, type EconomicsRecords } from '../ui/reporting/pond-economics';
+import { createEconomicsModel, type EconomicsRecords } from '../ui/reporting/pond-economics';
 import type { Sale, Sampling } from '../ui/data/records';
 
 const RUNS = 31;
@@ -60,7 +61,7 @@ function bench(scale: Scale) {
   const records: EconomicsRecords = { items, purchases, feed, products, sales, deaths, samplings };
   const now = Math.max(...feed.map((f) => f.createdAt)) + 1;
   const period = { start: 0, end: now };
-  const full = () => economicsRows(records, economicsIndexes(records), period, 500).length;
+  const full = () => createEconomicsModel().rows(records, period, 500).length;
 
   const model = createEconomicsModel();
   model.rows(records, period, 500);

@@ -259,7 +259,21 @@ function itemPrices(purchases: readonly Purchase[]): (itemId: number) => ItemPri
   };
 }
 
-export function indexFeed(items: readonly Item[], purchases: readonly Purchase[], feed: readonly FeedAllocation[]): FeedIndex {
+/** What the allocations of any pond look up: items by id, purchase lines by id, items' average prices. */
+export interface FeedCatalog {
+  items: readonly Item[];
+  itemSlots: IdSlots;
+  lineOf: (id: number) => Purchase | undefined;
+  prices: (itemId: number) => ItemPrice | undefined;
+  /** Currencies and reasons of every pond's index, and the facts worked out for items and lines. */
+  currencies: Interned;
+  reasons: Interned;
+  known: Facts[];
+  byItem: IdSlots;
+  byLine: IdSlots;
+}
+
+export function feedCatalog(items: readonly Item[], purchases: readonly Purchase[]): FeedCatalog {
   const itemSlots = new IdSlots();
   for (let i = 0; i < items.length; i++) itemSlots.set(items[i].id, i);
   // Purchase lines are looked up only for the allocations that name one, and made an index of then.
@@ -272,9 +286,27 @@ export function indexFeed(items: readonly Item[], purchases: readonly Purchase[]
     const k = lineSlots.get(id);
     return k < 0 ? undefined : purchases[k];
   };
-  const prices = itemPrices(purchases);
-  const currencies = new Interned();
-  const reasons = new Interned();
+  return {
+    items,
+    itemSlots,
+    lineOf,
+    prices: itemPrices(purchases),
+    currencies: new Interned(),
+    reasons: new Interned(),
+    known: [],
+    byItem: new IdSlots(),
+    byLine: new IdSlots(),
+  };
+}
+
+export function indexFeed(
+  items: readonly Item[],
+  purchases: readonly Purchase[],
+  feed: readonly FeedAllocation[],
+  catalog: FeedCatalog = feedCatalog(items, purchases),
+): FeedIndex {
+  // The facts of items and lines are kept in the catalog, shared by the indexes of every pond.
+  const { itemSlots, lineOf, prices, currencies, reasons, known, byItem, byLine } = catalog;
   const n = feed.length;
   const index: FeedIndex = {
     count: n,
@@ -309,9 +341,6 @@ export function indexFeed(items: readonly Item[], purchases: readonly Purchase[]
       : { itemId: allocation.itemId, unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: currencies.of(price.currency), perWeight: price.perWeight, costReason: -1 };
   };
   // The first facts worked out for an item (or a line), by its slot in `known`.
-  const known: Facts[] = [];
-  const byItem = new IdSlots();
-  const byLine = new IdSlots();
   const remembered = (slots: IdSlots, id: number, facts: Facts) => {
     if (slots.get(id) < 0) {
       slots.setFirst(id, known.length);
@@ -609,6 +638,8 @@ export function economicsRows(
   indexes: EconomicsIndexes,
   period: ReportPeriod,
   targetGrams: number | null,
+  /** Whether any product of the whole table (not only of `records`) existed before the period. */
+  startsBefore = records.products.some((p) => num(p.createdAt) <= period.end && num(p.createdAt) < period.start),
 ): EconomicsRow[] {
   const { start, end } = period;
   const products = keepWhere(records.products, (p) => num(p.createdAt) <= end);
@@ -667,7 +698,6 @@ export function economicsRows(
     if (at <= end) deadToEnd[k] += deaths.quantity[i];
     if (at < start) deadBefore[k] += deaths.quantity[i];
   }
-  const startsBefore = products.some((p) => num(p.createdAt) < start);
 
   // Feed of the period, by pond.
   // Sums in flat typed arrays by the index's pond slot (and currency), made into PondFeeds after.
@@ -766,9 +796,7 @@ export function economicsRows(
     else groups.set(key, [k]);
   });
   const pondName = (members: number[]) => products[members[0]].pondName || '—';
-  const order = [...groups.entries()].sort(([a, am], [b, bm]) =>
-    a === null ? 1 : b === null ? -1 : NAME_ORDER.compare(pondName(am), pondName(bm)) || a - b,
-  );
+  const order = [...groups.entries()].sort(([a, am], [b, bm]) => pondOrder(a, pondName(am), b, pondName(bm)));
 
   const rows: EconomicsRow[] = [];
   for (const [pondId, members] of order) {
@@ -814,6 +842,11 @@ export function economicsRows(
     rows.push(rowOf('pond', null, pondId, `${pondId === null ? 'No pond' : name} total`, name, pondTally, pondFeedOf, pondFeedOf === null ? noPond : null, indexes));
   }
   return rows;
+}
+
+/** Ponds by name ("Pond 2" before "Pond 10"), then by id; products without a pond last. */
+function pondOrder(a: number | null, aName: string, b: number | null, bName: string): number {
+  return a === null ? 1 : b === null ? -1 : NAME_ORDER.compare(aName, bName) || a - b;
 }
 
 function harvestOf(
@@ -954,9 +987,124 @@ function rowOf(
   };
 }
 
+// ----- remembered between writes -----
+
+type PondKey = number | null;
+const pondKey = (pondId: unknown): PondKey => (typeof pondId === 'number' ? pondId : null);
+
+/** Most records a write may change for the model to follow it pond by pond. */
+const FOLLOWED_CHANGES = 64;
+
 /**
- * Rows for the given records and period, with the indexes remembered on the rows of their own
- * stores: after a write only the written store's index is made again.
+ * One store's rows split by pond, kept in the rows' own order. The split is made on the first write
+ * after the rows were taken whole (a walk in storage order is what reading every record costs; a
+ * walk pond by pond is not). A new array of the store that adds, replaces in place (within a pond)
+ * or deletes a few rows, the others kept in order, is taken in by touching the groups of those rows
+ * alone; rows are compared by identity, as the row cache hands back the same objects for rows that
+ * did not change.
+ */
+class PondGroups<T> {
+  private rows: readonly T[] = [];
+  private split = false;
+  private readonly groups = new Map<PondKey, T[]>();
+
+  constructor(private readonly keyOf: (row: T) => PondKey | undefined) {}
+
+  /** Takes `rows` as they are, to be split when first needed. */
+  reset(rows: readonly T[]): void {
+    this.rows = rows;
+    this.split = false;
+    this.groups.clear();
+  }
+
+  group(pond: PondKey): readonly T[] {
+    this.splitNow();
+    return this.groups.get(pond) ?? [];
+  }
+
+  /** Follows the store to `rows`, adding the ponds it touched to `touched`; false when it cannot. */
+  follow(rows: readonly T[], touched: Set<PondKey>): boolean {
+    if (rows === this.rows) return true;
+    this.splitNow();
+    const old = this.rows;
+    this.rows = rows;
+    if (this.followChanges(old, rows, touched)) return true;
+    this.split = false;
+    return false;
+  }
+
+  private splitNow(): void {
+    if (this.split) return;
+    this.groups.clear();
+    for (let i = 0; i < this.rows.length; i++) this.add(this.rows[i]);
+    this.split = true;
+  }
+
+  private add(row: T): PondKey | undefined {
+    const key = this.keyOf(row);
+    if (key === undefined) return undefined;
+    const group = this.groups.get(key);
+    if (group) group.push(row);
+    else this.groups.set(key, [row]);
+    return key;
+  }
+
+  private remove(row: T, touched: Set<PondKey>): void {
+    const key = this.keyOf(row);
+    if (key === undefined) return;
+    const group = this.groups.get(key)!;
+    group.splice(group.indexOf(row), 1);
+    touched.add(key);
+  }
+
+  private followChanges(old: readonly T[], rows: readonly T[], touched: Set<PondKey>): boolean {
+    let changes = 0;
+    let i = 0;
+    let j = 0;
+    while (i < old.length && j < rows.length) {
+      if (old[i] === rows[j]) {
+        i++;
+        j++;
+        continue;
+      }
+      if (++changes > FOLLOWED_CHANGES) return false;
+      if (i + 1 < old.length && old[i + 1] === rows[j]) {
+        this.remove(old[i++], touched);
+        continue;
+      }
+      const key = this.keyOf(old[i]);
+      if (key !== this.keyOf(rows[j])) return false;
+      if (key !== undefined) {
+        const group = this.groups.get(key)!;
+        group[group.indexOf(old[i])] = rows[j];
+        touched.add(key);
+      }
+      i++;
+      j++;
+    }
+    if (old.length - i + rows.length - j + changes > FOLLOWED_CHANGES) return false;
+    while (i < old.length) this.remove(old[i++], touched);
+    while (j < rows.length) {
+      const key = this.add(rows[j++]);
+      if (key !== undefined) touched.add(key);
+    }
+    return true;
+  }
+}
+
+interface PondBlock {
+  pond: PondKey;
+  rows: EconomicsRow[];
+}
+
+/**
+ * The table for the given records, period and target, remembered pond by pond. The first table,
+ * and any table for another period or target, is made whole from the stores' indexes, each
+ * remembered on its store's rows. After a write that adds, changes or deletes a few sales, deaths,
+ * samplings or feed allocations, only the ponds of those records are indexed and walked again
+ * (from their own records) and the other ponds' rows are handed back as they were. A change of the
+ * products, items or purchase lines, which reach across ponds, makes the table whole again. The
+ * rows are always those `economicsRows` gives for the whole records.
  */
 export function createEconomicsModel() {
   let feedKey: readonly unknown[] = [];
@@ -967,28 +1115,109 @@ export function createEconomicsModel() {
   let deathsIndex: DeathsIndex | null = null;
   let growthKey: readonly Sampling[] | null = null;
   let growth: Map<number, GrowthSeries> | null = null;
+  const wholeIndexes = (records: EconomicsRecords): EconomicsIndexes => {
+    if (feedIndex === null || feedKey[0] !== records.items || feedKey[1] !== records.purchases || feedKey[2] !== records.feed) {
+      feedIndex = indexFeed(records.items, records.purchases, records.feed);
+      feedKey = [records.items, records.purchases, records.feed];
+    }
+    if (salesIndex === null || salesKey !== records.sales) {
+      salesIndex = indexSales(records.sales);
+      salesKey = records.sales;
+    }
+    if (deathsIndex === null || deathsKey !== records.deaths) {
+      deathsIndex = indexDeaths(records.deaths);
+      deathsKey = records.deaths;
+    }
+    if (growth === null || growthKey !== records.samplings) {
+      growth = indexSamplings(records.samplings);
+      growthKey = records.samplings;
+    }
+    return { feed: feedIndex, sales: salesIndex, deaths: deathsIndex, growth };
+  };
+
+  // The table last made, by pond, and what it was made of.
+  let made: { records: EconomicsRecords; rowsKey: string; blocks: PondBlock[] } | null = null;
+  let catalog: FeedCatalog | null = null;
+  let pondOfProduct = new Map<number, PondKey>();
+  let pondProducts = new Map<PondKey, Product[]>();
+  const ofProduct = (row: { productId?: number | null }) => (typeof row.productId === 'number' ? pondOfProduct.get(row.productId) : undefined);
+  const sales = new PondGroups<Sale>(ofProduct);
+  const deaths = new PondGroups<Death>(ofProduct);
+  const samplings = new PondGroups<Sampling>(ofProduct);
+  const feed = new PondGroups<FeedAllocation>((row) => (typeof row.pondId === 'number' ? row.pondId : undefined));
+
+  const makeWhole = (records: EconomicsRecords, period: ReportPeriod, targetGrams: number | null, rowsKey: string): EconomicsRow[] => {
+    const rows = economicsRows(records, wholeIndexes(records), period, targetGrams);
+    if (made === null || made.records.products !== records.products) {
+      pondOfProduct = new Map();
+      pondProducts = new Map();
+      for (const product of records.products) {
+        const key = pondKey(product.pondId);
+        pondOfProduct.set(product.id, key);
+        const list = pondProducts.get(key);
+        if (list) list.push(product);
+        else pondProducts.set(key, [product]);
+      }
+    }
+    if (made === null || made.records.items !== records.items || made.records.purchases !== records.purchases) catalog = null;
+    sales.reset(records.sales);
+    deaths.reset(records.deaths);
+    samplings.reset(records.samplings);
+    feed.reset(records.feed);
+    // The rows come pond by pond, each pond's products then its total.
+    const blocks: PondBlock[] = [];
+    let from = 0;
+    rows.forEach((row, i) => {
+      if (row.kind !== 'pond') return;
+      blocks.push({ pond: row.pondId, rows: rows.slice(from, i + 1) });
+      from = i + 1;
+    });
+    made = { records, rowsKey, blocks };
+    return rows;
+  };
+
   return {
-    indexes(records: EconomicsRecords): EconomicsIndexes {
-      if (feedIndex === null || feedKey[0] !== records.items || feedKey[1] !== records.purchases || feedKey[2] !== records.feed) {
-        feedIndex = indexFeed(records.items, records.purchases, records.feed);
-        feedKey = [records.items, records.purchases, records.feed];
-      }
-      if (salesIndex === null || salesKey !== records.sales) {
-        salesIndex = indexSales(records.sales);
-        salesKey = records.sales;
-      }
-      if (deathsIndex === null || deathsKey !== records.deaths) {
-        deathsIndex = indexDeaths(records.deaths);
-        deathsKey = records.deaths;
-      }
-      if (growth === null || growthKey !== records.samplings) {
-        growth = indexSamplings(records.samplings);
-        growthKey = records.samplings;
-      }
-      return { feed: feedIndex, sales: salesIndex, deaths: deathsIndex, growth };
-    },
     rows(records: EconomicsRecords, period: ReportPeriod, targetGrams: number | null): EconomicsRow[] {
-      return economicsRows(records, this.indexes(records), period, targetGrams);
+      const rowsKey = `${period.start}/${period.end}/${targetGrams}`;
+      if (
+        made === null ||
+        made.rowsKey !== rowsKey ||
+        made.records.products !== records.products ||
+        made.records.items !== records.items ||
+        made.records.purchases !== records.purchases
+      ) {
+        return makeWhole(records, period, targetGrams, rowsKey);
+      }
+      const touched = new Set<PondKey>();
+      const followed =
+        sales.follow(records.sales, touched) &&
+        deaths.follow(records.deaths, touched) &&
+        samplings.follow(records.samplings, touched) &&
+        feed.follow(records.feed, touched);
+      if (!followed) return makeWhole(records, period, targetGrams, rowsKey);
+      const previous = made.blocks;
+      made = { records, rowsKey, blocks: previous };
+      if (touched.size === 0) return previous.flatMap((block) => block.rows);
+
+      catalog ??= feedCatalog(records.items, records.purchases);
+      const startsBefore = records.products.some((p) => num(p.createdAt) <= period.end && num(p.createdAt) < period.start);
+      const blocks = previous.filter((block) => !touched.has(block.pond));
+      for (const pond of touched) {
+        const own = pondProducts.get(pond);
+        if (own === undefined) continue;
+        const indexes: EconomicsIndexes = {
+          feed: indexFeed(records.items, records.purchases, pond === null ? [] : feed.group(pond), catalog),
+          sales: indexSales(sales.group(pond)),
+          deaths: indexDeaths(deaths.group(pond)),
+          growth: indexSamplings(samplings.group(pond)),
+        };
+        const rows = economicsRows({ products: own, sales: sales.group(pond), deaths: deaths.group(pond) }, indexes, period, targetGrams, startsBefore);
+        if (rows.length > 0) blocks.push({ pond, rows });
+      }
+      const nameOf = (block: PondBlock) => block.rows[block.rows.length - 1].pondName;
+      blocks.sort((a, b) => pondOrder(a.pond, nameOf(a), b.pond, nameOf(b)));
+      made.blocks = blocks;
+      return blocks.flatMap((block) => block.rows);
     },
   };
 }
