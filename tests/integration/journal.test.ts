@@ -14,7 +14,7 @@ import {
   updateRecord,
   writeSetting,
 } from '@/data/commands';
-import { clearJournal, JournalRefusal, lastGroup, recordHistory, undoGroup } from '@/data/journal';
+import { clearJournal, historyLines, JournalRefusal, lastGroup, recordHistory, undoGroup } from '@/data/journal';
 import { journalLines } from '@/data/journal-lines';
 import { STORE_NAMES, type NewSale } from '@/data/records';
 import { freshEnvironment } from '@/data/test-support';
@@ -146,5 +146,37 @@ describe('entries say who wrote what', () => {
     expect(left).toHaveLength(1);
     expect(left[0]).toMatchObject({ kind: 'clear', who: 'owner@farm.test' });
     expect(journalLines(left[0]!)[0]!.text).toMatch(new RegExp(`^Journal cleared: ${count} entries from .+ by owner@farm\\.test, `));
+  });
+});
+
+describe("a record's history", () => {
+  const texts = async (...args: Parameters<typeof historyLines>) => (await historyLines(...args)).map((l) => l.text.replace(/ by (\S+), \d\d:\d\d$/, ' by $1'));
+
+  it('tells only the changes of that record, newest first, though a write touched others too', async () => {
+    await addRecords('customers', [{ name: 'Bo', address: '', phone: '2', email: '', createdAt: 6 }, { name: 'Cy', address: '', phone: '3', email: '', createdAt: 6 }], store);
+    setChangeAuthor(() => ({ who: 'mary', branch: '1' }));
+    await updateRecord('customers', 3, { phone: '33' }, store);
+    await undoGroup((await lastGroup(store))!, store);
+    expect(await texts('customers', [3], false, store)).toEqual(['Customer Cy: phone 33 → 3 (undo) by mary', 'Customer Cy: phone 3 → 33 by mary', 'Customer Cy added by owner@farm.test']);
+  });
+
+  it("follows a sale through edits that replace its lines by new ones", async () => {
+    const first = await replaceSale([1, 2], [sale('S-104', 100)], store);
+    setChangeAuthor(() => ({ who: 'mary', branch: '1' }));
+    const current = await replaceSale(first, [sale('S-104', 90), sale('S-104', 5)], store);
+    await replaceSale([], [sale('S-105', 1)], store);
+    const lines = await texts('sales', current, true, store);
+    expect(lines).toEqual([
+      'Sale S-104 (Tilapia) added by mary',
+      'Sale S-104 (Tilapia) added by mary',
+      'Sale S-104 (Tilapia) deleted by mary',
+      'Sale S-104 (Tilapia) added by owner@farm.test',
+      'Sale S-104 (Tilapia) deleted by owner@farm.test',
+      'Sale S-104 (Tilapia) deleted by owner@farm.test',
+      'Sale S-104 (Tilapia) added by owner@farm.test',
+      'Sale S-104 (Tilapia) added by owner@farm.test',
+    ]);
+    // Without following, only the lines as they are now.
+    expect(await texts('sales', current, false, store)).toEqual(lines.slice(0, 2));
   });
 });

@@ -22,6 +22,12 @@ export function isFilled(text: string): boolean {
   return text.trim() !== '';
 }
 
+/** Why a form cannot be saved, in the user's words: a required text left empty. */
+export const emptyProblem = (label: string): string => `${label} is empty`;
+
+/** Why a form cannot be saved: a number entry that does not hold a number above 0. */
+export const notAboveZeroProblem = (label: string): string => `${label} must be a number above 0`;
+
 /** A stored number as a number box shows it for editing; absent shows as empty. */
 export function entryText(value: number | undefined): string {
   return typeof value === 'number' && Number.isFinite(value) ? String(value) : '';

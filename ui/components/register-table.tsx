@@ -8,6 +8,7 @@ import type { LucideIcon } from 'lucide-react';
 import { PencilIcon, Trash2Icon } from 'lucide-react';
 import * as React from 'react';
 import { Card } from './card';
+import { HistoryButton } from './history-dialog';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
 import { cn } from './utils';
 import { WriteButton } from './write-gate';
@@ -178,17 +179,20 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
 }
 
 export interface RowActionsProps {
+  /** Opens the record's history; without it the row has no History button. */
+  onHistory?: () => void;
   onEdit: () => void;
   onDelete: () => void;
   /** Further buttons before Edit, e.g. "+ Dead". */
   children?: React.ReactNode;
 }
 
-/** Edit (pencil) and Delete (bin) of one row, at the end of the Actions column. */
-export function RowActions({ onEdit, onDelete, children }: RowActionsProps) {
+/** History, Edit (pencil) and Delete (bin) of one row, at the end of the Actions column. */
+export function RowActions({ onHistory, onEdit, onDelete, children }: RowActionsProps) {
   return (
     <div className="flex items-center justify-end gap-1">
       {children}
+      {onHistory ? <HistoryButton onClick={onHistory} className="@max-2xl:size-7" /> : null}
       <WriteButton variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className="@max-2xl:size-7" onClick={onEdit}>
         <PencilIcon aria-hidden />
       </WriteButton>

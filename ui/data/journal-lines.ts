@@ -90,11 +90,15 @@ export interface JournalLine {
   text: string;
 }
 
-/** The lines of one entry, each ending "by who, HH:mm". */
-export function journalLines(entry: JournalEntry): JournalLine[] {
+/** The lines of one entry, each ending "by who, HH:mm"; with `only`, just the lines of the changes it keeps. */
+export function journalLines(entry: JournalEntry, only?: (change: JournalChange) => boolean): JournalLine[] {
   const by = ` by ${entry.who || 'unknown'}, ${format(entry.at, 'HH:mm')}`;
   if (entry.summary !== undefined || !entry.changes.length) {
-    return [{ key: `${entry.id}.0`, entry, text: `${entry.summary ?? entry.kind}${by}` }];
+    return only ? [] : [{ key: `${entry.id}.0`, entry, text: `${entry.summary ?? entry.kind}${by}` }];
   }
-  return entry.changes.map((change, index) => ({ key: `${entry.id}.${index}`, entry, text: changeText(entry, change) + by }));
+  const lines: JournalLine[] = [];
+  entry.changes.forEach((change, index) => {
+    if (!only || only(change)) lines.push({ key: `${entry.id}.${index}`, entry, text: changeText(entry, change) + by });
+  });
+  return lines;
 }

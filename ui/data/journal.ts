@@ -5,8 +5,8 @@
 import { format } from 'date-fns';
 import { changeAuthor, changeWith } from './change-capture';
 import { db, type BusinessStore } from './db';
-import { JOURNAL_STORE, refOf, type JournalEntry } from './journal-recorder';
-import { recordLabel } from './journal-lines';
+import { JOURNAL_STORE, refOf, type JournalChange, type JournalEntry } from './journal-recorder';
+import { journalLines, recordLabel, type JournalLine } from './journal-lines';
 import { STORE_NAMES } from './records';
 
 /** A refused undo or clearing; `message` is shown to the user as it is. */
@@ -21,6 +21,44 @@ export function listJournal(database: BusinessStore = db): Promise<JournalEntry[
 /** Every entry that touched one record, oldest first. */
 export function recordHistory(store: string, id: number, database: BusinessStore = db): Promise<JournalEntry[]> {
   return database.journal.where('refs').equals(refOf(store, id)).sortBy('id');
+}
+
+/**
+ * What happened to some records of one store, as journal lines about them alone, newest first.
+ * With `followReplaced`, records a write replaced by new ones (an invoice's or a sale's lines,
+ * which an edit deletes and adds afresh in one group) count as the same records, back through
+ * every edit.
+ */
+export async function historyLines(
+  store: string,
+  ids: readonly number[],
+  followReplaced = false,
+  database: BusinessStore = db,
+): Promise<JournalLine[]> {
+  const refs = new Set(ids.map((id) => refOf(store, id)));
+  const entries = new Map<number, JournalEntry>();
+  const groups = new Set<string>();
+  let wanted = [...refs];
+  while (wanted.length) {
+    const found = await database.journal.where('refs').anyOf(wanted).toArray();
+    for (const entry of found) entries.set(entry.id, entry);
+    wanted = [];
+    if (!followReplaced) break;
+    const newGroups = [...new Set(found.map((e) => e.group))].filter((g) => !groups.has(g));
+    newGroups.forEach((g) => groups.add(g));
+    if (!newGroups.length) break;
+    const together = await database.journal.where('group').anyOf(newGroups).filter((e) => e.store === store).toArray();
+    for (const entry of together) {
+      entries.set(entry.id, entry);
+      for (const ref of entry.refs) {
+        if (refs.has(ref)) continue;
+        refs.add(ref);
+        wanted.push(ref);
+      }
+    }
+  }
+  const about = (entry: JournalEntry) => (change: JournalChange) => refs.has(refOf(entry.store, change.id));
+  return [...entries.values()].sort((a, b) => b.id - a.id).flatMap((entry) => journalLines(entry, about(entry)));
 }
 
 /** The newest group of writes, or null on an empty journal. */

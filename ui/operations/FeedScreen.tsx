@@ -5,6 +5,8 @@ import { PlusIcon, TriangleAlertIcon, WheatIcon } from 'lucide-react';
 import * as React from 'react';
 import { Alert, AlertDescription, AlertTitle } from '@/components/alert';
 import { ConfirmDelete } from '@/components/confirm-dialog';
+import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
+import { recordLabel } from '@/data/journal-lines';
 import { PickField, TextField } from '@/components/form-fields';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
@@ -51,6 +53,7 @@ export function FeedScreen() {
 
   const dialog = useRecordForm(clearForm);
   const [editing, setEditing] = React.useState<FeedAllocation | null>(null);
+  const [history, setHistory] = React.useState<HistoryTarget | null>(null);
   const [deleting, setDeleting] = React.useState<FeedAllocation | null>(null);
 
   const startNew = () => {
@@ -90,7 +93,16 @@ export function FeedScreen() {
         header: 'Actions',
         className: 'text-end',
         pinned: 'end',
-        cell: (i) => <RowActions onEdit={() => startEdit(figures.rows[i])} onDelete={() => setDeleting(figures.rows[i])} />,
+        cell: (i) => {
+          const allocation = figures.rows[i];
+          return (
+            <RowActions
+              onHistory={() => setHistory({ title: recordLabel('feed', allocation as unknown as Record<string, unknown>, allocation.id), store: 'feed', ids: [allocation.id] })}
+              onEdit={() => startEdit(allocation)}
+              onDelete={() => setDeleting(allocation)}
+            />
+          );
+        },
       },
     ];
     // startEdit reaches only state setters and the dialog's stable openers.
@@ -126,6 +138,7 @@ export function FeedScreen() {
         items={items}
         ponds={ponds}
       />
+      <HistoryDialog target={history} onClose={() => setHistory(null)} />
       <ConfirmDelete
         question={deleting ? 'Delete this feed allocation?' : null}
         onConfirm={() => deleteAllocation(deleting!.id)}

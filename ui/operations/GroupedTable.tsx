@@ -7,13 +7,14 @@
 import { useWindowVirtualizer } from '@tanstack/react-virtual';
 import type { LucideIcon } from 'lucide-react';
 import * as React from 'react';
-import { PencilIcon, Trash2Icon } from 'lucide-react';
+import { HistoryIcon, PencilIcon, Trash2Icon } from 'lucide-react';
 import { Badge } from '@/components/badge';
 import { Card } from '@/components/card';
 import { RegisterTable, type RegisterColumn } from '@/components/register-table';
 import { Table, TableBody, TableCell, TableHead, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
 import { WriteButton } from '@/components/write-gate';
+import { Button } from '@/components/button';
 
 const HEADER_HEIGHT = 56;
 /** Below this visible width a group header puts its totals and buttons on a second line. */
@@ -187,14 +188,16 @@ export interface GroupHeaderProps {
   details: readonly string[];
   /** Amounts at the right, before the buttons. */
   totals: React.ReactNode;
+  /** Opens the history of the group's records. */
+  onHistory?: () => void;
   onEdit: () => void;
   onDelete: () => void;
   /** Buttons after Delete. */
   children?: React.ReactNode;
 }
 
-/** A group's header line: badge, date and details on the left; totals, Edit and Delete on the right. */
-export function GroupHeader({ badge, date, details, totals, onEdit, onDelete, children }: GroupHeaderProps) {
+/** A group's header line: badge, date and details on the left; totals, History, Edit and Delete on the right. */
+export function GroupHeader({ badge, date, details, totals, onHistory, onEdit, onDelete, children }: GroupHeaderProps) {
   return (
     <div className="flex flex-col gap-1.5 @min-[40rem]:flex-row @min-[40rem]:items-center @min-[40rem]:justify-between @min-[40rem]:gap-3">
       <div className="flex min-w-0 items-center gap-2 overflow-hidden text-sm">
@@ -208,6 +211,12 @@ export function GroupHeader({ badge, date, details, totals, onEdit, onDelete, ch
       </div>
       <div className="flex shrink-0 items-center justify-end gap-2">
         {totals}
+        {onHistory ? (
+          <Button variant="outline" size="sm" aria-label="History" onClick={onHistory}>
+            <HistoryIcon aria-hidden />
+            <span className="hidden xl:inline">History</span>
+          </Button>
+        ) : null}
         <WriteButton variant="outline" size="sm" aria-label="Edit" onClick={onEdit}>
           <PencilIcon aria-hidden />
           <span className="hidden xl:inline">Edit</span>

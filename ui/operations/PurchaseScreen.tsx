@@ -5,6 +5,7 @@ import { PlusIcon, SearchIcon, ShoppingCartIcon, Trash2Icon } from 'lucide-react
 import * as React from 'react';
 import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
+import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
 import { PickField, PickList, TextField } from '@/components/form-fields';
 import { Input } from '@/components/input';
 import { PageHeader } from '@/components/page-header';
@@ -78,6 +79,7 @@ export function PurchaseScreen() {
 
   const dialog = useRecordForm<InvoiceForm>(() => blankInvoiceForm(Date.now()));
   const [deleting, setDeleting] = React.useState<InvoiceGroup | null>(null);
+  const [history, setHistory] = React.useState<HistoryTarget | null>(null);
 
   const startEdit = (group: InvoiceGroup) => {
     const whole = storedInvoice(ordered, group.key) ?? group;
@@ -91,6 +93,10 @@ export function PurchaseScreen() {
       date={mediumDate(group.createdAt)}
       details={[invoiceLineCount(group)]}
       totals={<CurrencyTotals totals={group.totals} />}
+      onHistory={() => {
+        const whole = storedInvoice(ordered, group.key) ?? group;
+        setHistory({ title: `Invoice #${group.invoiceNumber || '—'}`, store: 'purchases', ids: whole.lines.map((l) => l.id), followReplaced: true });
+      }}
       onEdit={() => startEdit(group)}
       onDelete={() => startDelete(group)}
     />
@@ -138,6 +144,7 @@ export function PurchaseScreen() {
         />
       </div>
       <InvoiceDialog dialog={dialog} purchases={ordered} items={items} vendors={vendors} />
+      <HistoryDialog target={history} onClose={() => setHistory(null)} />
       <ConfirmDelete
         question={deleting ? deleteInvoiceQuestion(deleting) : null}
         onConfirm={() => deleteInvoice(deleting!.lines.map((line) => line.id))}

@@ -5,6 +5,7 @@ import { DownloadIcon, PlusIcon, ReceiptIcon, XIcon } from 'lucide-react';
 import * as React from 'react';
 import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
+import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
 import { PickField, PickList, TextField } from '@/components/form-fields';
 import { Label } from '@/components/label';
 import { PageHeader } from '@/components/page-header';
@@ -78,6 +79,7 @@ export function SalesScreen() {
   const groups = React.useMemo(() => saleGroups(newestFirst(sales)), [sales]);
   const dialog = useRecordForm<SaleForm>(() => blankSaleForm(Date.now()));
   const [deleting, setDeleting] = React.useState<SaleGroup | null>(null);
+  const [history, setHistory] = React.useState<HistoryTarget | null>(null);
 
   const download = (group: SaleGroup) => {
     void import('./receipt-pdf').then(({ downloadReceipt }) => downloadReceipt(group.lines));
@@ -89,6 +91,7 @@ export function SalesScreen() {
       date={mediumDate(group.first.createdAt)}
       details={[`· ${group.first.customerName ?? ''}`, saleLineCount(group)]}
       totals={<CurrencyTotals totals={group.totals} />}
+      onHistory={() => setHistory({ title: `Sales #${group.first.salesId || '—'}`, store: 'sales', ids: group.lines.map((l) => l.id), followReplaced: true })}
       onEdit={() => dialog.openEdit(group.first.id, saleFormFrom(group))}
       onDelete={() => setDeleting(group)}
     >
@@ -128,6 +131,7 @@ export function SalesScreen() {
         />
       </div>
       <SaleDialog dialog={dialog} sales={sales} customers={customers} products={products} ponds={ponds} deaths={deaths} />
+      <HistoryDialog target={history} onClose={() => setHistory(null)} />
       <ConfirmDelete
         question={deleting ? deleteSaleQuestion(deleting) : null}
         onConfirm={() => deleteSale(deleting!.lines.map((line) => line.id))}

@@ -1,19 +1,23 @@
-// The one register screen: header with its "New …" button, an optional period filter, the live
-// table with Edit and Delete on every row, the record dialog and the delete confirmation. Each
-// register declares only what differs: texts, form rules, fields and columns.
+// The one register screen: header with its "Import" and "New …" buttons, an optional period
+// filter, the live table with History, Edit and Delete on every row, the record dialog, the delete
+// confirmation and the import from a spreadsheet. Each register declares only what differs: texts,
+// form rules, fields and columns.
 
 import type { LucideIcon } from 'lucide-react';
-import { PlusIcon } from 'lucide-react';
+import { PlusIcon, UploadIcon } from 'lucide-react';
 import * as React from 'react';
 import { ConfirmDelete } from '@/components/confirm-dialog';
+import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
 import { RegisterTable, RowActions, type RegisterColumn, type TableLayout } from '@/components/register-table';
+import { recordLabel } from '@/data/journal-lines';
 import type { NewRecord, StoreRecords } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period-filter';
 import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
 import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
+import { ImportDialog } from './ImportDialog';
 import { newestFirst } from './register-rows';
 import { WriteButton } from '@/components/write-gate';
 
@@ -73,6 +77,8 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
   const dialog = useRecordForm(props.clearForm);
   const [editing, setEditing] = React.useState<R | undefined>(undefined);
   const [deleting, setDeleting] = React.useState<R | null>(null);
+  const [importing, setImporting] = React.useState(false);
+  const [history, setHistory] = React.useState<HistoryTarget | null>(null);
 
   const startNew = () => {
     setEditing(undefined);
@@ -100,14 +106,18 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         className: 'text-end',
         pinned: 'end',
         cell: (record) => (
-          <RowActions onEdit={() => startEdit(record)} onDelete={() => setDeleting(record)}>
+          <RowActions
+            onHistory={() => setHistory({ title: recordLabel(store, record as unknown as Record<string, unknown>, record.id), store, ids: [record.id] })}
+            onEdit={() => startEdit(record)}
+            onDelete={() => setDeleting(record)}
+          >
             {rowActions?.(record)}
           </RowActions>
         ),
       },
     ],
     // startEdit reaches only state setters, which never change, so an older copy of it is as good.
-    [columns, rowActions],
+    [columns, rowActions, store],
   );
 
   return (
@@ -116,10 +126,16 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         title={texts.title}
         description={texts.description}
         action={
-          <WriteButton onClick={startNew}>
-            <PlusIcon aria-hidden />
-            {texts.newLabel}
-          </WriteButton>
+          <>
+            <WriteButton variant="outline" onClick={() => setImporting(true)}>
+              <UploadIcon aria-hidden />
+              Import
+            </WriteButton>
+            <WriteButton onClick={startNew}>
+              <PlusIcon aria-hidden />
+              {texts.newLabel}
+            </WriteButton>
+          </>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
@@ -158,6 +174,8 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         successText={texts.deleted}
         onClose={() => setDeleting(null)}
       />
+      <ImportDialog store={store} open={importing} onClose={() => setImporting(false)} />
+      <HistoryDialog target={history} onClose={() => setHistory(null)} />
       {children}
     </div>
   );

@@ -2,20 +2,23 @@
 // record still exists, inside the same transaction, so a record deleted meanwhile (in another
 // window of the app, or by a restore) is reported in the user's words rather than re-created.
 
+import { changeWith } from '@/data/change-capture';
 import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/data/commands';
 import { db, type BusinessStore } from '@/data/db';
 import type { NewDeath, NewRecord, NewSampling, StoreRecords } from '@/data/records';
 
 export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
 
+/** Fields given as undefined (a product without a pond) are left out of a new record. */
+const definedFields = <T extends object>(record: T): T =>
+  Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined)) as T;
+
 export function addRegisterRecord<S extends RegisterStore>(
   store: S,
   record: NewRecord<StoreRecords[S]>,
   database: BusinessStore = db,
 ): Promise<number> {
-  // Fields given as undefined (a product without a pond) are left out of a new record.
-  const fields = Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined));
-  return addRecord(store, fields as NewRecord<StoreRecords[S]>, database);
+  return addRecord(store, definedFields(record), database);
 }
 
 /** Replaces the record's fields; fails with `goneText` when the record no longer exists. */
@@ -35,6 +38,19 @@ export async function updateRegisterRecord<S extends RegisterStore>(
 
 export function deleteRegisterRecord(store: RegisterStore, id: number, database: BusinessStore = db): Promise<void> {
   return deleteRecord(store, id, database);
+}
+
+/**
+ * Adds imported records all together or not at all, journalled as one import (one entry, so one
+ * undo takes them all back); returns their ids in the order given.
+ */
+export function importRegisterRecords<S extends RegisterStore>(
+  store: S,
+  records: readonly NewRecord<StoreRecords[S]>[],
+  database: BusinessStore = db,
+): Promise<number[]> {
+  const table = database.store(store);
+  return changeWith(database, [store], { kind: 'import' }, () => table.bulkAdd(records.map(definedFields), { allKeys: true }));
 }
 
 export function recordDeath(death: NewDeath, database: BusinessStore = db): Promise<number> {

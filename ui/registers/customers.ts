@@ -2,7 +2,7 @@
 // moment the form was cleared, and a picked day sets it to that day's start.
 
 import { isSameDay, startOfDay } from 'date-fns';
-import { isFilled } from '@/components/decimal-entry';
+import { emptyProblem, isFilled } from '@/components/decimal-entry';
 import type { Customer, NewCustomer } from '@/data/records';
 
 export interface CustomerForm {
@@ -24,7 +24,15 @@ export const customerFormOf = (customer: Customer): CustomerForm => ({
   date: customer.createdAt,
 });
 
-export const canSaveCustomer = (form: CustomerForm): boolean => isFilled(form.name) && isFilled(form.phone);
+/** What keeps the form from being saved; the dialog's save button is enabled only without any. */
+export function customerProblems(form: CustomerForm): string[] {
+  const problems: string[] = [];
+  if (!isFilled(form.name)) problems.push(emptyProblem('Name'));
+  if (!isFilled(form.phone)) problems.push(emptyProblem('Phone'));
+  return problems;
+}
+
+export const canSaveCustomer = (form: CustomerForm): boolean => customerProblems(form).length === 0;
 
 /** The date after a day was picked: that day at 00:00, unless it is the day already chosen. */
 export function pickCustomerDay(current: number, picked: Date | undefined): number {

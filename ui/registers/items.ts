@@ -1,7 +1,7 @@
 // The items register's form rules and figures. Quantity and cost of an item are never typed in:
 // they follow from the purchase lines and allocations (see data/stock.ts).
 
-import { entryText, isFilled, isPositiveEntry, readDecimal } from '@/components/decimal-entry';
+import { emptyProblem, entryText, isFilled, isPositiveEntry, notAboveZeroProblem, readDecimal } from '@/components/decimal-entry';
 import { currencyTotals, moneyText, moneyTextTwoPlaces, type CurrencyTotal } from '@/data/money';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import type { Item, NewItem, Purchase } from '@/data/records';
@@ -18,7 +18,15 @@ export const clearItemForm = (): ItemForm => ({ name: '', weight: '', unit: DEFA
 
 export const itemFormOf = (item: Item): ItemForm => ({ name: item.name, weight: entryText(item.weight), unit: item.unit || DEFAULT_ITEM_UNIT });
 
-export const canSaveItem = (form: ItemForm): boolean => isFilled(form.name) && isPositiveEntry(form.weight);
+/** What keeps the form from being saved; the dialog's save button is enabled only without any. */
+export function itemProblems(form: ItemForm): string[] {
+  const problems: string[] = [];
+  if (!isFilled(form.name)) problems.push(emptyProblem('Item Name'));
+  if (!isPositiveEntry(form.weight)) problems.push(notAboveZeroProblem('Weight'));
+  return problems;
+}
+
+export const canSaveItem = (form: ItemForm): boolean => itemProblems(form).length === 0;
 
 export const itemToWrite = (form: ItemForm, createdAt: number): NewItem => ({
   name: form.name.trim(),

@@ -1,7 +1,7 @@
 // The ponds register's form rules and the size and area texts. The area is computed for display
 // only, in the square of the pond's unit; nothing is converted.
 
-import { entryText, isFilled, isPositiveEntry, readDecimal } from '@/components/decimal-entry';
+import { emptyProblem, entryText, isFilled, isPositiveEntry, notAboveZeroProblem, readDecimal } from '@/components/decimal-entry';
 import { plainFigure } from '@/data/number-format';
 import type { NewPond, Pond } from '@/data/records';
 import { DEFAULT_POND_UNIT } from '@/data/units';
@@ -22,7 +22,16 @@ export const pondFormOf = (pond: Pond): PondForm => ({
   unit: pond.unit || DEFAULT_POND_UNIT,
 });
 
-export const canSavePond = (form: PondForm): boolean => isFilled(form.name) && isPositiveEntry(form.length) && isPositiveEntry(form.width);
+/** What keeps the form from being saved; the dialog's save button is enabled only without any. */
+export function pondProblems(form: PondForm): string[] {
+  const problems: string[] = [];
+  if (!isFilled(form.name)) problems.push(emptyProblem('Pond Name'));
+  if (!isPositiveEntry(form.length)) problems.push(notAboveZeroProblem('Length'));
+  if (!isPositiveEntry(form.width)) problems.push(notAboveZeroProblem('Width'));
+  return problems;
+}
+
+export const canSavePond = (form: PondForm): boolean => pondProblems(form).length === 0;
 
 export const pondToWrite = (form: PondForm, createdAt: number): NewPond => ({
   name: form.name.trim(),

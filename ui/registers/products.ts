@@ -1,7 +1,7 @@
 // The products register's form rules, the low-stock rule and the recording of deaths. A product
 // is a stock of fish in a pond; what remains follows from its sales and deaths.
 
-import { entryText, isFilled, isPositiveEntry, readDecimal } from '@/components/decimal-entry';
+import { emptyProblem, entryText, isFilled, isPositiveEntry, notAboveZeroProblem, readDecimal } from '@/components/decimal-entry';
 import { plainFigure } from '@/data/number-format';
 import type { NewDeath, NewProduct, Pond, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
@@ -24,9 +24,19 @@ export const productFormOf = (product: Product): ProductForm => ({
   stockingWeight: entryText(product.stockingWeight),
 });
 
-/** The stocking weight is optional, but when typed it must be a weight above 0. */
-export const canSaveProduct = (form: ProductForm): boolean =>
-  isFilled(form.name) && isPositiveEntry(form.quantity) && (!isFilled(form.stockingWeight) || isPositiveEntry(form.stockingWeight));
+/**
+ * What keeps the form from being saved; the dialog's save button is enabled only without any. The
+ * stocking weight is optional, but when typed it must be a weight above 0.
+ */
+export function productProblems(form: ProductForm): string[] {
+  const problems: string[] = [];
+  if (!isFilled(form.name)) problems.push(emptyProblem('Product Name'));
+  if (!isPositiveEntry(form.quantity)) problems.push(notAboveZeroProblem('Quantity'));
+  if (isFilled(form.stockingWeight) && !isPositiveEntry(form.stockingWeight)) problems.push(notAboveZeroProblem('Stocking weight'));
+  return problems;
+}
+
+export const canSaveProduct = (form: ProductForm): boolean => productProblems(form).length === 0;
 
 /**
  * The fields written for a product. Without a chosen pond (or when the chosen pond no longer

@@ -1,6 +1,6 @@
 // The vendors register's form rules: all four texts are required; the calling code is picked.
 
-import { isFilled } from '@/components/decimal-entry';
+import { emptyProblem, isFilled } from '@/components/decimal-entry';
 import type { NewVendor, Vendor } from '@/data/records';
 import { DEFAULT_PHONE_CODE } from '@/data/units';
 
@@ -22,8 +22,18 @@ export const vendorFormOf = (vendor: Vendor): VendorForm => ({
   email: vendor.email,
 });
 
-export const canSaveVendor = (form: VendorForm): boolean =>
-  isFilled(form.name) && isFilled(form.address) && isFilled(form.phone) && isFilled(form.email);
+const VENDOR_REQUIRED: readonly [keyof VendorForm, string][] = [
+  ['name', 'Vendor Name'],
+  ['address', 'Address'],
+  ['phone', 'Phone Number'],
+  ['email', 'Email'],
+];
+
+/** What keeps the form from being saved; the dialog's save button is enabled only without any. */
+export const vendorProblems = (form: VendorForm): string[] =>
+  VENDOR_REQUIRED.filter(([field]) => !isFilled(form[field])).map(([, label]) => emptyProblem(label));
+
+export const canSaveVendor = (form: VendorForm): boolean => vendorProblems(form).length === 0;
 
 export const vendorToWrite = (form: VendorForm, createdAt: number): NewVendor => ({
   name: form.name.trim(),

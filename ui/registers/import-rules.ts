@@ -1,0 +1,271 @@
+// Importing a register from a spreadsheet: which column feeds which field (guessed from the
+// headers, changed by the user), and each row checked by the same rules as the register's dialog,
+// with the problems in the same words, before anything is written. A row becomes exactly the
+// record the dialog would write for the same entries; the only rules added are the ones the
+// dialog's pick lists make impossible to break (a unit, calling code or pond that does not exist)
+// and the reading of a customer's date from text.
+
+import { parse } from 'date-fns';
+import { parseInputDate } from '@/data/date-format';
+import type { NewRecord, Pond, StoreRecords } from '@/data/records';
+import { DEFAULT_ITEM_UNIT, DEFAULT_PHONE_CODE, DEFAULT_POND_UNIT, ITEM_UNITS, PHONE_CODES, POND_UNITS } from '@/data/units';
+import type { RegisterStore } from './commands';
+import { customerProblems, customerToWrite } from './customers';
+import { itemProblems, itemToWrite } from './items';
+import { pondProblems, pondToWrite } from './ponds';
+import { productProblems, productToWrite } from './products';
+import { vendorProblems, vendorToWrite } from './vendors';
+
+export interface ImportField {
+  key: string;
+  /** The field's label in the register's dialog. */
+  label: string;
+  /** Further header texts that name it (compared without case, blanks and punctuation). */
+  aliases: readonly string[];
+  required?: boolean;
+}
+
+/** What a row is checked against besides its own cells. */
+export interface ImportContext {
+  /** The import's moment: `createdAt` of every record, and a customer's date when none is given. */
+  now: number;
+  /** The branch's ponds, for a product's pond named in its row. */
+  ponds: readonly Pick<Pond, 'id' | 'name'>[];
+}
+
+type Values = Record<string, string>;
+
+export interface CheckedRow<S extends RegisterStore> {
+  problems: string[];
+  record?: NewRecord<StoreRecords[S]>;
+}
+
+export interface RegisterImport<S extends RegisterStore> {
+  store: S;
+  /** "customers": the register's records in the user's words. */
+  plural: string;
+  fields: readonly ImportField[];
+  check: (values: Values, context: ImportContext) => CheckedRow<S>;
+}
+
+const listed = (choices: readonly string[]) => choices.join(', ');
+
+/** The list's own spelling of a unit (any case); empty gives the default; undefined for one not listed. */
+function unitOf(text: string, units: readonly string[], fallback: string): string | undefined {
+  const wanted = text.trim().toLowerCase();
+  if (!wanted) return fallback;
+  return units.find((u) => u.toLowerCase() === wanted);
+}
+
+function unitRule(text: string, units: readonly string[], fallback: string): { unit: string; problems: string[] } {
+  const unit = unitOf(text, units, fallback);
+  return unit ? { unit, problems: [] } : { unit: text.trim(), problems: [`Unit "${text.trim()}" is not one of ${listed(units)}`] };
+}
+
+const CODES = PHONE_CODES.map((p) => p.code);
+
+/**
+ * A vendor's calling code and number: a code column ("+234" or "234"), or, without one, a number
+ * written with its code in front ("+234 8012345678"); otherwise the dialog's default code.
+ */
+export function vendorPhone(codeText: string, phoneText: string): { phoneCode: string; phone: string; problems: string[] } {
+  const code = codeText.trim();
+  if (code) {
+    const normal = code.startsWith('+') ? code : `+${code}`;
+    return CODES.includes(normal)
+      ? { phoneCode: normal, phone: phoneText, problems: [] }
+      : { phoneCode: code, phone: phoneText, problems: [`Calling code "${code}" is not one of ${listed(CODES)}`] };
+  }
+  const written = /^\s*(\+\d{1,4})[\s-]+(.*)$/.exec(phoneText);
+  if (written && CODES.includes(written[1]!)) return { phoneCode: written[1]!, phone: written[2]!, problems: [] };
+  return { phoneCode: DEFAULT_PHONE_CODE, phone: phoneText, problems: [] };
+}
+
+/**
+ * A customer's date written in a cell: 2025-03-05 (what a workbook's date cell becomes), or
+ * "Mar 5, 2025" as the register shows it; that day at 00:00, as a picked day in the dialog.
+ */
+export function importDate(text: string): number | null {
+  const trimmed = text.trim();
+  const iso = parseInputDate(trimmed.slice(0, 10));
+  if (iso !== null && (trimmed.length === 10 || /^\d{4}-\d{2}-\d{2}[ T]/.test(trimmed))) return iso;
+  const shown = parse(trimmed, 'MMM d, y', new Date(0));
+  return Number.isNaN(shown.getTime()) ? null : shown.getTime();
+}
+
+export const ITEMS_IMPORT: RegisterImport<'items'> = {
+  store: 'items',
+  plural: 'items',
+  fields: [
+    { key: 'name', label: 'Item Name', aliases: ['name', 'item'], required: true },
+    { key: 'weight', label: 'Weight', aliases: ['weight per unit', 'unit weight', 'size'], required: true },
+    { key: 'unit', label: 'Unit', aliases: ['units', 'uom'] },
+  ],
+  check(values, { now }) {
+    const { unit, problems } = unitRule(values.unit ?? '', ITEM_UNITS, DEFAULT_ITEM_UNIT);
+    const form = { name: values.name ?? '', weight: values.weight ?? '', unit };
+    return done([...itemProblems(form), ...problems], () => itemToWrite(form, now));
+  },
+};
+
+export const VENDORS_IMPORT: RegisterImport<'vendors'> = {
+  store: 'vendors',
+  plural: 'vendors',
+  fields: [
+    { key: 'name', label: 'Vendor Name', aliases: ['name', 'vendor', 'supplier', 'company'], required: true },
+    { key: 'address', label: 'Address', aliases: ['street', 'location'], required: true },
+    { key: 'phoneCode', label: 'Calling code', aliases: ['phone code', 'country code', 'dial code', 'code'] },
+    { key: 'phone', label: 'Phone Number', aliases: ['phone', 'telephone', 'tel', 'mobile'], required: true },
+    { key: 'email', label: 'Email', aliases: ['e-mail', 'email address', 'mail'], required: true },
+  ],
+  check(values, { now }) {
+    const { phoneCode, phone, problems } = vendorPhone(values.phoneCode ?? '', values.phone ?? '');
+    const form = { name: values.name ?? '', address: values.address ?? '', phoneCode, phone, email: values.email ?? '' };
+    return done([...vendorProblems(form), ...problems], () => vendorToWrite(form, now));
+  },
+};
+
+export const PONDS_IMPORT: RegisterImport<'ponds'> = {
+  store: 'ponds',
+  plural: 'ponds',
+  fields: [
+    { key: 'name', label: 'Pond Name', aliases: ['name', 'pond'], required: true },
+    { key: 'length', label: 'Length', aliases: ['long'], required: true },
+    { key: 'width', label: 'Width', aliases: ['breadth', 'wide'], required: true },
+    { key: 'unit', label: 'Unit', aliases: ['units', 'uom'] },
+  ],
+  check(values, { now }) {
+    const { unit, problems } = unitRule(values.unit ?? '', POND_UNITS, DEFAULT_POND_UNIT);
+    const form = { name: values.name ?? '', length: values.length ?? '', width: values.width ?? '', unit };
+    return done([...pondProblems(form), ...problems], () => pondToWrite(form, now));
+  },
+};
+
+export const CUSTOMERS_IMPORT: RegisterImport<'customers'> = {
+  store: 'customers',
+  plural: 'customers',
+  fields: [
+    { key: 'name', label: 'Name', aliases: ['customer', 'customer name', 'full name', 'client'], required: true },
+    { key: 'address', label: 'Address', aliases: ['street', 'location'] },
+    { key: 'phone', label: 'Phone', aliases: ['phone number', 'telephone', 'tel', 'mobile'], required: true },
+    { key: 'email', label: 'Email', aliases: ['e-mail', 'email address', 'mail'] },
+    { key: 'date', label: 'Date', aliases: ['created', 'since', 'registered', 'date added'] },
+  ],
+  check(values, { now }) {
+    const dateText = (values.date ?? '').trim();
+    const date = dateText ? importDate(dateText) : now;
+    const problems = date === null ? [`Date "${dateText}" is not a date; write it as 2025-03-05`] : [];
+    const form = { name: values.name ?? '', address: values.address ?? '', phone: values.phone ?? '', email: values.email ?? '', date: date ?? now };
+    return done([...customerProblems(form), ...problems], () => customerToWrite(form));
+  },
+};
+
+export const PRODUCTS_IMPORT: RegisterImport<'products'> = {
+  store: 'products',
+  plural: 'products',
+  fields: [
+    { key: 'name', label: 'Product Name', aliases: ['name', 'product', 'fish', 'species'], required: true },
+    { key: 'quantity', label: 'Quantity', aliases: ['initial stock', 'stock', 'count', 'number', 'qty'], required: true },
+    { key: 'pond', label: 'Pond', aliases: ['pond name'] },
+    { key: 'stockingWeight', label: 'Stocking weight', aliases: ['weight', 'grams', 'g per fish'] },
+  ],
+  check(values, { now, ponds }) {
+    const pondText = (values.pond ?? '').trim();
+    const pond = pondText ? ponds.find((p) => p.name.trim().toLowerCase() === pondText.toLowerCase()) : undefined;
+    const problems = pondText && !pond ? [`No pond is named "${pondText}"`] : [];
+    const form = { name: values.name ?? '', quantity: values.quantity ?? '', pondId: pond ? String(pond.id) : '', stockingWeight: values.stockingWeight ?? '' };
+    return done([...productProblems(form), ...problems], () => productToWrite(form, ponds, now));
+  },
+};
+
+function done<T>(problems: string[], record: () => T): { problems: string[]; record?: T } {
+  return problems.length ? { problems } : { problems, record: record() };
+}
+
+export const REGISTER_IMPORTS = {
+  items: ITEMS_IMPORT,
+  vendors: VENDORS_IMPORT,
+  ponds: PONDS_IMPORT,
+  customers: CUSTOMERS_IMPORT,
+  products: PRODUCTS_IMPORT,
+} as const;
+
+/** Column (index into the headers) of each field, by field key; null: not imported. */
+export type ColumnMapping = Record<string, number | null>;
+
+const normal = (text: string) =>
+  text
+    .toLowerCase()
+    .normalize('NFKD')
+    .replace(/[^a-z0-9]/g, '');
+
+/**
+ * The column of each field: a header naming it exactly (its label, key or an alias) first, then a
+ * header holding one of those names, the longest name found winning; each column feeds one field.
+ */
+export function guessMapping(headers: readonly string[], fields: readonly ImportField[]): ColumnMapping {
+  const mapping: ColumnMapping = Object.fromEntries(fields.map((f) => [f.key, null]));
+  const heads = headers.map(normal);
+  const candidates: { field: string; column: number; score: number }[] = [];
+  for (const field of fields) {
+    const names = [...new Set([field.label, field.key, ...field.aliases].map(normal))].filter(Boolean);
+    heads.forEach((head, column) => {
+      if (!head) return;
+      if (names.includes(head)) candidates.push({ field: field.key, column, score: 1000 });
+      else {
+        const contained = Math.max(0, ...names.filter((n) => n.length >= 3 && head.includes(n)).map((n) => n.length));
+        if (contained) candidates.push({ field: field.key, column, score: contained });
+      }
+    });
+  }
+  // Highest score first; ties go to the earlier field, then the earlier column.
+  const order = new Map(fields.map((f, i) => [f.key, i]));
+  candidates.sort((a, b) => b.score - a.score || order.get(a.field)! - order.get(b.field)! || a.column - b.column);
+  const used = new Set<number>();
+  for (const { field, column } of candidates) {
+    if (mapping[field] !== null || used.has(column)) continue;
+    mapping[field] = column;
+    used.add(column);
+  }
+  return mapping;
+}
+
+export interface PreviewRow<S extends RegisterStore> extends CheckedRow<S> {
+  /** The row's place in the file, the header being row 1 (blank rows not counted). */
+  line: number;
+  /** The cell of each field, in field order; '' for a field without a column. */
+  cells: string[];
+}
+
+export interface ImportPreview<S extends RegisterStore> {
+  rows: PreviewRow<S>[];
+  /** The records of the rows without problems, in sheet order: what the import writes. */
+  records: NewRecord<StoreRecords[S]>[];
+  /** Rows with problems, left out of the import. */
+  failing: number;
+  /** Required fields with no column: nothing can be imported until each has one. */
+  unmapped: string[];
+}
+
+/** Every row checked under the mapping. */
+export function previewImport<S extends RegisterStore>(
+  definition: RegisterImport<S>,
+  rows: readonly (readonly string[])[],
+  mapping: ColumnMapping,
+  context: ImportContext,
+): ImportPreview<S> {
+  const unmapped = definition.fields.filter((f) => f.required && (mapping[f.key] ?? null) === null).map((f) => f.label);
+  const columns = definition.fields.map((f) => [f.key, mapping[f.key] ?? null] as const);
+  const preview: PreviewRow<S>[] = [];
+  const records: NewRecord<StoreRecords[S]>[] = [];
+  let failing = 0;
+  rows.forEach((row, index) => {
+    const values: Values = {};
+    const cells = columns.map(([key, column]) => (values[key] = column === null ? '' : (row[column] ?? '')));
+    const checked = definition.check(values, context);
+    if (checked.record) records.push(checked.record);
+    else failing++;
+    preview.push({ line: index + 2, cells, ...checked });
+  });
+  return { rows: preview, records, failing, unmapped };
+}
