@@ -29,7 +29,7 @@ export interface RegisterColumn<R> {
 
 const PINNED = {
   start: 'sticky start-0 z-[1] bg-card shadow-[8px_0_8px_-8px_rgb(0_0_0/0.15)]',
-  end: 'sticky end-0 z-[1] bg-card shadow-[-8px_0_8px_-8px_rgb(0_0_0/0.15)]',
+  end: 'sticky end-0 z-[1] bg-card shadow-[-8px_0_8px_-8px_rgb(0_0_0/0.15)] @max-2xl:px-1',
 } as const;
 
 /**
@@ -187,16 +187,19 @@ export interface RowActionsProps {
   children?: React.ReactNode;
 }
 
+/** A row's icon buttons in a narrow card: three of them fit beside an operation's figures at 800 px. */
+const NARROW_ACTION = '@max-2xl:size-[22px] @max-2xl:[&_svg]:size-3.5';
+
 /** History, Edit (pencil) and Delete (bin) of one row, at the end of the Actions column. */
 export function RowActions({ onHistory, onEdit, onDelete, children }: RowActionsProps) {
   return (
-    <div className="flex items-center justify-end gap-1">
+    <div className="flex items-center justify-end gap-1 @max-2xl:gap-0">
       {children}
-      {onHistory ? <HistoryButton onClick={onHistory} className="@max-2xl:size-7" /> : null}
-      <WriteButton variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className="@max-2xl:size-7" onClick={onEdit}>
+      {onHistory ? <HistoryButton onClick={onHistory} className={NARROW_ACTION} /> : null}
+      <WriteButton variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className={NARROW_ACTION} onClick={onEdit}>
         <PencilIcon aria-hidden />
       </WriteButton>
-      <WriteButton variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className="text-destructive hover:text-destructive @max-2xl:size-7" onClick={onDelete}>
+      <WriteButton variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className={cn('text-destructive hover:text-destructive', NARROW_ACTION)} onClick={onDelete}>
         <Trash2Icon aria-hidden />
       </WriteButton>
     </div>
