@@ -1,8 +1,9 @@
-// The cloud copy's main journey once in the real desktop window under Xvfb, against a real authd
+// The cloud copy's main journeys once in the real desktop window under Xvfb, against a real authd
 // gateway and PostgreSQL: the owner switches it on, registers an item, and the header reaches
-// "up to date" with the item in the copy.
+// "up to date" with the item in the copy, the computer named after its host; then, from a fresh
+// data folder, the owner brings the branch back.
 import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { hostname, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
@@ -15,6 +16,7 @@ let display: Display;
 let driver: Driver;
 let session: WindowSession;
 let dataDir: string;
+let freshDir: string | undefined;
 const email = uniqueEmail('cloud-window');
 const password = 'pond-secret-1';
 
@@ -36,10 +38,10 @@ afterAll(async () => {
   await display?.stop();
   await authd?.stop();
   if (dataDir) await rm(dataDir, { recursive: true, force: true });
+  if (freshDir) await rm(freshDir, { recursive: true, force: true });
 });
 
-
-test('the owner switches the cloud copy on, registers an item, and the header says up to date', async () => {
+async function signInAndOpenBackupTab(): Promise<void> {
   await session.navigate('pondwise://localhost/');
   await inPage('await signInOwner(args[0], args[1]);', email, password);
   // Signed in once the first branch is open (signing in reloads the page on the way).
@@ -50,12 +52,20 @@ test('the owner switches the cloud copy on, registers an item, and the header sa
     'the first branch',
     60_000,
   );
-
   await session.navigate('pondwise://localhost/settings');
   await inPage(`
     // Tabs switch on mouse down, not on click.
     (await until(() => byText('[role=tab]', 'Local Backup'), 'the backup tab')).dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
-    (await until(() => document.getElementById('cloud-copy-switch'), 'the switch')).click();`);
+    await until(() => document.getElementById('cloud-copy-switch'), 'the switch');`);
+}
+
+
+test('the owner switches the cloud copy on, registers an item, and the header says up to date', async () => {
+  await signInAndOpenBackupTab();
+  // The host tells the page its name, which this computer takes the first time.
+  const named = await inPage<string>(`return (await until(() => document.getElementById('cloud-machine-name')?.value, 'the name')).toString();`);
+  expect(named).toBe(hostname());
+  await inPage(`document.getElementById('cloud-copy-switch').click();`);
   await waitUntil(
     async () => (await inPage<string | null>(`return document.querySelector('[data-testid=cloud-copy-status]')?.textContent ?? null;`)) === 'Cloud copy: up to date',
     'the first copy',
@@ -81,3 +91,20 @@ test('the owner switches the cloud copy on, registers an item, and the header sa
   expect(pill).toBe('Cloud copy: up to date');
   expect(await copiedNames(authd, token, 'items')).toEqual(['Window Feed']);
 });
+
+test('on a fresh data folder the owner brings the branch back from the copy', async () => {
+  await session.close();
+  freshDir = await mkdtemp(join(tmpdir(), 'pondwise-cloud-window-fresh-'));
+  session = await openWindow(driver, ['--data-dir', freshDir]);
+  await signInAndOpenBackupTab();
+  await inPage(`
+    (await until(() => byText('button', 'Show branches in the copy'), 'the restore button')).click();
+    const list = await until(() => document.querySelector('[aria-label="Branches in the copy"]'), 'the copied branches');
+    (await until(() => list.querySelector('button:not([disabled])'), 'a branch to restore')).click();
+    await until(() => byText('p', '"Window Cloud Ponds" is back on this computer.'), 'the restored branch');
+    (await enabledButton('Open Window Cloud Ponds')).click();`);
+  await waitUntil(async () => (await inPage<string>('return location.pathname;').catch(() => '')) !== '', 'the reload', 30_000);
+  await session.navigate('pondwise://localhost/register/items');
+  const row = await inPage<string>(`return (await until(() => byText('tbody td', 'Window Feed'), 'the restored item')).textContent;`);
+  expect(row).toBe('Window Feed');
+}, 180_000);

@@ -99,6 +99,35 @@ export function addRecord(page: Page, database: string, store: string, record: R
   );
 }
 
+/** Puts records with their own ids into an existing object store with raw IndexedDB in the page, in one transaction. */
+export function putRecords(page: Page, database: string, store: string, records: readonly object[]): Promise<void> {
+  return page.evaluate(
+    ([database, store, records]) =>
+      new Promise<void>((resolve, reject) => {
+        const open = indexedDB.open(database as string);
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const db = open.result;
+          let tx: IDBTransaction;
+          try {
+            tx = db.transaction(store as string, 'readwrite');
+          } catch (error) {
+            db.close();
+            reject(error);
+            return;
+          }
+          for (const record of records as object[]) tx.objectStore(store as string).put(record);
+          tx.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          tx.onerror = () => reject(tx.error);
+        };
+      }),
+    [database, store, records] as const,
+  );
+}
+
 /** The names of one store's records in the owner's first branch copy, read through the gateway. */
 export async function copiedNames(authd: RunningAuthd, token: string, store: string): Promise<string[]> {
   const call = async (fn: string, body: unknown) => {

@@ -19,6 +19,7 @@
 
 #include "core/app_config.hh"
 #include "core/download_name.hh"
+#include "core/host_info.hh"
 #include "core/resolve.hh"
 #include "platform/window.hh"
 
@@ -179,19 +180,28 @@ private:
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
         auto* self = static_cast<gtk_app_window*>(self_ptr);
         const char* uri = webkit_uri_scheme_request_get_uri(request);
-        auto doc = serve_document(*self->m_options.assets, request_path(uri ? uri : ""));
+        const auto path = request_path(uri ? uri : "");
+        if (path == host_info_path) {
+            const char* host_name = g_get_host_name();
+            finish(request, host_info_json(host_name ? host_name : ""), "application/json");
+            return;
+        }
+        auto doc = serve_document(*self->m_options.assets, path);
         if (!doc) {
             GError* err = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s", doc.err().message().c_str());
             webkit_uri_scheme_request_finish_error(request, err);
             g_error_free(err);
             return;
         }
-        auto* body = new std::string(std::move(doc.value().body));
+        finish(request, std::move(doc.value().body), std::string(doc.value().content_type));
+    }
+
+    static void finish(WebKitURISchemeRequest* request, std::string document, const std::string& type) {
+        auto* body = new std::string(std::move(document));
         GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
                                                    [](gpointer p) { delete static_cast<std::string*>(p); }, body);
         GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
         WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, g_bytes_get_size(bytes));
-        std::string type(doc.value().content_type);
         webkit_uri_scheme_response_set_content_type(response, type.c_str());
         webkit_uri_scheme_response_set_status(response, 200, "OK");
         webkit_uri_scheme_request_finish_with_response(request, response);
