@@ -131,7 +131,6 @@ const num = (value: number | undefined | null): number => (typeof value === 'num
 export interface FeedIndex {
   count: number;
   at: Float64Array;
-  pond: Float64Array;
   /** Index into `ponds`, -1 without a pond. */
   pondSlot: Int32Array;
   /** Pond ids in order of first appearance. */
@@ -311,7 +310,6 @@ export function indexFeed(
   const index: FeedIndex = {
     count: n,
     at: new Float64Array(n),
-    pond: new Float64Array(n),
     pondSlot: new Int32Array(n),
     ponds: [],
     kg: new Float64Array(n),
@@ -347,7 +345,7 @@ export function indexFeed(
       known.push(facts);
     }
   };
-  const { at, pond, pondSlot, kg, currency, cost, kgReason, costReason } = index;
+  const { at, pondSlot, kg, currency, cost, kgReason, costReason } = index;
   const ponds: number[] = [];
   index.ponds = ponds;
   const pondSlots = new IdSlots();
@@ -355,7 +353,6 @@ export function indexFeed(
     const allocation = feed[i];
     at[i] = typeof allocation.createdAt === 'number' ? allocation.createdAt : NaN;
     const pondId = typeof allocation.pondId === 'number' ? allocation.pondId : NaN;
-    pond[i] = pondId;
     if (Number.isNaN(pondId)) pondSlot[i] = -1;
     else {
       let slot = pondSlots.get(pondId);
