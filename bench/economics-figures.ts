@@ -1,9 +1,9 @@
 // The pond economics' pure part at the large scale (plus 20,000 samplings): every row of the
 // All-time table computed from scratch (a new model, as the screen opens) against the compute floor
 // (a plain loop summing one numeric field over the same records), and the recompute after one new
-// sampling and after one new sale line, with the model remembering the other ponds as the screen
-// does. Prints one line per benchmark; the best-run ratios beside the medians are never used for
-// the verdict.
+// sampling and after one new sale line (each alternating with its undoing), with the model
+// remembering the other ponds as the screen does. Prints one line per benchmark; the best-run
+// ratios beside the medians are never used for the verdict.
 
 import { generateBranch, type Scale } from './generator';
 import { createEconomicsModel, type EconomicsRecords } from '../ui/reporting/pond-economics';
@@ -65,16 +65,22 @@ function bench(scale: Scale) {
 
   const model = createEconomicsModel();
   model.rows(records, period, 500);
-  const extraSampling: Sampling = { ...samplings[0], id: 10_000_000, createdAt: now - 1 };
-  const extraSale: Sale = { ...sales[0], id: 10_000_000, createdAt: now - 1 };
+  // A sampling and a sale line of a product that exists (some records name deleted products).
+  const productIds = new Set(products.map((p) => p.id));
+  const extraSampling: Sampling = { ...samplings.find((s) => productIds.has(s.productId))!, id: 10_000_000, createdAt: now - 1 };
+  const extraSale: Sale = { ...sales.find((s) => productIds.has(s.productId))!, id: 10_000_000, createdAt: now - 1 };
+  // The stores as a write leaves them, made before the clock starts: the live query hands them over.
+  const withSampling = [...samplings, extraSampling];
+  const withSale = [...sales, extraSale];
   let current = records;
-  // Alternates between the written and the first rows, so each run follows a new array of one store.
+  // Alternates between the written and the first rows (a write, then its undoing), so each run
+  // follows a new array of one store.
   const afterSampling = () => {
-    current = { ...current, samplings: current.samplings === records.samplings ? [...samplings, extraSampling] : records.samplings };
+    current = { ...current, samplings: current.samplings === records.samplings ? withSampling : records.samplings };
     return model.rows(current, period, 500).length;
   };
   const afterSale = () => {
-    current = { ...current, sales: current.sales === records.sales ? [...sales, extraSale] : records.sales };
+    current = { ...current, sales: current.sales === records.sales ? withSale : records.sales };
     return model.rows(current, period, 500).length;
   };
 

@@ -9,6 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { openWindow, startWebDriver, startXvfb, waitUntil, type WindowSession } from '../tests/e2e/support/window';
 import { generateBranch, GENERATED_STORES, type Scale } from './generator';
+import { openBenchBranch, putRecords, readFloor } from './window-stores';
 
 const runs = Number(process.argv[2] ?? 5);
 const scales = (process.argv.length > 3 ? process.argv.slice(3) : ['typical', 'large']) as Scale[];
@@ -37,7 +38,7 @@ async function load(session: WindowSession, path: string, selector: string) {
 
 const NOT_FOUND = 'h1';
 
-/** Fills the branch's database with raw puts, store by store, in chunks the driver carries well. */
+/** Fills the branch's database with raw puts, store by store. */
 async function fill(session: WindowSession, database: string, scale: Scale) {
   const data = generateBranch(scale);
   const stores: [string, object[]][] = [['settings', data.settings], ...GENERATED_STORES.map((s) => [s, data[s]] as [string, object[]])];
@@ -58,52 +59,7 @@ async function fill(session: WindowSession, database: string, scale: Scale) {
     createdAt: now,
   }));
   stores.push(['sales', big]);
-  for (const [store, records] of stores) {
-    for (let at = 0; at < records.length; at += 10_000) {
-      await session.run(
-        `const [name, store, records] = args;
-         const db = await new Promise((resolve, reject) => {
-           const open = indexedDB.open(name);
-           open.onsuccess = () => resolve(open.result);
-           open.onerror = () => reject(open.error);
-         });
-         await new Promise((resolve, reject) => {
-           const tx = db.transaction(store, 'readwrite');
-           for (const record of records) tx.objectStore(store).put(record);
-           tx.oncomplete = resolve;
-           tx.onerror = () => reject(tx.error);
-         });
-         db.close();`,
-        database,
-        store,
-        records.slice(at, at + 10_000),
-      );
-    }
-  }
-}
-
-/** A raw getAll of every named store in one read transaction, timed in the page. */
-function readFloor(session: WindowSession, database: string, stores: readonly string[]): Promise<number> {
-  return session.run<number>(
-    `const [name, stores] = args;
-     const db = await new Promise((resolve, reject) => {
-       const open = indexedDB.open(name);
-       open.onsuccess = () => resolve(open.result);
-       open.onerror = () => reject(open.error);
-     });
-     const started = performance.now();
-     const tx = db.transaction(stores, 'readonly');
-     await Promise.all(stores.map((s) => new Promise((resolve, reject) => {
-       const all = tx.objectStore(s).getAll();
-       all.onsuccess = () => resolve(all.result.length);
-       all.onerror = () => reject(all.error);
-     })));
-     const elapsed = performance.now() - started;
-     db.close();
-     return elapsed;`,
-    database,
-    stores,
-  );
+  for (const [store, records] of stores) await putRecords(session, database, store, records);
 }
 
 /** From a page that has read none of the screen's stores, moves to the screen in place and times its first rows. */
@@ -218,19 +174,7 @@ let session: WindowSession | undefined;
 try {
   session = await openWindow(driver, ['--data-dir', join(root, 'data')]);
   for (const scale of scales) {
-    const owner = `bench-ops-${scale}`;
-    const database = `FishPondDB_${owner}_1`;
-    await session.navigate(`${ORIGIN}/robots.txt`);
-    await session.run(`localStorage.setItem('fp.staffSession', JSON.stringify(args[0]));`, {
-      staffId: 1,
-      username: 'bench',
-      ownerUserId: owner,
-      branchId: 1,
-      branchName: 'Main Branch',
-    });
-    // The first load makes the branch and its database (and reloads); wait until the layout stands.
-    await load(session, '/nowhere', NOT_FOUND);
-    await waitUntil(async () => (await session!.run<string>(`return document.querySelector('h1')?.textContent ?? '';`)) === 'Page not found', 'the 404 page');
+    const database = await openBenchBranch(session, `bench-ops-${scale}`);
     await fill(session, database, scale);
 
     for (const screen of SCREENS) {
