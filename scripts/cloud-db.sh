@@ -3,6 +3,8 @@
 #   scripts/cloud-db.sh run|test start    set up the cluster once (initdb), start it on its loopback
 #                                         port and apply cloud/local/*.sql and cloud/migrations/*.sql
 #   scripts/cloud-db.sh run|test stop     stop it
+#   scripts/cloud-db.sh test resume       start a stopped cluster again with its data, as after an
+#                                         outage (start empties the test copy; this does not)
 #   scripts/cloud-db.sh run|test conninfo print what the gateway connects with
 # Each mode has a folder of its own (see scripts/cloud-db-env.sh). The cluster runs as the user who
 # calls this, or as `postgres` when that is root (PostgreSQL refuses to run as root). Nobody gets
@@ -76,7 +78,7 @@ SQL
 }
 
 case $action in
-  start)
+  start|resume)
     if running; then
       live_port=$(sed -n 4p "$data/postmaster.pid")
       if [ "$live_port" != "$CLOUD_PORT" ]; then
@@ -92,7 +94,7 @@ case $action in
       exit 1
     fi
     as_pg "$PG_BIN/pg_ctl" -D "$data" -l "$data/server.log" -o "-p $CLOUD_PORT" -w -t 60 start >/dev/null
-    if [ "$mode" = test ]; then
+    if [ "$mode" = test ] && [ "$action" = start ]; then
       # Every test run starts from an empty copy.
       psql_super -d postgres -c "drop database if exists pondwise with (force)"
     fi

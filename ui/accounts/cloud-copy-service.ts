@@ -21,8 +21,9 @@ import { CLOUD_OUTBOX_STORE, cloudOutboxRecorder, forgetCopyState, type CloudRpc
 import { restorableBranches, restoreCopiedBranch, type CopiedBranch, type RestoreProgress } from '@/data/cloud-restore';
 import { CopySync, type CopyStatus, type CopyTarget } from '@/data/cloud-sync';
 import { db, openBusinessStore, type BusinessStore } from '@/data/db';
-import { readKey, removeKey, writeKey } from '@/data/key-value';
-import { DEFAULT_MACHINE_NAME, MACHINE_NAME_MAX, renameMachine, thisMachine, type Machine } from '@/data/machine';
+import { readDurableKey, writeDurableKey } from '@/data/durable-keys';
+import { readKey } from '@/data/key-value';
+import { committedMachine, DEFAULT_MACHINE_NAME, MACHINE_NAME_MAX, renameMachine, thisMachine, type Machine } from '@/data/machine';
 import { makeCloudRpc } from './cloud-rpc';
 import { getOwnerSession } from './owner';
 
@@ -99,7 +100,15 @@ const nudge = () => sync?.nudge();
 
 /** Starts keeping the copy when the switch is on; the frame calls it once per page. */
 export function startCloudCopyIfOn(): void {
-  if (cloudCopyOn()) begin();
+  const owner = getActiveUserId();
+  if (owner === null) return;
+  // What IndexedDB committed counts: the key-value store may have lost a change made just before
+  // a crash. A switch from before it was kept there is carried over once.
+  void readDurableKey(switchKey(owner)).then(async (value) => {
+    if (value === undefined && readKey(switchKey(owner)) === '1') await writeDurableKey(switchKey(owner), (value = '1'));
+    if (value === '1' && getActiveUserId() === owner) begin();
+    notify();
+  });
 }
 
 /** The owner turns the copy on or off on this computer. */
@@ -107,11 +116,11 @@ export async function setCloudCopy(on: boolean): Promise<void> {
   const owner = getActiveUserId();
   if (owner === null) throw new Error('Only the owner can change the cloud copy');
   if (on) {
-    writeKey(switchKey(owner), '1');
+    await writeDurableKey(switchKey(owner), '1');
     begin();
     return;
   }
-  removeKey(switchKey(owner));
+  await writeDurableKey(switchKey(owner), '0');
   const stopping = sync;
   sync = null;
   unregister?.();
@@ -147,9 +156,9 @@ const HOST_INFO_URL = '/host-info.json';
  * (its host name), or "This computer" where nothing tells it.
  */
 export async function machineHere(): Promise<Machine> {
-  hostAsked ??= nameAfterHost();
+  hostAsked ??= committedMachine().then(() => nameAfterHost());
   await hostAsked;
-  return thisMachine();
+  return committedMachine();
 }
 
 let hostAsked: Promise<void> | null = null;

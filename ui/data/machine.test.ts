@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { MACHINE_KEY, renameMachine, thisMachine } from './machine';
+import { committedMachine, MACHINE_KEY, renameMachine, thisMachine } from './machine';
 import { freshEnvironment, type MemoryStorage } from './test-support';
 
 let storage: MemoryStorage;
@@ -16,6 +16,15 @@ describe('this machine', () => {
     expect(thisMachine()).toEqual({ id: first.id, name: 'Office PC' });
     storage.setItem(MACHINE_KEY, '{"id":"not-a-uuid","name":"x"}');
     expect(thisMachine().id).not.toBe(first.id);
+  });
+
+  it('keeps the committed id when the key-value store lost it, as a crash can make it', async () => {
+    const first = await committedMachine('farm-office');
+    storage.removeItem(MACHINE_KEY);
+    expect(await committedMachine('other')).toEqual(first);
+    expect(thisMachine()).toEqual(first);
+    storage.setItem(MACHINE_KEY, JSON.stringify({ id: crypto.randomUUID(), name: 'A stale one' }));
+    expect(await committedMachine()).toEqual(first);
   });
 
   it.each([

@@ -2,6 +2,7 @@
 // Kept in the key-value store under a key outside the backed-up prefixes, so that restoring a
 // backup on another computer never makes it pass for this one.
 
+import { readDurableKey, writeDurableKey } from './durable-keys';
 import { readKey, writeKey } from './key-value';
 
 export const MACHINE_KEY = 'cloud-machine';
@@ -16,9 +17,9 @@ export interface Machine {
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
 
-function stored(): Machine | null {
+function stored(text = readKey(MACHINE_KEY)): Machine | null {
   try {
-    const value = JSON.parse(readKey(MACHINE_KEY) ?? 'null') as Partial<Machine> | null;
+    const value = JSON.parse(text ?? 'null') as Partial<Machine> | null;
     if (value && typeof value.id === 'string' && UUID.test(value.id) && typeof value.name === 'string' && value.name.trim()) {
       return { id: value.id, name: value.name };
     }
@@ -37,6 +38,19 @@ export function thisMachine(defaultName = DEFAULT_MACHINE_NAME): Machine {
   return made;
 }
 
+/**
+ * This machine as IndexedDB committed it, which is what the cloud copy sends. The key-value store
+ * reaches the disk a while after a write, so after a crash it could hand out a new id while the
+ * copy already knows the old one as its branches' home.
+ */
+export async function committedMachine(defaultName?: string): Promise<Machine> {
+  const kept = stored((await readDurableKey(MACHINE_KEY)) ?? null);
+  if (kept) return kept;
+  const machine = thisMachine(defaultName);
+  await writeDurableKey(MACHINE_KEY, JSON.stringify(machine));
+  return machine;
+}
+
 /** Renames this machine; the name is trimmed and must not be empty or longer than 200 characters. */
 export function renameMachine(name: string): Machine {
   const trimmed = name.trim();
@@ -44,5 +58,6 @@ export function renameMachine(name: string): Machine {
   if (trimmed.length > MACHINE_NAME_MAX) throw new Error(`A computer's name has at most ${MACHINE_NAME_MAX} characters`);
   const renamed = { ...thisMachine(), name: trimmed };
   writeKey(MACHINE_KEY, JSON.stringify(renamed));
+  void writeDurableKey(MACHINE_KEY, JSON.stringify(renamed)).catch(() => undefined);
   return renamed;
 }
