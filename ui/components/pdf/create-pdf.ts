@@ -4,6 +4,7 @@ import type { jsPDF } from 'jspdf';
 import type { UserOptions } from 'jspdf-autotable';
 import { facesOf, type ScriptFace } from './script-runs';
 import { installShapedText, ShapedText, type FaceStyle, type FaceTable, type LoadedFace } from './shaped-text';
+import { installFaceFileFastPath } from './face-file-fast-path';
 import { installTextFastPaths } from './text-fast-paths';
 
 export const PDF_FONT = 'FreeSans';
@@ -214,6 +215,7 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
     named.push({ family, name, styles: faces[script] });
   });
   tagSubsets(doc, named);
+  installFaceFileFastPath((doc.internal as unknown as { getFont: (family: string, style: string) => { metadata?: { directory?: object } } }).getFont(PDF_FONT, 'normal').metadata?.directory);
   if (hb) installShapedText(doc, new ShapedText(hb, faces));
   doc.setFont(PDF_FONT, 'normal');
   doc.setTextColor(0, 0, 0);
