@@ -63,6 +63,14 @@ describe('keeping the copy current', () => {
     expect(await waitingChanges(db)).toBe(0);
   });
 
+  it('sends a write as soon as it commits, not at the next look', async () => {
+    sync = new CopySync({ db, rpc, identity: async () => who, checkEveryMs: 60_000 });
+    sync.start();
+    await vi.waitFor(() => expect(sync!.status.state).toBe('up-to-date'), settle);
+    await db.table('items').add({ name: 'Lime', weight: 1, unit: 'Kg', createdAt: 2 });
+    await vi.waitFor(async () => expect(await copiedItems()).toEqual(['Feed', 'Lime']), { timeout: 10_000, interval: 50 });
+  });
+
   it('shows failing with the reason while the copy cannot take changes, retries, and loses nothing', async () => {
     let down = true;
     const flaky: CloudRpc = (fn, body) => (down ? Promise.reject(new CloudError('Could not connect to the database', 503)) : rpc(fn, body));

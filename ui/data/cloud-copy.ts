@@ -115,12 +115,14 @@ export function forgetCopyState(branch: string): void {
   removeKey(stateKey(branch));
 }
 
+const encoder = new TextEncoder();
+
 /** Splits records into batches within BATCH_LIMITS (a record larger than the byte limit goes alone). */
 export function* batches<T>(items: readonly T[], limits = BATCH_LIMITS): Generator<T[]> {
   let batch: T[] = [];
   let bytes = 0;
   for (const item of items) {
-    const size = new TextEncoder().encode(JSON.stringify(item)).length;
+    const size = encoder.encode(JSON.stringify(item)).length;
     if (batch.length && (batch.length >= limits.records || bytes + size > limits.bytes)) {
       yield batch;
       batch = [];
@@ -160,10 +162,14 @@ export async function sendFirstCopy(
     const last = i === STORE_NAMES.length - 1;
     let after = state.at?.store === store ? state.at.id : 0;
     if (after) sent += await db.table(store).where(':id').belowOrEqual(after).count();
+    const read = (above: number) => db.table(store).where(':id').above(above).limit(BATCH_LIMITS.records).toArray() as Promise<{ id: number }[]>;
+    let reading = read(after);
     for (;;) {
-      const rows = (await db.table(store).where(':id').above(after).limit(BATCH_LIMITS.records).toArray()) as { id: number }[];
+      const rows = await reading;
       const chunks = [...batches(rows)];
       const lastChunkOfStore = rows.length < BATCH_LIMITS.records;
+      // The next rows are read while this chunk travels.
+      if (!lastChunkOfStore) reading = read(rows[rows.length - 1]!.id);
       for (const [n, chunk] of chunks.entries()) {
         const done = last && lastChunkOfStore && n === chunks.length - 1;
         const answer = asPushAnswer(

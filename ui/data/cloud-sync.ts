@@ -6,8 +6,8 @@
 // reason, until a send succeeds; a lost connection shows as paused. Nothing here ever reports
 // success that the hosted side did not answer.
 
-import type Dexie from 'dexie';
-import { CloudError, sendFirstCopy, sendOutbox, waitingChanges, type CloudRpc, type CopyIdentity } from './cloud-copy';
+import Dexie from 'dexie';
+import { CLOUD_OUTBOX_STORE, CloudError, sendFirstCopy, sendOutbox, waitingChanges, type CloudRpc, type CopyIdentity } from './cloud-copy';
 
 export type CopyStatus =
   | { state: 'starting' }
@@ -64,6 +64,7 @@ export class CopySync {
   private running: Promise<void> | null = null;
   private stopped = true;
   private failures = 0;
+  private unlisten: (() => void) | null = null;
 
   constructor(private readonly options: CopySyncOptions) {}
 
@@ -79,12 +80,20 @@ export class CopySync {
   start(): void {
     if (!this.stopped) return;
     this.stopped = false;
+    // A committed write that put a change in an outbox is sent at once, not at the next look.
+    const written = (parts: Record<string, unknown>) => {
+      if (Object.keys(parts).some((part) => part.includes(`/${CLOUD_OUTBOX_STORE}/`))) this.nudge();
+    };
+    Dexie.on('storagemutated', written);
+    this.unlisten = () => Dexie.on('storagemutated').unsubscribe(written);
     this.schedule(0);
   }
 
   /** Stops after the send under way, if any. */
   async stop(): Promise<void> {
     this.stopped = true;
+    this.unlisten?.();
+    this.unlisten = null;
     if (this.timer) clearTimeout(this.timer);
     this.timer = null;
     await this.running;
