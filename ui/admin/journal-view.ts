@@ -45,7 +45,8 @@ export function journalView(entries: readonly JournalEntry[], filter: JournalFil
   const lines: JournalLine[] = [];
   for (let i = entries.length - 1; i >= 0; i--) {
     const entry = entries[i]!;
-    if (passes(entry, filter)) lines.push(...journalLines(entry));
+    // One by one: an import's entry may hold more lines than a call takes arguments.
+    if (passes(entry, filter)) for (const line of journalLines(entry)) lines.push(line);
   }
   return lines;
 }

@@ -87,18 +87,36 @@ export interface JournalLine {
   /** `${entry id}.${index}`, unique and in journal order. */
   key: string;
   entry: JournalEntry;
-  text: string;
+  /** The line's words, ending "by who, HH:mm"; worked out when first read. */
+  readonly text: string;
 }
 
-/** The lines of one entry, each ending "by who, HH:mm"; with `only`, just the lines of the changes it keeps. */
-export function journalLines(entry: JournalEntry, only?: (change: JournalChange) => boolean): JournalLine[] {
-  const by = ` by ${entry.who || 'unknown'}, ${format(entry.at, 'HH:mm')}`;
-  if (entry.summary !== undefined || !entry.changes.length) {
-    return only ? [] : [{ key: `${entry.id}.0`, entry, text: `${entry.summary ?? entry.kind}${by}` }];
+// A journal of 200,000 entries is turned into lines whenever the screen opens or a filter changes,
+// and a table draws only the few on screen: the words of a line wait until they are read.
+class Line implements JournalLine {
+  private words: string | undefined;
+  constructor(
+    readonly key: string,
+    readonly entry: JournalEntry,
+    private readonly change: JournalChange | null,
+  ) {}
+
+  get text(): string {
+    if (this.words === undefined) {
+      const { entry, change } = this;
+      const by = ` by ${entry.who || 'unknown'}, ${format(entry.at, 'HH:mm')}`;
+      this.words = (change ? changeText(entry, change) : (entry.summary ?? entry.kind)) + by;
+    }
+    return this.words;
   }
+}
+
+/** The lines of one entry; with `only`, just the lines of the changes it keeps. */
+export function journalLines(entry: JournalEntry, only?: (change: JournalChange) => boolean): JournalLine[] {
+  if (entry.summary !== undefined || !entry.changes.length) return only ? [] : [new Line(`${entry.id}.0`, entry, null)];
   const lines: JournalLine[] = [];
   entry.changes.forEach((change, index) => {
-    if (!only || only(change)) lines.push({ key: `${entry.id}.${index}`, entry, text: changeText(entry, change) + by });
+    if (!only || only(change)) lines.push(new Line(`${entry.id}.${index}`, entry, change));
   });
   return lines;
 }
