@@ -20,8 +20,13 @@ export function openRaw(name: string, version = 1): Promise<IDBDatabase> {
   open.onupgradeneeded = () => {
     for (const [store, spec] of Object.entries(latest)) {
       if (open.result.objectStoreNames.contains(store)) continue;
-      const os = open.result.createObjectStore(store, { keyPath: 'id', autoIncrement: true });
-      for (const index of spec.split(',').slice(1).map((s) => s.trim()).filter(Boolean)) os.createIndex(index, index);
+      const [primary, ...indexes] = spec.split(',').map((s) => s.trim());
+      const os = open.result.createObjectStore(store, { keyPath: primary!.replace(/^\+\+/, ''), autoIncrement: true });
+      // Dexie's marks: `*` a multi-entry index (a record is found by each value of its array), `&` a unique one.
+      for (const index of indexes.filter(Boolean)) {
+        const name = index.replace(/^[*&]/, '');
+        os.createIndex(name, name, { multiEntry: index.startsWith('*'), unique: index.startsWith('&') });
+      }
     }
   };
   return request(open);

@@ -5,14 +5,11 @@
 // Usage: tsx bench/registers-bench.ts [runs] [targets, e.g. window,chromium]
 // Needs the test bundle (scripts/build.sh test) and build/bench-registers/{seed,measure}.js.
 
-import { mkdtemp, rm } from 'node:fs/promises';
 import { readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchChromium } from '../tests/e2e/support/browser';
 import { createOwner, startTestAuthd, uniqueEmail } from '../tests/e2e/support/app';
-import { repoRoot, startServe } from '../tests/e2e/support/serve';
-import { openWindow, startWebDriver, startXvfb } from '../tests/e2e/support/window';
+import { repoRoot } from '../tests/e2e/support/serve';
+import { chromiumTarget, windowTarget, type Target } from './app-targets';
 import type { Scale } from './generator';
 
 const runs = Number(process.argv[2] ?? 5);
@@ -73,55 +70,6 @@ const REGISTERS: Register[] = [
     record: { name: 'floor', quantity: 1, createdAt: 0 },
   },
 ];
-
-interface Target {
-  name: string;
-  go: (path: string) => Promise<void>;
-  /** Runs `code`, then calls `call` (an expression naming a function) with `args`. */
-  exec: <T>(code: string, call: string, args: unknown[]) => Promise<T>;
-  close: () => Promise<void>;
-}
-
-const body = (code: string, call: string) => `${code}\nreturn await (${call})(...args);`;
-
-async function chromiumTarget(): Promise<Target> {
-  const served = await startServe();
-  const browser = await launchChromium();
-  const { page } = browser;
-  return {
-    name: 'chromium',
-    go: async (path) => void (await page.goto(`${served.url}${path}`)),
-    exec: (code, call, args) => page.evaluate(`(async (args) => { ${body(code, call)} })(${JSON.stringify(args)})`),
-    close: async () => {
-      await browser.close();
-      await served.stop();
-    },
-  };
-}
-
-async function windowTarget(): Promise<Target> {
-  const dataDir = await mkdtemp(join(tmpdir(), 'pondwise-bench-window-'));
-  const display = await startXvfb();
-  const driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
-  const session = await openWindow(driver, ['--data-dir', dataDir]);
-  // Filling a large branch takes longer than the driver's default script time-out.
-  await fetch(`${driver.url}/session/${session.id}/timeouts`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ script: 900_000 }),
-  });
-  return {
-    name: 'window',
-    go: (path) => session.navigate(`pondwise://localhost${path}`),
-    exec: (code, call, args) => session.run(body(code, call), ...args),
-    close: async () => {
-      await session.close();
-      await driver.stop();
-      await display.stop();
-      await rm(dataDir, { recursive: true, force: true });
-    },
-  };
-}
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 const ms = (value: number) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;

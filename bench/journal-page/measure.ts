@@ -1,0 +1,265 @@
+// Loaded into the app page by the journal and import benchmark, in the desktop window and in
+// Chromium alike, and timed with the page's own clock. Each measure works on databases of its own
+// (removed afterwards) and measures its floor in the same run, alternating which goes first:
+//  - a save and an edit through the register commands, journalled, against a raw IndexedDB add or
+//    put of the same record in one transaction; beside them the same writes through a bare Dexie
+//    store of the same schema (no change capture, no journal), to tell the journal's share;
+//  - the journal screen's data over 200,000 entries: reading them and turning them into the
+//    screen's lines, against a raw getAll of the journal store; then each filter alone;
+//  - a 5,000-row import: reading the file and checking every row (CSV and .xlsx), and writing the
+//    records as one journalled import, against a raw put of the same records in one transaction.
+
+import Dexie from 'dexie';
+import ExcelJS from 'exceljs';
+import { journalView } from '@/admin/journal-view';
+import { openBusinessStore, SCHEMA_VERSIONS, type BusinessStore } from '@/data/db';
+import { listJournal } from '@/data/journal';
+import type { NewJournalEntry } from '@/data/journal-recorder';
+import type { NewCustomer } from '@/data/records';
+import { addRegisterRecord, importRegisterRecords, updateRegisterRecord } from '@/registers/commands';
+import { CUSTOMERS_IMPORT, guessMapping, previewImport } from '@/registers/import-rules';
+import { readSheetBytes } from '@/registers/sheet-file';
+import { deleteDatabase, openRaw, putAll, request } from '../raw-idb';
+
+const now = () => performance.now();
+
+async function fresh(name: string): Promise<BusinessStore> {
+  await deleteDatabase(name);
+  const store = openBusinessStore(name);
+  await store.open();
+  return store;
+}
+
+function committed(tx: IDBTransaction): Promise<void> {
+  return new Promise((resolve, reject) => {
+    tx.oncomplete = () => resolve();
+    tx.onerror = tx.onabort = () => reject(tx.error);
+  });
+}
+
+const customer = (i: number): NewCustomer => ({
+  name: `Buyer ${i}`,
+  address: `${i} Market Street`,
+  phone: `0803${String(i).padStart(7, '0')}`,
+  email: `buyer${i}@shop.example`,
+  createdAt: 1_700_000_000_000 + i * 60_000,
+});
+
+/** One save and one edit of a customer, each alone, journalled, against raw IndexedDB. */
+export async function saveCost(runs: number) {
+  const store = await fresh('FishPondDB_bench_journal_save');
+  const raw = await openRaw('bench_journal_save_floor');
+  const bare = new Dexie('bench_journal_save_bare');
+  SCHEMA_VERSIONS.forEach((stores, index) => bare.version(index + 1).stores(stores));
+  await bare.open();
+  const result = { save: [] as number[], edit: [] as number[], addFloor: [] as number[], putFloor: [] as number[], bareSave: [] as number[], bareEdit: [] as number[] };
+  const program = async (i: number) => {
+    let started = now();
+    const id = await addRegisterRecord('customers', customer(i), store);
+    result.save.push(now() - started);
+    started = now();
+    await updateRegisterRecord('customers', id, { phone: `0700${i}` }, 'gone', store);
+    result.edit.push(now() - started);
+  };
+  const floor = async (i: number) => {
+    let started = now();
+    let tx = raw.transaction('customers', 'readwrite');
+    const id = await request(tx.objectStore('customers').add(customer(i)));
+    await committed(tx);
+    result.addFloor.push(now() - started);
+    started = now();
+    tx = raw.transaction('customers', 'readwrite');
+    tx.objectStore('customers').put({ ...customer(i), id, phone: `0700${i}` });
+    await committed(tx);
+    result.putFloor.push(now() - started);
+  };
+  const withoutJournal = async (i: number) => {
+    const table = bare.table('customers');
+    let started = now();
+    const id = (await table.add(customer(i))) as number;
+    result.bareSave.push(now() - started);
+    started = now();
+    await bare.transaction('rw', table, async () => {
+      const existing = await table.get(id);
+      await table.put({ ...existing, phone: `0700${i}` });
+    });
+    result.bareEdit.push(now() - started);
+  };
+  try {
+    for (let i = 0; i < runs; i++) {
+      const order = i % 2 === 0 ? [program, floor, withoutJournal] : [withoutJournal, floor, program];
+      for (const measure of order) await measure(i);
+    }
+  } finally {
+    store.close();
+    raw.close();
+    bare.close();
+    await Dexie.delete('bench_journal_save_bare');
+    await deleteDatabase('FishPondDB_bench_journal_save');
+    await deleteDatabase('bench_journal_save_floor');
+  }
+  return result;
+}
+
+const WHO = ['owner@farm.example', 'mary', 'tunde'];
+const KINDS = ['save', 'edit', 'delete'] as const;
+const STORES = ['sales', 'feed', 'purchases', 'customers'];
+
+function journalEntry(i: number): NewJournalEntry {
+  const store = STORES[i % STORES.length]!;
+  const kind = KINDS[i % 3]!;
+  const record = { id: i, salesId: `S-${i >> 1}`, productName: 'Tilapia', pondName: 'North', customerName: 'Ada Foods', quantitySold: 100 + (i % 50), salesPrice: 2.5, currency: 'USD', createdAt: 1_700_000_000_000 + i * 60_000 };
+  return {
+    at: 1_700_000_000_000 + i * 150_000,
+    who: WHO[i % 7 === 0 ? 1 : i % 11 === 0 ? 2 : 0]!,
+    branch: '1',
+    store,
+    kind,
+    group: `g${i >> 1}`,
+    refs: [`${store}:${i}`],
+    changes: [{ id: i, before: kind === 'save' ? null : { ...record, quantitySold: 90 }, after: kind === 'delete' ? null : record }],
+  };
+}
+
+const JOURNAL_DB = 'FishPondDB_bench_journal_big';
+
+/** Fills a journal of `count` entries; returns how long that took (not a measure, for the log). */
+export async function seedJournal(count: number) {
+  const store = await fresh(JOURNAL_DB);
+  const started = now();
+  try {
+    for (let from = 0; from < count; from += 10_000) {
+      await store.journal.bulkAdd(Array.from({ length: Math.min(10_000, count - from) }, (_, k) => journalEntry(from + k)));
+    }
+  } finally {
+    store.close();
+  }
+  return now() - started;
+}
+
+/** Opening the journal screen's data, and each filter, over the seeded journal. */
+export async function journalOpen(runs: number) {
+  const result = { open: [] as number[], read: [] as number[], view: [] as number[], floor: [] as number[], filters: {} as Record<string, number[]>, lines: 0 };
+  const filters = {
+    who: { who: 'mary' },
+    kind: { kind: 'delete' },
+    store: { store: 'sales' },
+    period: { from: 1_700_000_000_000 + 50_000 * 150_000, to: 1_700_000_000_000 + 60_000 * 150_000 },
+  };
+  for (const name of Object.keys(filters)) result.filters[name] = [];
+  for (let run = 0; run < runs; run++) {
+    const program = async () => {
+      const store = openBusinessStore(JOURNAL_DB);
+      await store.open();
+      try {
+        const started = now();
+        const entries = await listJournal(store);
+        const read = now();
+        const lines = journalView(entries, {});
+        const done = now();
+        result.read.push(read - started);
+        result.view.push(done - read);
+        result.open.push(done - started);
+        result.lines = lines.length;
+        for (const [name, filter] of Object.entries(filters)) {
+          const at = now();
+          journalView(entries, filter);
+          result.filters[name]!.push(now() - at);
+        }
+      } finally {
+        store.close();
+      }
+    };
+    const floor = async () => {
+      const raw = await request(indexedDB.open(JOURNAL_DB));
+      try {
+        const started = now();
+        await request(raw.transaction('journal').objectStore('journal').getAll());
+        result.floor.push(now() - started);
+      } finally {
+        raw.close();
+      }
+    };
+    if (run % 2 === 0) {
+      await program();
+      await floor();
+    } else {
+      await floor();
+      await program();
+    }
+  }
+  await deleteDatabase(JOURNAL_DB);
+  return result;
+}
+
+function customersCsv(rows: number): Uint8Array {
+  const lines = ['Name,Address,Phone,Email,Date'];
+  for (let i = 0; i < rows; i++) {
+    const c = customer(i);
+    lines.push(`"${c.name}","${c.address}",${c.phone},${c.email},2025-03-${String(1 + (i % 28)).padStart(2, '0')}`);
+  }
+  return new TextEncoder().encode(lines.join('\r\n'));
+}
+
+async function customersXlsx(rows: number): Promise<Uint8Array> {
+  const workbook = new ExcelJS.Workbook();
+  const sheet = workbook.addWorksheet('Customers');
+  sheet.addRow(['Name', 'Address', 'Phone', 'Email', 'Date']);
+  for (let i = 0; i < rows; i++) {
+    const c = customer(i);
+    sheet.addRow([c.name, c.address, c.phone, c.email, new Date(Date.UTC(2025, 2, 1 + (i % 28)))]);
+  }
+  return new Uint8Array(await workbook.xlsx.writeBuffer());
+}
+
+async function preview(file: Uint8Array) {
+  const sheet = await readSheetBytes(file);
+  return previewImport(CUSTOMERS_IMPORT, sheet.rows, guessMapping(sheet.headers, CUSTOMERS_IMPORT.fields), { now: Date.now(), ponds: [] });
+}
+
+/** Previewing a `rows`-row CSV and .xlsx, and committing the rows, against raw puts. */
+export async function importCost(rows: number, runs: number) {
+  const csv = customersCsv(rows);
+  const xlsx = await customersXlsx(rows);
+  const result = { csvPreview: [] as number[], xlsxPreview: [] as number[], commit: [] as number[], floor: [] as number[], records: 0 };
+  for (let run = 0; run < runs; run++) {
+    let started = now();
+    const checked = await preview(csv);
+    result.csvPreview.push(now() - started);
+    started = now();
+    await preview(xlsx);
+    result.xlsxPreview.push(now() - started);
+    result.records = checked.records.length;
+
+    const program = async () => {
+      const store = await fresh('FishPondDB_bench_import');
+      try {
+        const at = now();
+        await importRegisterRecords('customers', checked.records, store);
+        result.commit.push(now() - at);
+      } finally {
+        store.close();
+        await deleteDatabase('FishPondDB_bench_import');
+      }
+    };
+    const floor = async () => {
+      const raw = await openRaw('bench_import_floor');
+      try {
+        const at = now();
+        await putAll(raw, 'customers', checked.records);
+        result.floor.push(now() - at);
+      } finally {
+        raw.close();
+        await deleteDatabase('bench_import_floor');
+      }
+    };
+    if (run % 2 === 0) {
+      await program();
+      await floor();
+    } else {
+      await floor();
+      await program();
+    }
+  }
+  return result;
+}
