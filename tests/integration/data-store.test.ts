@@ -16,6 +16,7 @@ import {
 } from '@/data/commands';
 import { liveQuery } from '@/data/live';
 import type { NewPurchase, NewSale } from '@/data/records';
+import { updateRegisterRecord } from '@/registers/commands';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
 import { resetRegistryBindingForTests } from '@/data/branch-registry';
 
@@ -156,6 +157,7 @@ describe('writes', () => {
 
   it('refuses to update a record that does not exist rather than report success', async () => {
     await expect(updateRecord('items', 42, { name: 'x' }, store)).rejects.toThrow('No record 42 in items');
+    await expect(updateRegisterRecord('items', 42, { name: 'x' }, 'This item no longer exists.', store)).rejects.toThrow('This item no longer exists.');
     expect(await listAll('items', store)).toEqual([]);
   });
 

@@ -23,18 +23,19 @@ export function addRecords<S extends StoreName>(
   return database.transaction('rw', table, () => table.bulkAdd(records as Insert<S>[], { allKeys: true }));
 }
 
-/** Replaces the given fields of a stored record; fails when no record has that `id`. */
+/** Replaces the given fields of a stored record; fails (with `missingText` when given) when no record has that `id`. */
 export async function updateRecord<S extends StoreName>(
   store: S,
   id: number,
   changes: RecordChanges<S>,
   database: BusinessStore = db,
+  missingText?: string,
 ): Promise<void> {
   if ('id' in changes) throw new Error('The id of a record cannot be changed');
   const table = database.store(store);
   await database.transaction('rw', table, async () => {
     const existing = await table.get(id);
-    if (!existing) throw new Error(`No record ${id} in ${store}`);
+    if (!existing) throw new Error(missingText ?? `No record ${id} in ${store}`);
     const next: Record<string, unknown> = { ...existing };
     for (const [field, value] of Object.entries(changes)) {
       if (value === undefined) delete next[field];

@@ -29,11 +29,7 @@ export async function updateRegisterRecord<S extends RegisterStore>(
   goneText: string,
   database: BusinessStore = db,
 ): Promise<void> {
-  const table = database.store(store);
-  await database.transaction('rw', table, async () => {
-    if ((await table.get(id)) === undefined) throw new Error(goneText);
-    await updateRecord(store, id, changes, database);
-  });
+  await updateRecord(store, id, changes, database, goneText);
 }
 
 export function deleteRegisterRecord(store: RegisterStore, id: number, database: BusinessStore = db): Promise<void> {
@@ -63,11 +59,7 @@ export function addSampling(sampling: NewSampling, database: BusinessStore = db)
 
 /** Replaces a sampling's fields; fails in the user's words when it was deleted meanwhile. */
 export async function updateSampling(id: number, sampling: NewSampling, database: BusinessStore = db): Promise<void> {
-  const table = database.store('samplings');
-  await database.transaction('rw', table, async () => {
-    if ((await table.get(id)) === undefined) throw new Error('This sampling no longer exists; it was deleted meanwhile.');
-    await updateRecord('samplings', id, sampling, database);
-  });
+  await updateRecord('samplings', id, sampling, database, 'This sampling no longer exists; it was deleted meanwhile.');
 }
 
 export function deleteSampling(id: number, database: BusinessStore = db): Promise<void> {
