@@ -8,4 +8,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 npx vite build -c bench/journal-page/vite.config.ts >/dev/null
-npx tsx bench/journal-bench.ts "${BENCH_JOURNAL_RUNS:-5}" "${BENCH_JOURNAL_TARGETS:-window,chromium}"
+# Reading 200,000 entries in the window takes longer than one driver call usually may.
+PONDWISE_WEBDRIVER_TIMEOUT_MS=${PONDWISE_WEBDRIVER_TIMEOUT_MS:-900000} npx tsx bench/journal-bench.ts "${BENCH_JOURNAL_RUNS:-5}" "${BENCH_JOURNAL_TARGETS:-window,chromium}"

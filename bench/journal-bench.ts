@@ -44,8 +44,18 @@ async function benchTarget(target: Target): Promise<string[]> {
   say(ratioLine('journal-save customer', where, save.save, 'write floor', save.addFloor, 1.2) + bare(save.bareSave));
   say(ratioLine('journal-edit customer', where, save.edit, 'write floor', save.putFloor, 1.2) + bare(save.bareEdit));
 
-  const seeded = await run<number>('seedJournal', JOURNAL_ENTRIES);
-  const open = await run<{ open: number[]; read: number[]; view: number[]; floor: number[]; filters: Record<string, number[]>; lines: number }>('journalOpen', runs);
+  let seeded = 0;
+  for (let from = 0; from < JOURNAL_ENTRIES; from += 20_000) seeded += await run<number>('seedJournal', from, Math.min(20_000, JOURNAL_ENTRIES - from));
+  // One run per call: a call must answer within the window driver's time-out.
+  type Open = { open: number[]; read: number[]; view: number[]; floor: number[]; filters: Record<string, number[]>; lines: number };
+  const open: Open = { open: [], read: [], view: [], floor: [], filters: {}, lines: 0 };
+  for (let i = 0; i < runs; i++) {
+    const one = await run<Open>('journalOpen', 1, i);
+    for (const key of ['open', 'read', 'view', 'floor'] as const) open[key].push(...one[key]);
+    for (const [filter, values] of Object.entries(one.filters)) (open.filters[filter] ??= []).push(...values);
+    open.lines = one.lines;
+  }
+  await run('dropJournal');
   const bigWhere = `(${target.name}, ${JOURNAL_ENTRIES} entries, ${open.lines} lines, seeded in ${ms(seeded)})`;
   say(ratioLine('journal-open', bigWhere, open.open, 'read floor', open.floor, 1.5) + `  (read ${ms(median(open.read))}, lines ${ms(median(open.view))})`);
   for (const [filter, values] of Object.entries(open.filters)) {

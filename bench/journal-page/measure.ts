@@ -123,13 +123,16 @@ function journalEntry(i: number): NewJournalEntry {
 
 const JOURNAL_DB = 'FishPondDB_bench_journal_big';
 
-/** Fills a journal of `count` entries; returns how long that took (not a measure, for the log). */
-export async function seedJournal(count: number) {
-  const store = await fresh(JOURNAL_DB);
+/**
+ * Adds entries `from` … `from + count - 1` to the journal (a new one when `from` is 0), in pieces
+ * the window's driver waits for; returns how long that took (not a measure, for the log).
+ */
+export async function seedJournal(from: number, count: number) {
+  const store = from === 0 ? await fresh(JOURNAL_DB) : openBusinessStore(JOURNAL_DB);
   const started = now();
   try {
-    for (let from = 0; from < count; from += 10_000) {
-      await store.journal.bulkAdd(Array.from({ length: Math.min(10_000, count - from) }, (_, k) => journalEntry(from + k)));
+    for (let at = from; at < from + count; at += 10_000) {
+      await store.journal.bulkAdd(Array.from({ length: Math.min(10_000, from + count - at) }, (_, k) => journalEntry(at + k)));
     }
   } finally {
     store.close();
@@ -137,8 +140,13 @@ export async function seedJournal(count: number) {
   return now() - started;
 }
 
+export function dropJournal() {
+  return deleteDatabase(JOURNAL_DB);
+}
+
 /** Opening the journal screen's data, and each filter, over the seeded journal. */
-export async function journalOpen(runs: number) {
+/** `first` is the number of the first run, so runs split over several calls still alternate. */
+export async function journalOpen(runs: number, first = 0) {
   const result = { open: [] as number[], read: [] as number[], view: [] as number[], floor: [] as number[], filters: {} as Record<string, number[]>, lines: 0 };
   const filters = {
     who: { who: 'mary' },
@@ -180,7 +188,7 @@ export async function journalOpen(runs: number) {
         raw.close();
       }
     };
-    if (run % 2 === 0) {
+    if ((run + first) % 2 === 0) {
       await program();
       await floor();
     } else {
@@ -188,7 +196,6 @@ export async function journalOpen(runs: number) {
       await program();
     }
   }
-  await deleteDatabase(JOURNAL_DB);
   return result;
 }
 

@@ -2,7 +2,7 @@ import { defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
 
 // The script the journal and import benchmark loads into the app page, as one self-contained file
-// in build/bench-journal/ (the workbook library inlined, not a chunk of its own).
+// in build/bench-journal/ (a library build inlines the workbook library's chunk).
 export default defineConfig({
   resolve: { alias: { '@': fileURLToPath(new URL('../../ui', import.meta.url)) } },
   logLevel: 'warn',
@@ -16,6 +16,5 @@ export default defineConfig({
       name: 'pondwiseJournalBench',
       fileName: () => 'measure.js',
     },
-    rollupOptions: { output: { inlineDynamicImports: true } },
   },
 });

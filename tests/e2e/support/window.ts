@@ -53,7 +53,8 @@ export function freePort(): Promise<number> {
 
 export class WebDriverError extends Error {}
 
-const COMMAND_TIMEOUT_MS = 90_000;
+// A benchmark that reads a very large store in one call may ask for longer.
+const COMMAND_TIMEOUT_MS = Number(process.env.PONDWISE_WEBDRIVER_TIMEOUT_MS ?? 90_000);
 
 export interface Driver {
   url: string;
