@@ -11,7 +11,7 @@
 
 import Dexie from 'dexie';
 import ExcelJS from 'exceljs';
-import { journalView } from '@/admin/journal-view';
+import { filterJournal, indexJournal } from '@/admin/journal-view';
 import { openBusinessStore, SCHEMA_VERSIONS, type BusinessStore } from '@/data/db';
 import { listJournal } from '@/data/journal';
 import type { NewJournalEntry } from '@/data/journal-recorder';
@@ -163,7 +163,8 @@ export async function journalOpen(runs: number, first = 0) {
         const started = now();
         const entries = await listJournal(store);
         const read = now();
-        const lines = journalView(entries, {});
+        const index = indexJournal(entries);
+        const lines = filterJournal(index, {});
         const done = now();
         result.read.push(read - started);
         result.view.push(done - read);
@@ -171,7 +172,7 @@ export async function journalOpen(runs: number, first = 0) {
         result.lines = lines.length;
         for (const [name, filter] of Object.entries(filters)) {
           const at = now();
-          journalView(entries, filter);
+          filterJournal(index, filter);
           result.filters[name]!.push(now() - at);
         }
       } finally {

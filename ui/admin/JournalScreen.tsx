@@ -14,7 +14,7 @@ import { useLiveRows } from '@/data/live';
 import { clearJournal, listJournal } from '@/data/journal';
 import type { JournalLine } from '@/data/journal-lines';
 import { mediumDate, parseInputDate } from '@/data/date-format';
-import { choices, journalView, STORE_TITLES, type JournalFilter } from './journal-view';
+import { choices, filterJournal, indexJournal, STORE_TITLES, type JournalFilter } from './journal-view';
 
 const ALL = '*';
 const DAY = 24 * 60 * 60 * 1000;
@@ -55,11 +55,9 @@ export function JournalScreen() {
   const [toText, setToText] = React.useState('');
   const [clearing, setClearing] = React.useState(false);
 
-  const lines = React.useMemo(() => journalView(entries, filter), [entries, filter]);
-  const options = React.useMemo(
-    () => ({ who: choices(entries, 'who'), store: choices(entries, 'store'), kind: choices(entries, 'kind') }),
-    [entries],
-  );
+  const index = React.useMemo(() => indexJournal(entries), [entries]);
+  const lines = React.useMemo(() => filterJournal(index, filter), [index, filter]);
+  const options = React.useMemo(() => ({ who: choices(index, 'who'), store: choices(index, 'store'), kind: choices(index, 'kind') }), [index]);
   const setPeriod = (from: string, to: string) => {
     setFromText(from);
     setToText(to);
