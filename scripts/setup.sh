@@ -20,7 +20,7 @@ APT_PACKAGES=(
 TEST_APT_PACKAGES=(
   libbenchmark-dev clang libclang-rt-14-dev
   webkit2gtk-driver xvfb xauth
-  chromium poppler-utils
+  chromium poppler-utils python3-openpyxl
   binutils-mingw-w64-x86-64 xdotool openbox
 )
 [ "${1:-test}" = run ] || APT_PACKAGES+=("${TEST_APT_PACKAGES[@]}")

@@ -14,6 +14,7 @@ import {
   setCurrentBranchId,
   type Branch,
 } from '@/data/branch-registry';
+import { handOverFile } from '@/components/download';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import { listKeys, readKey, writeKey } from '@/data/key-value';
 import { changeAuthor, describeChange, newGroupId } from '@/data/change-capture';
@@ -67,16 +68,7 @@ export function pacer(budgetMs = 40): () => Promise<void> {
 
 /** Hands the archive to the host as a file download. */
 export function saveDownload(bytes: Uint8Array, fileName: string): void {
-  const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: BACKUP_MEDIA_TYPE }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  // The download has read the blob long before this; revoking at once can cut it short.
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+  handOverFile(bytes as Uint8Array<ArrayBuffer>, fileName, BACKUP_MEDIA_TYPE);
 }
 
 export interface BackupOptions {

@@ -7,6 +7,7 @@ import { useWindowVirtualizer } from '@tanstack/react-virtual';
 import type { LucideIcon } from 'lucide-react';
 import { PencilIcon, Trash2Icon } from 'lucide-react';
 import * as React from 'react';
+import type { SheetCell } from './export/sheet-table';
 import { Card } from './card';
 import { HistoryButton } from './history-dialog';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
@@ -25,6 +26,8 @@ export interface RegisterColumn<R> {
   pinned?: 'start' | 'end';
   /** In a narrow card the cells may take two lines, broken between words (names, dates); figures never wrap. */
   wrap?: boolean;
+  /** The cell as a spreadsheet gets it, where `cell` draws more than its plain text or number. */
+  value?: (row: R) => SheetCell;
 }
 
 const PINNED = {

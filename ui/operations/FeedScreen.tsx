@@ -10,6 +10,8 @@ import { recordLabel } from '@/data/journal-lines';
 import { PickField, TextField } from '@/components/form-fields';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
+import { columnSheet, unitFigure } from '@/components/export/column-sheet';
+import { ExportButtons } from '@/components/export/ExportButtons';
 import { RegisterTable, RowActions, type RegisterColumn } from '@/components/register-table';
 import { cn } from '@/components/utils';
 import { longDate, mediumDate } from '@/data/date-format';
@@ -82,12 +84,36 @@ export function FeedScreen() {
     };
     return [
       { key: 'date', header: 'Date', wrap: true, cell: (i) => mediumDate(figures.rows[i].createdAt) },
-      { key: 'product', header: 'Product', wrap: true, cell: (i) => <span className="font-medium">{figures.rows[i].itemName ?? '—'}</span> },
+      {
+        key: 'product',
+        header: 'Product',
+        wrap: true,
+        cell: (i) => <span className="font-medium">{figures.rows[i].itemName ?? '—'}</span>,
+        value: (i) => figures.rows[i].itemName ?? '—',
+      },
       { key: 'pond', header: 'Pond', cell: (i) => figures.rows[i].pondName || '—' },
-      { key: 'qtyUsed', header: 'Qty Used', className: 'text-end', cell: (i) => cells(i).qtyUsed },
-      { key: 'used', header: 'Used', className: 'text-end', cell: (i) => cells(i).used },
-      { key: 'qtyRemaining', header: 'Qty Remaining', className: 'text-end', cell: (i) => danger(i, cells(i).qtyRemaining) },
-      { key: 'remaining', header: 'Remaining', className: 'text-end', cell: (i) => danger(i, cells(i).remaining) },
+      { key: 'qtyUsed', header: 'Qty Used', className: 'text-end', cell: (i) => cells(i).qtyUsed, value: (i) => Number(cells(i).qtyUsed) },
+      {
+        key: 'used',
+        header: 'Used',
+        className: 'text-end',
+        cell: (i) => cells(i).used,
+        value: (i) => unitFigure(figures.rows[i].quantityUsed ?? 0, figures.rows[i].unit ?? '', cells(i).used),
+      },
+      {
+        key: 'qtyRemaining',
+        header: 'Qty Remaining',
+        className: 'text-end',
+        cell: (i) => danger(i, cells(i).qtyRemaining),
+        value: (i) => (cells(i).qtyRemaining === '—' ? '—' : Number(cells(i).qtyRemaining)),
+      },
+      {
+        key: 'remaining',
+        header: 'Remaining',
+        className: 'text-end',
+        cell: (i) => danger(i, cells(i).remaining),
+        value: (i) => (cells(i).remaining === '—' ? '—' : unitFigure(figures.running[i], figures.rows[i].unit ?? '', cells(i).remaining)),
+      },
       {
         key: 'actions',
         header: 'Actions',
@@ -114,10 +140,13 @@ export function FeedScreen() {
         title="Feed Allocation"
         description="Track feed used. Use the pencil icon to edit a row."
         action={
-          <WriteButton onClick={startNew}>
-            <PlusIcon aria-hidden />
-            Allocate Feed
-          </WriteButton>
+          <>
+            <ExportButtons table={() => columnSheet('Feed Allocation', columns, positions)} disabled={loading || positions.length === 0} />
+            <WriteButton onClick={startNew}>
+              <PlusIcon aria-hidden />
+              Allocate Feed
+            </WriteButton>
+          </>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

@@ -10,6 +10,8 @@ import { PickField, PickList, TextField } from '@/components/form-fields';
 import { Input } from '@/components/input';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
+import { columnSheet, moneyFigure, unitFigure } from '@/components/export/column-sheet';
+import { ExportButtons } from '@/components/export/ExportButtons';
 import type { RegisterColumn } from '@/components/register-table';
 import { longDate, mediumDate } from '@/data/date-format';
 import { groupTintClass } from '@/data/group-tint';
@@ -51,12 +53,34 @@ const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, l
 const byId = <R extends { id: number }>(rows: readonly R[]) => new Map(rows.map((row) => [row.id, row]));
 
 const LINE_COLUMNS: RegisterColumn<Purchase>[] = [
-  { key: 'item', header: 'Item', cell: (line) => <span className="font-medium">{line.itemName ?? '—'}</span> },
+  { key: 'item', header: 'Item', cell: (line) => <span className="font-medium">{line.itemName ?? '—'}</span>, value: (line) => line.itemName ?? '—' },
   { key: 'vendor', header: 'Vendor', cell: (line) => line.vendorName || '—' },
-  { key: 'cost', header: 'Cost / unit', cell: (line) => moneyText(line.currency, line.cost ?? 0) },
-  { key: 'qty', header: 'Qty', cell: (line) => plainFigure(line.quantity ?? 0) },
-  { key: 'sumCost', header: 'Sum Cost', cell: (line) => <span className="font-semibold">{moneyText(line.currency, line.sumCost ?? 0)}</span> },
-  { key: 'sumWeight', header: 'Sum Weight', cell: (line) => `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}` },
+  {
+    key: 'cost',
+    header: 'Cost / unit',
+    cell: (line) => moneyText(line.currency, line.cost ?? 0),
+    value: (line) => moneyFigure(line.currency, line.cost ?? 0, moneyText(line.currency, line.cost ?? 0)),
+  },
+  { key: 'qty', header: 'Qty', cell: (line) => plainFigure(line.quantity ?? 0), value: (line) => line.quantity ?? 0 },
+  {
+    key: 'sumCost',
+    header: 'Sum Cost',
+    cell: (line) => <span className="font-semibold">{moneyText(line.currency, line.sumCost ?? 0)}</span>,
+    value: (line) => moneyFigure(line.currency, line.sumCost ?? 0, moneyText(line.currency, line.sumCost ?? 0)),
+  },
+  {
+    key: 'sumWeight',
+    header: 'Sum Weight',
+    cell: (line) => `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}`,
+    value: (line) => unitFigure(line.sumWeight ?? 0, line.unit ?? '', `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}`),
+  },
+];
+
+/** The listed lines as a spreadsheet gets them: each with its invoice's date and number. */
+const SHEET_COLUMNS: RegisterColumn<Purchase>[] = [
+  { key: 'date', header: 'Date', cell: (line) => mediumDate(line.createdAt) },
+  { key: 'invoice', header: 'Invoice', cell: (line) => line.invoiceNumber || '—' },
+  ...LINE_COLUMNS,
 ];
 
 const linesOf = (group: InvoiceGroup) => group.lines;
@@ -108,10 +132,16 @@ export function PurchaseScreen() {
         title="Purchase"
         description="Invoiced batch entries from your vendors."
         action={
-          <WriteButton onClick={dialog.openNew}>
-            <PlusIcon aria-hidden />
-            New Invoice
-          </WriteButton>
+          <>
+            <ExportButtons
+              table={() => columnSheet('Purchase', SHEET_COLUMNS, groups.flatMap(linesOf))}
+              disabled={loading || groups.length === 0}
+            />
+            <WriteButton onClick={dialog.openNew}>
+              <PlusIcon aria-hidden />
+              New Invoice
+            </WriteButton>
+          </>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

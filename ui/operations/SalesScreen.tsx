@@ -10,6 +10,8 @@ import { PickField, PickList, TextField } from '@/components/form-fields';
 import { Label } from '@/components/label';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
+import { columnSheet, moneyFigure } from '@/components/export/column-sheet';
+import { ExportButtons } from '@/components/export/ExportButtons';
 import type { RegisterColumn } from '@/components/register-table';
 import { mediumDate } from '@/data/date-format';
 import { groupTintClass } from '@/data/group-tint';
@@ -53,15 +55,30 @@ const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, l
 const LINE_COLUMNS: RegisterColumn<Sale>[] = [
   { key: 'pond', header: 'Pond', cell: (line) => line.pondName || '—' },
   { key: 'product', header: 'Product', cell: (line) => line.productName ?? '' },
-  { key: 'qty', header: 'Qty Sold', className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0) },
-  { key: 'price', header: 'Unit Price', className: 'text-end', cell: (line) => moneyText(line.currency, line.salesPrice ?? 0) },
+  { key: 'qty', header: 'Qty Sold', className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0), value: (line) => line.quantitySold ?? 0 },
+  {
+    key: 'price',
+    header: 'Unit Price',
+    className: 'text-end',
+    cell: (line) => moneyText(line.currency, line.salesPrice ?? 0),
+    value: (line) => moneyFigure(line.currency, line.salesPrice ?? 0, moneyText(line.currency, line.salesPrice ?? 0)),
+  },
   {
     key: 'total',
     header: 'Total Price',
     className: 'text-end',
     cell: (line) => <span className="font-semibold">{moneyText(line.currency, saleLineTotal(line))}</span>,
+    value: (line) => moneyFigure(line.currency, saleLineTotal(line), moneyText(line.currency, saleLineTotal(line))),
   },
   { key: 'currency', header: 'Currency', cell: (line) => line.currency },
+];
+
+/** The listed lines as a spreadsheet gets them: each with its sale's date, number and customer. */
+const SHEET_COLUMNS: RegisterColumn<Sale>[] = [
+  { key: 'date', header: 'Date', cell: (line) => mediumDate(line.createdAt) },
+  { key: 'sale', header: 'Sales ID', cell: (line) => line.salesId || '—' },
+  { key: 'customer', header: 'Customer', cell: (line) => line.customerName ?? '' },
+  ...LINE_COLUMNS,
 ];
 
 const linesOf = (group: SaleGroup) => group.lines;
@@ -108,10 +125,13 @@ export function SalesScreen() {
         title="Sales"
         description="Record customer sales. Use the Edit button to modify an entire sale."
         action={
-          <WriteButton onClick={dialog.openNew}>
-            <PlusIcon aria-hidden />
-            New Sale
-          </WriteButton>
+          <>
+            <ExportButtons table={() => columnSheet('Sales', SHEET_COLUMNS, groups.flatMap(linesOf))} disabled={loading || groups.length === 0} />
+            <WriteButton onClick={dialog.openNew}>
+              <PlusIcon aria-hidden />
+              New Sale
+            </WriteButton>
+          </>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">

@@ -31,6 +31,7 @@ const COLUMNS: RegisterColumn<Customer>[] = [
   {
     key: 'address',
     header: 'Address',
+    value: (customer) => customer.address,
     cell: (customer) => (
       <span className="block max-w-64 truncate" title={customer.address}>
         {customer.address}

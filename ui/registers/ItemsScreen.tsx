@@ -1,5 +1,6 @@
 import { PackageIcon } from 'lucide-react';
 import * as React from 'react';
+import { moneyFigure, unitFigure } from '@/components/export/column-sheet';
 import { CELL_PADDING, type RegisterColumn, type TableLayout } from '@/components/register-table';
 import { cn } from '@/components/utils';
 import { TextField, PickField } from '@/components/form-fields';
@@ -44,6 +45,7 @@ export function ItemsScreen() {
         header: 'Name',
         cellClassName: 'font-medium',
         pinned: 'start',
+        value: (item) => item.name,
         // Pinned in a narrow card, so a long name gives way to the figures beside it.
         cell: (item) => (
           <div className="truncate @max-2xl:max-w-32" title={item.name}>
@@ -51,15 +53,49 @@ export function ItemsScreen() {
           </div>
         ),
       },
-      { key: 'weight', header: 'Weight', cell: (item) => plainFigure(item.weight) },
+      { key: 'weight', header: 'Weight', cell: (item) => plainFigure(item.weight), value: (item) => item.weight },
       { key: 'unit', header: 'Unit', cell: (item) => item.unit },
-      { key: 'quantity', header: 'Quantity', cellClassName: 'text-muted-foreground', cell: (item) => texts(item).quantity },
-      { key: 'remainingQty', header: 'Remaining Qty', cell: (item) => texts(item).remainingQty },
-      { key: 'remainingWeight', header: 'Remaining Weight', cell: (item) => texts(item).remainingWeight },
-      { key: 'avgCost', header: 'Avg Cost', cellClassName: 'text-muted-foreground', cell: (item) => texts(item).avgCost },
-      { key: 'totalCost', header: 'Total Cost', cellClassName: 'font-bold', cell: (item) => texts(item).totalCost },
+      {
+        key: 'quantity',
+        header: 'Quantity',
+        cellClassName: 'text-muted-foreground',
+        cell: (item) => texts(item).quantity,
+        value: (item) => figures.totals.get(item.id)?.totalQty ?? 0,
+      },
+      { key: 'remainingQty', header: 'Remaining Qty', cell: (item) => texts(item).remainingQty, value: (item) => Number(texts(item).remainingQty) },
+      {
+        key: 'remainingWeight',
+        header: 'Remaining Weight',
+        cell: (item) => texts(item).remainingWeight,
+        value: (item) => unitFigure(figures.stocks.get(item.id)?.remainingWeight ?? 0, item.unit, texts(item).remainingWeight),
+      },
+      {
+        key: 'avgCost',
+        header: 'Avg Cost',
+        cellClassName: 'text-muted-foreground',
+        cell: (item) => texts(item).avgCost,
+        value: (item) => {
+          const bought = figures.totals.get(item.id);
+          return bought ? moneyFigure(bought.currency, Math.round(bought.avgCost * 100) / 100, texts(item).avgCost) : '—';
+        },
+      },
+      {
+        key: 'totalCost',
+        header: 'Total Cost',
+        cellClassName: 'font-bold',
+        cell: (item) => texts(item).totalCost,
+        value: (item) => {
+          const bought = figures.totals.get(item.id);
+          return bought ? moneyFigure(bought.currency, bought.totalCost, texts(item).totalCost) : '—';
+        },
+      },
     ];
   }, [figures]);
+
+  const sheetTotals = React.useMemo(
+    () => totals.map((total, index) => [index === 0 ? 'Grand Total' : '', '', '', '', '', '', '', moneyFigure(total.currency, total.sum, moneyText(total.currency, total.sum))]),
+    [totals],
+  );
 
   const sums = (
     <div data-testid="grand-total">
@@ -107,6 +143,7 @@ export function ItemsScreen() {
       columns={columns}
       periodFilter
       footer={footer}
+      sheetTotals={sheetTotals}
       figuresLoading={purchasesLoading || allocationsLoading}
       renderFields={({ form, setField }) => (
         <>

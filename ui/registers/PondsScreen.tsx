@@ -1,4 +1,5 @@
 import { WavesIcon } from 'lucide-react';
+import { unitFigure } from '@/components/export/column-sheet';
 import type { RegisterColumn } from '@/components/register-table';
 import { PickField, TextField } from '@/components/form-fields';
 import type { Pond } from '@/data/records';
@@ -25,7 +26,7 @@ const TEXTS: RegisterTexts = {
 const COLUMNS: RegisterColumn<Pond>[] = [
   { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (pond) => pond.name },
   { key: 'size', header: 'Size', cell: pondSizeText },
-  { key: 'area', header: 'Area', cell: pondAreaText },
+  { key: 'area', header: 'Area', cell: pondAreaText, value: (pond) => unitFigure(pond.length * pond.width, `${pond.unit}²`, pondAreaText(pond)) },
 ];
 
 export function PondsScreen() {

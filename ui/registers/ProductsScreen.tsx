@@ -76,14 +76,15 @@ export function ProductsScreen() {
     return [
       { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', wrap: true, cell: (product) => product.name },
       { key: 'pond', header: 'Pond', wrap: true, cell: (product) => product.pondName || '—' },
-      { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0) },
-      { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold) },
-      { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead) },
+      { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0), value: (product) => product.quantity ?? 0 },
+      { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold), value: (product) => stock(product).sold },
+      { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead), value: (product) => stock(product).dead },
       {
         key: 'remaining',
         header: 'Remaining',
         className: 'text-end',
         cellClassName: 'font-bold',
+        value: (product) => stock(product).remaining,
         cell: (product) => {
           const figures = stock(product);
           const low = isLowStock(figures);

@@ -1,13 +1,16 @@
-// The one register screen: header with its "Import" and "New …" buttons, an optional period
-// filter, the live table with History, Edit and Delete on every row, the record dialog, the delete
-// confirmation and the import from a spreadsheet. Each register declares only what differs: texts,
-// form rules, fields and columns.
+// The one register screen: header with its "Import", "Export CSV", "Export Excel" and "New …"
+// buttons, an optional period filter, the live table with History, Edit and Delete on every row,
+// the record dialog, the delete confirmation and the import from a spreadsheet. Each register
+// declares only what differs: texts, form rules, fields and columns.
 
 import type { LucideIcon } from 'lucide-react';
 import { PlusIcon, UploadIcon } from 'lucide-react';
 import * as React from 'react';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
+import { columnSheet } from '@/components/export/column-sheet';
+import { ExportButtons } from '@/components/export/ExportButtons';
+import type { SheetCell } from '@/components/export/sheet-table';
 import { PageHeader } from '@/components/page-header';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
 import { RegisterTable, RowActions, type RegisterColumn, type TableLayout } from '@/components/register-table';
@@ -55,6 +58,8 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
   columns: readonly RegisterColumn<StoreRecords[S]>[];
   periodFilter?: boolean;
   footer?: React.ReactNode | ((layout: TableLayout) => React.ReactNode);
+  /** The footer's totals as rows of an exported table. */
+  sheetTotals?: readonly (readonly SheetCell[])[];
   /** Buttons of a row before Edit and Delete. */
   rowActions?: (record: StoreRecords[S]) => React.ReactNode;
   /** Shown between the header and the table. */
@@ -67,7 +72,7 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
 }
 
 export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreenProps<S, F>) {
-  const { store, texts, icon, columns, periodFilter, footer, rowActions, aboveTable, dialogClassName, figuresLoading, children } = props;
+  const { store, texts, icon, columns, periodFilter, footer, sheetTotals, rowActions, aboveTable, dialogClassName, figuresLoading, children } = props;
   type R = StoreRecords[S];
   const { rows, loading } = useStoreRows(store);
   const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
@@ -131,6 +136,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
               <UploadIcon aria-hidden />
               Import
             </WriteButton>
+            <ExportButtons table={() => columnSheet(texts.tableLabel, columns, shown, sheetTotals)} disabled={loading || figuresLoading || shown.length === 0} />
             <WriteButton onClick={startNew}>
               <PlusIcon aria-hidden />
               {texts.newLabel}

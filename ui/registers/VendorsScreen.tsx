@@ -31,6 +31,7 @@ const COLUMNS: RegisterColumn<Vendor>[] = [
   {
     key: 'address',
     header: 'Address',
+    value: (vendor) => vendor.address,
     cell: (vendor) => (
       <span className="block max-w-64 truncate" title={vendor.address}>
         {vendor.address}

@@ -12,6 +12,7 @@ import { PeriodFieldsBar, useBranchFilter, usePeriodState } from './ReportFilter
 import { download, inBranches } from './ReportViews';
 import { ECONOMICS_HEADERS, economicsCells, economicsDocument, economicsTitles, hasRanges } from './economics-report';
 import { createEconomicsModel, RANGE_NOTE, type EconomicsRow } from './pond-economics';
+import { economicsSheet } from './report-sheets';
 
 const NONE: readonly EconomicsRow[] = Object.freeze([]);
 
@@ -91,6 +92,7 @@ export function EconomicsReport() {
         </FooterCell>
       }
       onDownload={() => download(tagged.document((company) => economicsDocument(rows, company, period.period!, targetGrams)))}
+      sheet={() => economicsSheet(rows)}
     />
   );
 }

@@ -1,11 +1,13 @@
 // The card every report is shown in: its filter bar, a table that draws only the rows in view
 // (a large business has tens of thousands), a bold totals footer when there are rows, and the
-// "Download PDF" button, disabled without rows.
+// "Export CSV", "Export Excel" and "Download PDF" buttons, disabled without rows.
 
 import * as React from 'react';
 import { DownloadIcon } from 'lucide-react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button } from '@/components/button';
+import { ExportButtons } from '@/components/export/ExportButtons';
+import { withLeadingColumn, type SheetTable } from '@/components/export/sheet-table';
 import { CELL_PADDING, HEADING_WRAP, NARROW_TABLE } from '@/components/register-table';
 import { TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
@@ -32,6 +34,8 @@ export interface ReportCardProps<Row> {
   onDownload(): Promise<void>;
   /** Under "All branches": the branch of a row, shown in a Branch column before the others. */
   branchOf?: ((row: Row) => string) | null;
+  /** The rows and totals shown, as a spreadsheet table. */
+  sheet(): SheetTable;
 }
 
 const ROW_HEIGHT = 37;
@@ -49,6 +53,7 @@ export function ReportCard<Row>(props: ReportCardProps<Row>) {
       cells={(row) => [branchOf(row), ...props.cells(row)]}
       cellClass={props.cellClass && ((row, column) => (column === 0 ? undefined : props.cellClass!(row, column - 1)))}
       cellTitle={props.cellTitle && ((row, column) => (column === 0 ? undefined : props.cellTitle!(row, column - 1)))}
+      sheet={() => withLeadingColumn(props.sheet(), BRANCH_HEADER, props.rows.map(branchOf))}
       footer={
         <>
           <FooterCell />
@@ -59,7 +64,7 @@ export function ReportCard<Row>(props: ReportCardProps<Row>) {
   );
 }
 
-function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload }: ReportCardProps<Row>) {
+function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload, sheet }: ReportCardProps<Row>) {
   const scroller = React.useRef<HTMLDivElement>(null);
   const [exporting, setExporting] = React.useState(false);
   const virtualizer = useVirtualizer({
@@ -124,7 +129,8 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
           ) : null}
         </table>
       </div>
-      <div className="flex justify-end border-t bg-muted/50 px-4 py-3">
+      <div className="flex flex-wrap justify-end gap-2 border-t bg-muted/50 px-4 py-3">
+        <ExportButtons table={sheet} disabled={rows.length === 0} />
         <Button onClick={download} disabled={rows.length === 0 || exporting}>
           <DownloadIcon />
           {exporting ? 'Preparing PDF…' : 'Download PDF'}

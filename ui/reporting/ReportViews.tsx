@@ -8,6 +8,7 @@ import { branchNameOf, withBranchColumn } from './branch-column';
 import { ChoiceField, InvoiceField, PeriodFieldsBar, useBranchFilter, usePeriodState, type BranchFilter } from './ReportFilters';
 import { FooterCell, ReportCard, Stacked, type ReportColumn } from './ReportCard';
 import type { ReportDocument } from './report-kit';
+import { feedSheet, fishSheet, inventorySheet, pondSheet, purchaseSheet, salesSheet } from './report-sheets';
 import { costTotalTexts, fishCells, fishInventoryReport, inventoryCells, inventoryReport, pondCells, pondFooterText, pondReport } from './stock-reports';
 import {
   ALL,
@@ -99,6 +100,7 @@ export function InventoryReport() {
         </>
       }
       onDownload={() => download(tagged.document(report.document))}
+      sheet={() => inventorySheet(report)}
     />
   );
 }
@@ -130,6 +132,7 @@ export function PondReport() {
         </>
       }
       onDownload={() => download(tagged.document(report.document))}
+      sheet={() => pondSheet(report)}
     />
   );
 }
@@ -175,6 +178,7 @@ export function FishInventoryReport() {
         </>
       }
       onDownload={() => download(tagged.document(report.document))}
+      sheet={() => fishSheet(report)}
     />
   );
 }
@@ -214,6 +218,7 @@ export function PurchaseReport() {
         </>
       }
       onDownload={() => download(tagged.document(report.document))}
+      sheet={() => purchaseSheet(report)}
     />
   );
 }
@@ -259,6 +264,7 @@ export function FeedAllocationReport() {
         </>
       }
       onDownload={() => download(tagged.document(report.document))}
+      sheet={() => feedSheet(report)}
     />
   );
 }
@@ -299,6 +305,7 @@ export function SalesReport() {
         </>
       }
       onDownload={() => download(tagged.document(report.document))}
+      sheet={() => salesSheet(report)}
     />
   );
 }

@@ -23,27 +23,18 @@
 //   a file that never comes. Callers wrap their export in it.
 import type { jsPDF } from 'jspdf';
 import { toast } from 'sonner';
+import { DOWNLOAD_SUCCESS, handOverFile } from '../download';
 import { pdfFailureText } from './pdf-failure';
 
 export { pdfFailureText } from './pdf-failure';
 export { createPdf, PDF_FONT, type Pdf, type PdfOptions, type PdfOrientation, type UserOptions } from './create-pdf';
 export type { jsPDF };
 
-export const DOWNLOAD_SUCCESS = 'Download Successful!';
+export { DOWNLOAD_SUCCESS };
 
 /** Hands `bytes` to the user as the file `fileName` and confirms it. */
 export function savePdfBytes(bytes: BlobPart, fileName: string): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/pdf' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.style.display = 'none';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  // The download reads the blob after the click returns (WebKit asks the host for a destination
-  // first), so the URL stays valid for a while.
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
+  handOverFile(bytes, fileName, 'application/pdf');
   toast.success(DOWNLOAD_SUCCESS);
 }
 

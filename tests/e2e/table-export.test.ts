@@ -1,0 +1,151 @@
+// Spreadsheet export in Chromium against the served bundle and a real authd: a report as .xlsx and
+// a register as CSV, each downloaded and read back with Debian's Python (openpyxl, csv) and held
+// against the table on screen; and the workbook writer kept out of the entry chunk.
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import type { Page } from 'playwright-core';
+import type { RunningAuthd } from '../../authd/tests/support/authd';
+import { launchChromium, type LaunchedBrowser } from './support/browser';
+import { repoRoot, startServe, type ServedBundle } from './support/serve';
+import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
+
+let authd: RunningAuthd;
+let served: ServedBundle;
+let browser: LaunchedBrowser;
+let page: Page;
+let downloads: string;
+const email = uniqueEmail('export');
+const password = 'pond-secret-1';
+const shots = process.env.PONDWISE_SHOTS_DIR;
+
+interface XlsxCell {
+  v: string | number | null;
+  t: string;
+  b: boolean;
+}
+
+function readBack(kind: 'csv', path: string): { bom: boolean; crlf: boolean; rows: string[][] };
+function readBack(kind: 'xlsx', path: string): { sheet: string; rows: XlsxCell[][] };
+function readBack(kind: 'csv' | 'xlsx', path: string): unknown {
+  const reader = join(repoRoot, 'tests/integration/support/read-sheet.py');
+  return JSON.parse(execFileSync('/usr/bin/python3', [reader, kind, path], { encoding: 'utf8' }));
+}
+
+async function seed(database: string): Promise<void> {
+  const t = Date.now() - 60_000;
+  const add = (store: string, record: Record<string, unknown>) => addRecord(page, database, store, { createdAt: t, ...record });
+  await add('items', { name: 'Floating Feed', weight: 25, unit: 'Kg' });
+  const line = { vendorId: 1, vendorName: 'Agro Supplies' };
+  await add('purchases', { ...line, invoiceNumber: 'INV-B', itemId: 1, itemName: 'Floating Feed', unit: 'Kg', weight: 25, currency: 'NGN', cost: 1250.5, quantity: 4, sumCost: 5002, sumWeight: 100 });
+  await add('purchases', { ...line, invoiceNumber: '=1+1', itemId: 1, itemName: 'Feed, "gold"', unit: 'Kg', weight: 25, currency: 'USD', cost: 2, quantity: -5, sumCost: -10, sumWeight: -125 });
+  await add('customers', { name: 'Ada Obi', address: '12 Marina, Lagos', phone: '0801', email: 'ada@example.com' });
+  await add('customers', { name: '@SUM(A1)', address: 'Line "one"', phone: '-2+3', email: '' });
+}
+
+beforeAll(async () => {
+  authd = await startTestAuthd({ autoconfirm: true });
+  served = await startServe();
+  browser = await launchChromium({ viewport: { width: 1280, height: 800 } });
+  page = browser.page;
+  downloads = await mkdtemp(join(tmpdir(), 'pondwise-export-'));
+  const ownerId = await createOwner(authd, email, password, { company_name: 'Lagoon Farms' });
+  await page.goto(`${served.url}/`);
+  await signInAsOwner(page, email, password);
+  await page.getByRole('heading', { name: 'Dashboard', exact: true }).waitFor();
+  await seed(`FishPondDB_${ownerId}_1`);
+}, 120_000);
+
+afterAll(async () => {
+  await browser?.close();
+  await served?.stop();
+  await authd?.stop();
+  if (downloads) await rm(downloads, { recursive: true, force: true });
+});
+
+/** Cell texts of the body rows, and of the footer row when there is one. */
+async function screenTable(): Promise<{ rows: string[][]; footer: string[] | null }> {
+  return page.evaluate(() => {
+    const texts = (row: Element) => [...row.querySelectorAll('td')].map((cell) => (cell as HTMLElement).innerText.trim());
+    const rows = [...document.querySelectorAll('tbody tr')].filter((row) => row.querySelector('td')).map(texts);
+    const footer = document.querySelector('tfoot tr');
+    return { rows, footer: footer ? texts(footer) : null };
+  });
+}
+
+/** Presses the button and returns the saved file's name and path. */
+async function download(button: string): Promise<{ name: string; path: string }> {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
+  const path = join(downloads, file.suggestedFilename());
+  await file.saveAs(path);
+  if (shots) await file.saveAs(join(shots, file.suggestedFilename()));
+  await page.getByText('Download Successful!').first().waitFor();
+  return { name: file.suggestedFilename(), path };
+}
+
+const today = () => {
+  const d = new Date();
+  return `${d.getFullYear()}${String(d.getMonth() + 1).padStart(2, '0')}${String(d.getDate()).padStart(2, '0')}`;
+};
+
+const SIGN: Record<string, string> = { NGN: '₦', USD: '$' };
+/** As the screen writes an amount: the sign, then the grouped figure ("$-10" for a negative one). */
+const money = (currency: unknown, amount: unknown) => `${SIGN[String(currency)]}${Number(amount).toLocaleString('en-US', { maximumFractionDigits: 3 })}`;
+
+describe('spreadsheet export', () => {
+  test('the workbook writer is not in the entry chunk', async () => {
+    const entry = await (await fetch(`${served.url}/index.html`)).text();
+    const script = /src="\/(assets\/index-[\w-]+\.js)"/.exec(entry)?.[1];
+    expect(script).toBeTruthy();
+    const code = await (await fetch(`${served.url}/${script}`)).text();
+    // A path only a workbook writer carries.
+    expect(code).not.toContain('xl/sharedStrings.xml');
+  });
+
+  test('a report as .xlsx: the screen rows and totals, figures as numbers', async () => {
+    await page.goto(`${served.url}/report`);
+    await page.getByRole('tab', { name: 'Purchase', exact: true }).click();
+    await page.getByRole('cell', { name: 'INV-B' }).waitFor();
+    const screen = await screenTable();
+    if (shots) await page.screenshot({ path: join(shots, 'report-export-1280.png') });
+    const { name, path } = await download('Export Excel');
+    expect(name).toBe(`Purchase_Report_${today()}.xlsx`);
+    const book = readBack('xlsx', path);
+    expect(book.sheet).toBe('Purchase Report');
+    const [headers, ...rest] = book.rows;
+    expect(headers.map((cell) => cell.v)).toEqual(['Date', 'Invoice', 'Item', 'Vendor', 'Currency', 'Cost', 'Qty', 'Sum Cost', 'Weight', 'Unit']);
+    const body = rest.slice(0, screen.rows.length);
+    for (const row of body) expect(row.map((cell) => cell.t)).toEqual(['s', 's', 's', 's', 's', 'n', 'n', 'n', 'n', 's']);
+    const asScreen = body.map((row) => {
+      const [date, invoice, item, vendor, currency, cost, qty, sum, weight, unit] = row.map((cell) => cell.v);
+      return [date, invoice, item, vendor, money(currency, cost), String(qty), money(currency, sum), `${weight} ${unit}`];
+    });
+    expect(asScreen).toEqual(screen.rows);
+    // The formula-like invoice number is a text in the workbook, never a formula.
+    expect(body.some((row) => row[1].v === '=1+1' && row[1].t === 's')).toBe(true);
+    const totals = rest.slice(screen.rows.length);
+    expect(totals.every((row) => row.every((cell) => cell.b))).toBe(true);
+    expect(screen.footer).toEqual(['Totals', String(totals[0][6].v), totals.map((row) => money(row[4].v, row[7].v)).join('\n'), String(totals[0][8].v)]);
+  });
+
+  test('a register as CSV: the screen rows with formula-like texts neutralised', async () => {
+    await page.goto(`${served.url}/register/customers`);
+    await page.getByRole('cell', { name: 'Ada Obi' }).waitFor();
+    const screen = await screenTable();
+    if (shots) {
+      await page.setViewportSize({ width: 800, height: 600 });
+      await page.screenshot({ path: join(shots, 'register-export-800.png') });
+      await page.setViewportSize({ width: 1280, height: 800 });
+    }
+    const { name, path } = await download('Export CSV');
+    expect(name).toBe(`Customers_${today()}.csv`);
+    const csv = readBack('csv', path);
+    expect([csv.bom, csv.crlf]).toEqual([true, true]);
+    expect(csv.rows[0]).toEqual(['Date', 'Name', 'Address', 'Phone', 'Email']);
+    const shown = screen.rows.map((row) => row.slice(0, 5));
+    expect(csv.rows.slice(1).map((row) => row.map((cell) => cell.replace(/^'(?=[=+\-@])/, '')))).toEqual(shown);
+    expect(csv.rows.slice(1).flat()).toEqual(expect.arrayContaining(["'@SUM(A1)", "'-2+3", 'Line "one"']));
+  });
+});

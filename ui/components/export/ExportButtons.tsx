@@ -1,0 +1,38 @@
+// "Export CSV" and "Export Excel": the table a screen shows, as a file. The screen passes how to
+// build its table; it is built only when a button is pressed, and the writer loads only then.
+
+import { FileSpreadsheetIcon, FileTextIcon } from 'lucide-react';
+import * as React from 'react';
+import { Button } from '../button';
+import type { SheetFormat, SheetTable } from './sheet-table';
+
+export interface ExportButtonsProps {
+  table: () => SheetTable;
+  disabled?: boolean;
+  variant?: 'default' | 'outline';
+}
+
+export function ExportButtons({ table, disabled, variant = 'outline' }: ExportButtonsProps) {
+  const [busy, setBusy] = React.useState<SheetFormat | null>(null);
+  const run = async (format: SheetFormat) => {
+    setBusy(format);
+    try {
+      const { exportSheet } = await import('./export-sheet');
+      await exportSheet(table(), format);
+    } finally {
+      setBusy(null);
+    }
+  };
+  return (
+    <>
+      <Button variant={variant} onClick={() => run('csv')} disabled={disabled || busy !== null}>
+        <FileTextIcon aria-hidden />
+        {busy === 'csv' ? 'Exporting…' : 'Export CSV'}
+      </Button>
+      <Button variant={variant} onClick={() => run('xlsx')} disabled={disabled || busy !== null}>
+        <FileSpreadsheetIcon aria-hidden />
+        {busy === 'xlsx' ? 'Exporting…' : 'Export Excel'}
+      </Button>
+    </>
+  );
+}
