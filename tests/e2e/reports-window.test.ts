@@ -1,14 +1,15 @@
 // The reports screen's main journey in the real desktop window under Xvfb, against a real authd:
 // sign in at /report, read the Inventory report, filter the Purchase report by an invoice and save
-// its PDF into the Downloads folder, and see a reversed custom period offer nothing.
+// its PDF and its workbook into the Downloads folder, and see a reversed custom period offer nothing.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { readFile, type XlsxReadBack } from '../integration/support/sheet-tools';
 import { byText, labelled, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
 let authd: RunningAuthd;
@@ -113,6 +114,24 @@ test('the owner filters and saves reports in the desktop window', async () => {
   const text = execFileSync('pdftotext', ['-layout', saved, '-'], { encoding: 'utf8' });
   expect(text).toContain('Window Ponds');
   expect(text).toContain('Invoices: INV-B');
+
+  // The same rows as a workbook, saved beside it; read back once the host has written it whole.
+  await session.click(byText('button', 'Export Excel'));
+  let workbook: XlsxReadBack | null = null;
+  await waitUntil(() => {
+    const name = readdirSync(downloads).find((entry) => entry.startsWith('Purchase_Report_') && entry.endsWith('.xlsx'));
+    try {
+      workbook = name ? readFile('xlsx', readFileSync(join(downloads, name))) : null;
+    } catch {
+      workbook = null;
+    }
+    return workbook !== null;
+  }, 'the saved workbook', 30_000);
+  expect(workbook!.rows.map((row) => row.map((cell) => cell.v))).toEqual([
+    ['Date', 'Invoice', 'Item', 'Vendor', 'Currency', 'Cost', 'Qty', 'Sum Cost', 'Weight', 'Unit'],
+    [expect.any(String), 'INV-B', 'Floating Feed', '—', 'NGN', 1000, 4, 4000, 100, 'Kg'],
+    [null, null, 'Totals', null, 'NGN', null, 4, 4000, 100, null],
+  ]);
 
   // A reversed custom period leaves no rows and nothing to download.
   await session.click(byText('button', 'Sales Report'));

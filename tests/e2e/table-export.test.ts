@@ -1,7 +1,7 @@
 // Spreadsheet export in Chromium against the served bundle and a real authd: a report as .xlsx and
 // a register as CSV, each downloaded and read back with Debian's Python (openpyxl, csv) and held
 // against the table on screen; and the workbook writer kept out of the entry chunk.
-import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -9,7 +9,8 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
-import { repoRoot, startServe, type ServedBundle } from './support/serve';
+import { startServe, type ServedBundle } from './support/serve';
+import { readFile } from '../integration/support/sheet-tools';
 import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
 
 let authd: RunningAuthd;
@@ -20,19 +21,6 @@ let downloads: string;
 const email = uniqueEmail('export');
 const password = 'pond-secret-1';
 const shots = process.env.PONDWISE_SHOTS_DIR;
-
-interface XlsxCell {
-  v: string | number | null;
-  t: string;
-  b: boolean;
-}
-
-function readBack(kind: 'csv', path: string): { bom: boolean; crlf: boolean; rows: string[][] };
-function readBack(kind: 'xlsx', path: string): { sheet: string; rows: XlsxCell[][] };
-function readBack(kind: 'csv' | 'xlsx', path: string): unknown {
-  const reader = join(repoRoot, 'tests/integration/support/read-sheet.py');
-  return JSON.parse(execFileSync('/usr/bin/python3', [reader, kind, path], { encoding: 'utf8' }));
-}
 
 async function seed(database: string): Promise<void> {
   const t = Date.now() - 60_000;
@@ -112,7 +100,7 @@ describe('spreadsheet export', () => {
     if (shots) await page.screenshot({ path: join(shots, 'report-export-1280.png') });
     const { name, path } = await download('Export Excel');
     expect(name).toBe(`Purchase_Report_${today()}.xlsx`);
-    const book = readBack('xlsx', path);
+    const book = readFile('xlsx', readFileSync(path));
     expect(book.sheet).toBe('Purchase Report');
     const [headers, ...rest] = book.rows;
     expect(headers.map((cell) => cell.v)).toEqual(['Date', 'Invoice', 'Item', 'Vendor', 'Currency', 'Cost', 'Qty', 'Sum Cost', 'Weight', 'Unit']);
@@ -141,7 +129,7 @@ describe('spreadsheet export', () => {
     }
     const { name, path } = await download('Export CSV');
     expect(name).toBe(`Customers_${today()}.csv`);
-    const csv = readBack('csv', path);
+    const csv = readFile('csv', readFileSync(path));
     expect([csv.bom, csv.crlf]).toEqual([true, true]);
     expect(csv.rows[0]).toEqual(['Date', 'Name', 'Address', 'Phone', 'Email']);
     const shown = screen.rows.map((row) => row.slice(0, 5));
