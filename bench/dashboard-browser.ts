@@ -3,12 +3,9 @@
 // fills a generated branch once per scale, then opens the dashboard once per page load.
 // Prints one line per measure and scale. Usage: tsx bench/dashboard-browser.ts window|chromium [runs]
 
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { launchChromium } from '../tests/e2e/support/browser';
-import { openWindow, startWebDriver, startXvfb } from '../tests/e2e/support/window';
+import { drive, type Driven } from './bench-driver';
 
 type Scale = 'typical' | 'large';
 interface OpenResult {
@@ -41,50 +38,6 @@ const INJECT = `
 const FILL = `return await window.dashboardBench.fill(args[0], args[1]);`;
 const FILLED_STORES = ['items', 'ponds', 'purchases', 'feed', 'customers', 'products', 'sales', 'deaths', 'settings'];
 const OPEN = `return await window.dashboardBench.open(args[0]);`;
-
-interface Driven {
-  /** Loads a blank document of the origin; its storage survives. */
-  blank: () => Promise<void>;
-  run: <T>(body: string, ...args: unknown[]) => Promise<T>;
-  close: () => Promise<void>;
-}
-
-async function drive(): Promise<Driven> {
-  if (browserName === 'chromium') {
-    const server = createServer((_req, res) => res.writeHead(200, { 'content-type': 'text/html' }).end('<!doctype html><title>bench</title><body></body>'));
-    await new Promise<void>((ready) => server.listen(0, '127.0.0.1', ready));
-    const url = `http://127.0.0.1:${(server.address() as { port: number }).port}/`;
-    const browser = await launchChromium({ viewport: { width: 1366, height: 900 } });
-    return {
-      blank: async () => void (await browser.page.goto(url)),
-      run: (body, ...args) => browser.page.evaluate(`(async (args) => { ${body} })(${JSON.stringify(args)})`),
-      close: async () => {
-        await browser.close();
-        server.close();
-      },
-    };
-  }
-  const scratch = mkdtempSync(join(tmpdir(), 'pondwise-bench-dashboard-'));
-  const display = await startXvfb();
-  const driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
-  const session = await openWindow(driver, ['--data-dir', join(scratch, 'data')]);
-  // Filling a large branch takes longer than WebDriver's default script time-out.
-  await fetch(`${driver.url}/session/${session.id}/timeouts`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ script: 900_000 }),
-  });
-  return {
-    blank: () => session.navigate('pondwise://localhost/robots.txt'),
-    run: (body, ...args) => session.run(body, ...args),
-    close: async () => {
-      await session.close();
-      await driver.stop();
-      await display.stop();
-      rmSync(scratch, { recursive: true, force: true });
-    },
-  };
-}
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -119,7 +72,7 @@ async function measure(page: Driven, scale: Scale) {
   );
 }
 
-const page = await drive();
+const page = await drive(browserName, 'dashboard');
 try {
   for (const scale of (process.argv[4] ? [process.argv[4]] : ['typical', 'large']) as Scale[]) await measure(page, scale);
 } finally {

@@ -51,6 +51,15 @@ async function choose(entry: RegExp | string): Promise<void> {
   await Promise.all([page.waitForEvent('load'), page.getByRole('option', { name: entry }).click()]);
 }
 
+/** Wide and at 800x600, when screenshots are asked for. */
+async function shoot(name: string): Promise<void> {
+  if (!shots) return;
+  await page.screenshot({ path: join(shots, `${name}-1280.png`) });
+  await page.setViewportSize({ width: 800, height: 600 });
+  await page.screenshot({ path: join(shots, `${name}-800.png`) });
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
 async function table(): Promise<{ head: string[]; rows: string[][]; footer: string[] }> {
   return page.evaluate(() => {
     const texts = (row: Element, cell: string) => [...row.querySelectorAll(cell)].map((c) => (c as HTMLElement).innerText.trim());
@@ -98,12 +107,7 @@ describe('All branches', () => {
     // 400 + 120 + 50; each branch's item 1 and pond 1 stay three items and three ponds.
     await expect.poll(() => figure('Total Purchase Cost')).toBe('570');
     expect([await figure('Items'), await figure('Ponds'), await figure('Remaining Weight (KG)')]).toEqual(['3', '3', '550']);
-    if (shots) {
-      await page.screenshot({ path: join(shots, 'all-branches-dashboard-1280.png') });
-      await page.setViewportSize({ width: 800, height: 600 });
-      await page.screenshot({ path: join(shots, 'all-branches-dashboard-800.png') });
-      await page.setViewportSize({ width: 1280, height: 800 });
-    }
+    await shoot('all-branches-dashboard');
   });
 
   test('a report gets a Branch column and filter, and its PDF names the branches', async () => {
@@ -155,12 +159,7 @@ describe('a branch kept on another machine', () => {
     expect(await remove.isDisabled()).toBe(true);
     expect(await remove.locator('xpath=..').getAttribute('title')).toBe('Kept on Hatchery-PC: this copy is read-only, changes are made on Hatchery-PC.');
     expect(await page.getByRole('button', { name: 'New Item' }).isDisabled()).toBe(true);
-    if (shots) {
-      await page.screenshot({ path: join(shots, 'copy-items-1280.png') });
-      await page.setViewportSize({ width: 800, height: 600 });
-      await page.screenshot({ path: join(shots, 'copy-items-800.png') });
-      await page.setViewportSize({ width: 1280, height: 800 });
-    }
+    await shoot('copy-items');
   });
 
   test('back on a branch of this machine everything writes again', async () => {
