@@ -43,8 +43,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-  echo "setup: npm ci"
-  npm ci --no-audit --no-fund
+# npm skips an optional package it failed to fetch without failing (the bundler's native part is
+# one), so the install is checked by loading the bundler, and made again once if that fails.
+bundler_loads() { node -e "import('rolldown').then(() => process.exit(0), () => process.exit(1))" 2>/dev/null; }
+if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ] || ! bundler_loads; then
+  for attempt in 1 2; do
+    echo "setup: npm ci"
+    npm ci --no-audit --no-fund
+    if bundler_loads; then break; fi
+    if [ "$attempt" = 2 ]; then echo "setup: npm ci left the bundler without its native part" >&2; exit 1; fi
+  done
   touch node_modules/.package-lock.json
 fi
