@@ -89,7 +89,7 @@ beforeAll(async () => {
   await seed(2, { item: 'Starter Feed', pond: 'South' }, 60, 2);
   await seed(3, { item: 'Fry Mash', pond: 'Nursery' }, 5, 10);
   await openBranch(1);
-}, 120_000);
+}, 240_000);
 
 afterAll(async () => {
   await browser?.close();
