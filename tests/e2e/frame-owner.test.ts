@@ -115,7 +115,8 @@ describe('owner journey', () => {
     expect(await switcher.textContent()).toContain('Blue Lagoon Farms');
     await switcher.click();
     const rows = page.getByRole('option');
-    expect(await rows.allTextContents()).toEqual(['Blue Lagoon FarmsPrimary', 'Harbour Ponds']);
+    // The owner's list ends with the view over every branch.
+    expect(await rows.allTextContents()).toEqual(['Blue Lagoon FarmsPrimary', 'Harbour Ponds', 'All branches']);
     expect(await rows.first().getAttribute('aria-selected')).toBe('true');
 
     const loads = countLoads(page);
