@@ -1,22 +1,14 @@
 // What the window benchmarks share: a branch signed in as staff, its stores filled with raw
 // IndexedDB puts, and the read floor.
 
-import { waitUntil, type WindowSession } from '../tests/e2e/support/window';
+import { openAsStaff, putInStore, waitUntil, type WindowSession } from '../tests/e2e/support/window';
 
 /**
  * Signs the window in as a staff member of `owner`'s main branch and waits until the first load has
  * made the branch and its database (it reloads once) on the not-found page. Returns the database.
  */
 export async function openBenchBranch(session: WindowSession, owner: string): Promise<string> {
-  await session.navigate('pondwise://localhost/robots.txt');
-  await session.run(`localStorage.setItem('fp.staffSession', JSON.stringify(args[0]));`, {
-    staffId: 1,
-    username: 'bench',
-    ownerUserId: owner,
-    branchId: 1,
-    branchName: 'Main Branch',
-  });
-  await session.navigate('pondwise://localhost/nowhere');
+  await openAsStaff(session, owner, 'bench', '/nowhere');
   await waitUntil(async () => {
     try {
       return (await session.run<string>(`return document.querySelector('h1')?.textContent ?? '';`)) === 'Page not found';
@@ -28,28 +20,7 @@ export async function openBenchBranch(session: WindowSession, owner: string): Pr
 }
 
 /** Puts `records` into one store of the branch's database, in chunks the driver carries well. */
-export async function putRecords(session: WindowSession, database: string, store: string, records: readonly object[]): Promise<void> {
-  for (let at = 0; at < records.length; at += 10_000) {
-    await session.run(
-      `const [name, store, records] = args;
-       const db = await new Promise((resolve, reject) => {
-         const open = indexedDB.open(name);
-         open.onsuccess = () => resolve(open.result);
-         open.onerror = () => reject(open.error);
-       });
-       await new Promise((resolve, reject) => {
-         const tx = db.transaction(store, 'readwrite');
-         for (const record of records) tx.objectStore(store).put(record);
-         tx.oncomplete = resolve;
-         tx.onerror = () => reject(tx.error);
-       });
-       db.close();`,
-      database,
-      store,
-      records.slice(at, at + 10_000),
-    );
-  }
-}
+export const putRecords = putInStore;
 
 /** A raw getAll of every named store in one read transaction, timed in the page. */
 export function readFloor(session: WindowSession, database: string, stores: readonly string[]): Promise<number> {

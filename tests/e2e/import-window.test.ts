@@ -2,49 +2,17 @@
 // an .xlsx workbook (read by the workbook library in the window's own engine), and a customer's
 // History names the import and the staff member.
 import ExcelJS from 'exceljs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitForToast, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { expect, test } from 'vitest';
+import { openAsStaff, waitForToast } from './support/window';
+import { useWindow } from './support/window-harness';
 
-const ORIGIN = 'pondwise://localhost';
 const owner = `import-window-${Date.now()}`;
 const database = `FishPondDB_${owner}_1`;
-
-let display: Display;
-let driver: Driver;
-let root: string;
-let session: WindowSession | undefined;
-
-beforeAll(async () => {
-  root = await mkdtemp(join(tmpdir(), 'pondwise-import-window-'));
-  display = await startXvfb();
-  driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
-}, 120_000);
-
-afterAll(async () => {
-  if (session) {
-    await session.close();
-    await waitUntil(() => hostPidsWith(join(root, 'data')).length === 0, 'the program to end');
-  }
-  await driver?.stop();
-  await display?.stop();
-  await rm(root, { recursive: true, force: true });
-});
-
-async function until(expression: string, what: string) {
-  await waitUntil(async () => {
-    try {
-      return await session!.run<boolean>(`return Boolean(${expression});`);
-    } catch {
-      return false;
-    }
-  }, what);
-}
+const desktop = useWindow('import-window');
+const until = (expression: string, what: string) => desktop.until(expression, what);
 
 const click = (selector: string, text: string) =>
-  session!.run(`[...document.querySelectorAll(args[0])].find((b) => b.textContent.trim() === args[1]).click();`, selector, text);
+  desktop.session.run(`[...document.querySelectorAll(args[0])].find((b) => b.textContent.trim() === args[1]).click();`, selector, text);
 
 async function workbook(): Promise<string> {
   const book = new ExcelJS.Workbook();
@@ -55,16 +23,8 @@ async function workbook(): Promise<string> {
 }
 
 test('a staff member imports customers from an .xlsx workbook and reads one customer’s History', async () => {
-  session = await openWindow(driver, ['--data-dir', join(root, 'data')]);
-  await session.navigate(`${ORIGIN}/robots.txt`);
-  await session.run(`localStorage.setItem('fp.staffSession', JSON.stringify(args[0]));`, {
-    staffId: 1,
-    username: 'ola',
-    ownerUserId: owner,
-    branchId: 1,
-    branchName: 'Main Branch',
-  });
-  await session.navigate(`${ORIGIN}/register/customers`);
+  const session = await desktop.open();
+  await openAsStaff(session, owner, 'ola', '/register/customers');
   await until(`document.body.textContent.includes('No customers registered yet.')`, 'the empty customers register');
 
   await click('button', 'Import');
@@ -84,17 +44,7 @@ test('a staff member imports customers from an .xlsx workbook and reads one cust
   expect(await waitForToast(session, 'Imported 3 customers')).toBe('success');
   await until(`document.querySelectorAll('table[aria-label="Customers"] tbody tr[aria-rowindex]').length === 3`, 'the imported rows');
 
-  const stored = await session.run<{ name: string; createdAt: number }[]>(
-    `const db = await new Promise((resolve, reject) => {
-       const open = indexedDB.open(args[0]);
-       open.onsuccess = () => resolve(open.result);
-       open.onerror = () => reject(open.error);
-     });
-     const rows = await new Promise((resolve) => { const all = db.transaction('customers').objectStore('customers').getAll(); all.onsuccess = () => resolve(all.result); });
-     db.close();
-     return rows;`,
-    database,
-  );
+  const stored = await desktop.readStore<{ name: string; createdAt: number }>(database, 'customers');
   expect(stored.map((c) => c.name)).toEqual(['Ada Foods', 'Bola Stores', 'Chika Fish']);
   expect(new Set(stored.map((c) => c.createdAt))).toEqual(new Set([await session.run<number>('return new Date(2025, 2, 5).getTime();')]));
 

@@ -3,91 +3,29 @@
 // download handling into the Downloads folder.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, expect, test } from 'vitest';
-import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { expect, test } from 'vitest';
+import { openAsStaff, waitUntil } from './support/window';
+import { useWindow } from './support/window-harness';
 
 const ORIGIN = 'pondwise://localhost';
 const owner = `ops-window-${Date.now()}`;
 const database = `FishPondDB_${owner}_1`;
-
-let display: Display;
-let driver: Driver;
-let root: string;
-let downloads: string;
-let session: WindowSession | undefined;
-
-beforeAll(async () => {
-  root = await mkdtemp(join(tmpdir(), 'pondwise-ops-window-'));
-  downloads = join(root, 'Downloads');
-  await mkdir(join(root, 'config'), { recursive: true });
-  await writeFile(join(root, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
-  display = await startXvfb();
-  driver = await startWebDriver({ ...process.env, DISPLAY: display.display, XDG_CONFIG_HOME: join(root, 'config') });
-}, 120_000);
-
-afterAll(async () => {
-  if (session) {
-    await session.close();
-    await waitUntil(() => hostPidsWith(join(root, 'data')).length === 0, 'the program to end');
-  }
-  await driver?.stop();
-  await display?.stop();
-  await rm(root, { recursive: true, force: true });
-});
-
-/** Checks `expression` in the page until it holds; a reload on the way (the first-run branch) is waited out. */
-async function until(expression: string, what: string) {
-  await waitUntil(async () => {
-    try {
-      return await session!.run<boolean>(`return Boolean(${expression});`);
-    } catch {
-      return false;
-    }
-  }, what);
-}
+const desktop = useWindow('ops-window');
+const until = (expression: string, what: string) => desktop.until(expression, what);
+const put = (store: string, records: object[]) => desktop.putRecords(database, store, records);
 
 const heading = (title: string) => `[...document.querySelectorAll('h1')].some((h) => h.textContent === ${JSON.stringify(title)})`;
 
-async function put(store: string, records: object[]) {
-  await session!.run(
-    `const [name, store, records] = args;
-     const db = await new Promise((resolve, reject) => {
-       const open = indexedDB.open(name);
-       open.onsuccess = () => resolve(open.result);
-       open.onerror = () => reject(open.error);
-     });
-     await new Promise((resolve, reject) => {
-       const tx = db.transaction(store, 'readwrite');
-       for (const record of records) tx.objectStore(store).put(record);
-       tx.oncomplete = resolve;
-       tx.onerror = () => reject(tx.error);
-     });
-     db.close();`,
-    database,
-    store,
-    records,
-  );
-}
-
 async function open(path: string, title: string) {
-  await session!.navigate(`${ORIGIN}${path}`);
+  await desktop.session.navigate(`${ORIGIN}${path}`);
   await until(heading(title), title);
 }
 
 test('the operation screens work in the window and a receipt lands in the Downloads folder', async () => {
-  session = await openWindow(driver, ['--data-dir', join(root, 'data')]);
-  await session.navigate(`${ORIGIN}/robots.txt`);
-  await session.run(`localStorage.setItem('fp.staffSession', JSON.stringify(args[0]));`, {
-    staffId: 1,
-    username: 'ola',
-    ownerUserId: owner,
-    branchId: 1,
-    branchName: 'Main Branch',
-  });
-  await open('/purchase', 'Purchase');
+  const session = await desktop.open();
+  await openAsStaff(session, owner, 'ola', '/purchase');
+  await until(heading('Purchase'), 'Purchase');
   await until(`document.body.textContent.includes('No purchases recorded yet.')`, 'the empty purchases list');
 
   const day = new Date(2026, 2, 3).getTime();
@@ -134,6 +72,7 @@ test('the operation screens work in the window and a receipt lands in the Downlo
   await session.run(`document.querySelector('tr[data-group="SALE-W1"] button[aria-label="Download Receipt"]').click();`);
   await until(`document.body.textContent.includes('Download Successful!')`, 'the download notification');
   const stamp = await session.run<string>(`const d = new Date(); return '' + d.getFullYear() + String(d.getMonth() + 1).padStart(2, '0') + String(d.getDate()).padStart(2, '0');`);
+  const downloads = desktop.downloads;
   const receipt = join(downloads, `Receipt_SALE-W1_${stamp}.pdf`);
   await waitUntil(() => existsSync(receipt) && !readdirSync(downloads).some((f) => f.endsWith('.part') || f.endsWith('.wkdownload')), receipt);
   await waitUntil(() => {

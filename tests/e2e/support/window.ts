@@ -298,3 +298,40 @@ export async function signInOwnerInWindow(session: WindowSession, email: string,
   await session.type(labelled('Password'), password);
   await session.click(byText('button', 'Sign In as Owner'));
 }
+
+/** Opens the window as a signed-in staff member of the owner's first branch, at `path`. */
+export async function openAsStaff(session: WindowSession, owner: string, username: string, path: string): Promise<void> {
+  await session.navigate(`${entryUrl}robots.txt`);
+  await session.run(`localStorage.setItem('fp.staffSession', JSON.stringify(args[0]));`, {
+    staffId: 1,
+    username,
+    ownerUserId: owner,
+    branchId: 1,
+    branchName: 'Main Branch',
+  });
+  await session.navigate(`${entryUrl}${path.replace(/^\//, '')}`);
+}
+
+/** Puts `records` into one store with plain IndexedDB in the page, in chunks the driver carries well. */
+export async function putInStore(session: WindowSession, database: string, store: string, records: readonly object[]): Promise<void> {
+  for (let at = 0; at < records.length; at += 10_000) {
+    await session.run(
+      `const [name, store, records] = args;
+       const db = await new Promise((resolve, reject) => {
+         const open = indexedDB.open(name);
+         open.onsuccess = () => resolve(open.result);
+         open.onerror = () => reject(open.error);
+       });
+       await new Promise((resolve, reject) => {
+         const tx = db.transaction(store, 'readwrite');
+         for (const record of records) tx.objectStore(store).put(record);
+         tx.oncomplete = resolve;
+         tx.onerror = () => reject(tx.error);
+       });
+       db.close();`,
+      database,
+      store,
+      records.slice(at, at + 10_000),
+    );
+  }
+}
