@@ -8,8 +8,8 @@
 import { createServer } from 'node:http';
 import { randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
-import { startAuthd } from '../authd/tests/support/authd';
-import { as, call, cloudConninfo, connect } from '../cloud/tests/support/database';
+import { as, call, connect } from '../cloud/tests/support/database';
+import { startCloudAccount } from '../tests/integration/support/cloud-account';
 import { launchChromium } from '../tests/e2e/support/browser';
 import { batches } from '../ui/data/cloud-copy';
 import { STORE_NAMES } from '../ui/data/records';
@@ -21,16 +21,10 @@ const scaleName = process.argv[3] === 'typical' ? 'typical' : 'large';
 const script = readFileSync('build/bench-cloud-copy/cloud-copy-bench.js', 'utf8');
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
 
-const authd = await startAuthd({ autoconfirm: true, cloudDb: cloudConninfo() });
+const { authd, userId, token } = await startCloudAccount('bench-copy-');
 const db = await connect();
 try {
-  const signUp = await fetch(`${authd.url}/auth/v1/signup`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json', apikey: authd.key },
-    body: JSON.stringify({ email: `bench-copy-${randomUUID().slice(0, 8)}@example.test`, password: 'bench-secret-1' }),
-  });
-  const session = (await signUp.json()) as { access_token: string; user: { id: string } };
-  const owner = { sub: session.user.id };
+  const owner = { sub: userId };
   const machine = randomUUID();
 
   const data = generateBranch(scaleName, 1) as unknown as Record<string, { id: number }[]>;
@@ -65,7 +59,7 @@ try {
     await browser.page.addScriptTag({ content: script });
     result = await browser.page.evaluate(
       (settings) => (window as unknown as { runCloudCopyBench: (s: unknown) => Promise<CloudCopyBenchResult> }).runCloudCopyBench(settings),
-      { url: authd.url, key: authd.key, token: session.access_token, machine, scale: scaleName, runs },
+      { url: authd.url, key: authd.key, token: token, machine, scale: scaleName, runs },
     );
   } finally {
     await browser.close();

@@ -7,8 +7,8 @@
 import { createServer } from 'node:http';
 import { randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
-import { startAuthd } from '../authd/tests/support/authd';
-import { as, call, cloudConninfo, connect } from '../cloud/tests/support/database';
+import { as, call, connect } from '../cloud/tests/support/database';
+import { startCloudAccount } from '../tests/integration/support/cloud-account';
 import { launchChromium } from '../tests/e2e/support/browser';
 import { PULL_PAGE } from '../ui/data/cloud-restore';
 import { STORE_NAMES } from '../ui/data/records';
@@ -20,16 +20,10 @@ const scaleName = process.argv[3] === 'typical' ? 'typical' : 'large';
 const script = readFileSync('build/bench-cloud-restore/cloud-restore-bench.js', 'utf8');
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
 
-const authd = await startAuthd({ autoconfirm: true, cloudDb: cloudConninfo() });
+const { authd, userId, token } = await startCloudAccount('bench-restore-');
 const db = await connect();
 try {
-  const signUp = await fetch(`${authd.url}/auth/v1/signup`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json', apikey: authd.key },
-    body: JSON.stringify({ email: `bench-restore-${randomUUID().slice(0, 8)}@example.test`, password: 'bench-secret-1' }),
-  });
-  const session = (await signUp.json()) as { access_token: string; user: { id: string } };
-  const owner = { sub: session.user.id };
+  const owner = { sub: userId };
 
   // The copy of a generated branch, written straight into the database.
   const branch = randomUUID();
@@ -81,7 +75,7 @@ try {
     await browser.page.addScriptTag({ content: script });
     result = await browser.page.evaluate(
       (settings) => (window as unknown as { runCloudRestoreBench: (s: unknown) => Promise<CloudRestoreBenchResult> }).runCloudRestoreBench(settings),
-      { url: authd.url, key: authd.key, token: session.access_token, branch, runs },
+      { url: authd.url, key: authd.key, token: token, branch, runs },
     );
   } finally {
     await browser.close();

@@ -9,6 +9,8 @@ import { cloudConninfo } from '../../../cloud/tests/support/database';
 
 export interface CloudAccount {
   authd: RunningAuthd;
+  /** The signed-up owner's id, which `auth.uid()` answers in the database. */
+  userId: string;
   token: string;
   rpc: CloudRpc;
 }
@@ -19,5 +21,5 @@ export async function startCloudAccount(tag: string): Promise<CloudAccount> {
   const { data, error } = await auth.signUp({ email: `${tag}${Date.now()}@farm.example`, password: 'secret1' });
   if (error || !data.session) throw new Error(`sign-up failed: ${error?.message ?? 'no session'}`);
   const token = data.session.access_token;
-  return { authd, token, rpc: makeCloudRpc({ url: authd.url, key: authd.key, token: async () => token }) };
+  return { authd, userId: data.session.user.id, token, rpc: makeCloudRpc({ url: authd.url, key: authd.key, token: async () => token }) };
 }
