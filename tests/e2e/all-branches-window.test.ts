@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { byText, hostPidsWith, openWindow, signInOwnerInWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, hostPidsWith, openWindow, putInStore, signInOwnerInWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
 let authd: RunningAuthd;
 let display: Display;
@@ -40,24 +40,7 @@ afterAll(async () => {
 const waitForText = (text: string, what = text) =>
   waitUntil(() => session!.run<boolean>(`return document.body.innerText.includes(args[0]);`, text), what, 30_000);
 
-/** Adds records to a store of a database with raw IndexedDB. */
-function seed(database: string, store: string, records: Record<string, unknown>[]) {
-  return session!.run<void>(
-    `await new Promise((resolve, reject) => {
-       const open = indexedDB.open(args[0]);
-       open.onerror = () => reject(open.error);
-       open.onsuccess = () => {
-         const tx = open.result.transaction(args[1], 'readwrite');
-         for (const record of args[2]) tx.objectStore(args[1]).add(record);
-         tx.oncomplete = () => { open.result.close(); resolve(); };
-         tx.onerror = () => reject(tx.error);
-       };
-     });`,
-    database,
-    store,
-    records,
-  );
-}
+const seed = (database: string, store: string, records: Record<string, unknown>[]) => putInStore(session!, database, store, records);
 
 /** An item and a purchase line of `cost` × `quantity` USD in a branch, dated a minute ago. */
 async function purchase(branch: number, item: string, cost: number, quantity: number) {

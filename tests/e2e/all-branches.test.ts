@@ -44,6 +44,13 @@ async function openBranch(id: number): Promise<void> {
   await page.evaluate(([owner, id]) => localStorage.setItem(`fp.currentBranchId.${owner}`, String(id)), [ownerId, id] as const);
   await page.goto(`${served.url}/`);
   await heading('Dashboard').waitFor();
+  // The page shows before its database is made; leaving too soon would abort the making.
+  const database = `FishPondDB_${ownerId}_${id}`;
+  await page.waitForFunction(
+    async (name) => (await indexedDB.databases()).some((db) => db.name === name && (db.version ?? 0) > 1),
+    database,
+    { polling: 100 },
+  );
 }
 
 async function choose(entry: RegExp | string): Promise<void> {

@@ -81,20 +81,43 @@ export function readStore(page: Page, database: string, store: string): Promise<
 /** Adds one record to an existing object store with raw IndexedDB in the page. */
 export function addRecord(page: Page, database: string, store: string, record: Record<string, unknown>): Promise<number> {
   return page.evaluate(
-    ([database, store, record]) =>
-      new Promise<number>((resolve, reject) => {
-        const open = indexedDB.open(database as string);
-        open.onerror = () => reject(open.error);
-        open.onsuccess = () => {
-          const db = open.result;
-          const add = db.transaction(store as string, 'readwrite').objectStore(store as string).add(record);
-          add.onsuccess = () => {
-            db.close();
-            resolve(add.result as number);
+    async ([database, store, record]) => {
+      // The app makes its databases lazily, after the page shows; wait for the store rather than
+      // make an empty database of our own (whose transaction would throw and never settle).
+      const attempt = () =>
+        new Promise<number | undefined>((resolve, reject) => {
+          const open = indexedDB.open(database as string);
+          open.onupgradeneeded = () => open.transaction!.abort();
+          open.onerror = (event) => {
+            event.preventDefault();
+            if (open.error?.name === 'AbortError') resolve(undefined);
+            else reject(open.error);
           };
-          add.onerror = () => reject(add.error);
-        };
-      }),
+          open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains(store as string)) {
+              db.close();
+              resolve(undefined);
+              return;
+            }
+            const add = db.transaction(store as string, 'readwrite').objectStore(store as string).add(record);
+            add.onsuccess = () => {
+              db.close();
+              resolve(add.result as number);
+            };
+            add.onerror = () => {
+              db.close();
+              reject(add.error);
+            };
+          };
+        });
+      for (const deadline = Date.now() + 30_000; Date.now() < deadline; ) {
+        const id = await attempt();
+        if (id !== undefined) return id;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      throw new Error(`${database as string} has no store ${store as string}`);
+    },
     [database, store, record] as const,
   );
 }

@@ -317,11 +317,24 @@ export async function putInStore(session: WindowSession, database: string, store
   for (let at = 0; at < records.length; at += 10_000) {
     await session.run(
       `const [name, store, records] = args;
-       const db = await new Promise((resolve, reject) => {
+       // The app makes its databases after the page shows: wait for the store, never make it.
+       const opened = () => new Promise((resolve, reject) => {
          const open = indexedDB.open(name);
-         open.onsuccess = () => resolve(open.result);
-         open.onerror = () => reject(open.error);
+         open.onupgradeneeded = () => open.transaction.abort();
+         open.onsuccess = () => {
+           if (open.result.objectStoreNames.contains(store)) return resolve(open.result);
+           open.result.close();
+           resolve(null);
+         };
+         open.onerror = (event) => {
+           event.preventDefault();
+           if (open.error.name === 'AbortError') resolve(null);
+           else reject(open.error);
+         };
        });
+       let db = await opened();
+       for (const deadline = Date.now() + 30000; !db && Date.now() < deadline; db = await opened()) await new Promise((r) => setTimeout(r, 100));
+       if (!db) throw new Error(name + ' has no store ' + store);
        await new Promise((resolve, reject) => {
          const tx = db.transaction(store, 'readwrite');
          for (const record of records) tx.objectStore(store).put(record);
