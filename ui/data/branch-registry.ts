@@ -28,6 +28,10 @@ export interface BranchCopy {
   lastChangeAt?: number | null;
   /** The hosted copy's change number this copy holds everything up to. */
   kept?: number;
+  /** The full copy of the home machine this copy was read from; a new one means reading it afresh. */
+  copyId?: string | null;
+  /** When the hosted copy last took a change of the branch, as last heard. */
+  changedAt?: number | null;
 }
 
 export interface Branch {

@@ -242,10 +242,27 @@ function changesOf(
   }
 }
 
-function captureTable(down: DBCore, table: DBCoreTable): DBCoreTable {
+/** Databases that take no writes but those bringing records from the cloud copy, with the reason. */
+const readOnly = new Map<string, string>();
+
+/**
+ * Refuses every write to the named database, with `reason`, except those that bring records from
+ * the cloud copy (note `fromCopy`); null lifts it. The screens disable their controls too; this is
+ * what holds when a command is reached some other way.
+ */
+export function refuseWrites(database: string, reason: string | null): void {
+  if (reason === null) readOnly.delete(database);
+  else readOnly.set(database, reason);
+}
+
+function captureTable(down: DBCore, table: DBCoreTable, database: string): DBCoreTable {
   return {
     ...table,
     mutate(request) {
+      const refusal = readOnly.get(database);
+      if (refusal !== undefined && !captureStores().has(table.name) && contextOf(request.trans).note?.fromCopy !== true) {
+        return Dexie.Promise.reject(Object.assign(new Error(refusal), { name: 'ReadOnlyError' }));
+      }
       const active = [...recorders].filter((r) => r.store !== table.name && hasStore(down, r.store));
       if (!active.length || captureStores().has(table.name)) return table.mutate(request);
       const context = contextOf(request.trans);
@@ -310,7 +327,7 @@ export function captureChanges(database: Dexie): void {
         for (const store of capture) if (!widened.includes(store) && hasStore(down, store)) widened.push(store);
         return down.transaction(widened, mode, options);
       },
-      table: (name) => captureTable(down, down.table(name)),
+      table: (name) => captureTable(down, down.table(name), database.name),
     }),
   };
   database.use(middleware);

@@ -34,7 +34,7 @@ export interface CopiedBranch {
   updatedAt: string;
 }
 
-const unexpected = () => new CloudError('The cloud copy gave an answer that is not the one expected', 0);
+export const unexpected = () => new CloudError('The cloud copy gave an answer that is not the one expected', 0);
 
 function asCopiedBranches(value: unknown): CopiedBranch[] {
   if (!Array.isArray(value)) throw unexpected();
@@ -71,7 +71,8 @@ export async function listCopiedBranches(rpc: CloudRpc): Promise<CopiedBranch[]>
 /** The copied branches this computer does not have, and whether each can be restored. */
 export async function restorableBranches(rpc: CloudRpc): Promise<CopiedBranch[]> {
   const [copied, local] = await Promise.all([listCopiedBranches(rpc), listBranches()]);
-  const here = new Set(local.map((b) => b.uid));
+  // A branch read here as a copy of another computer's can be brought home too.
+  const here = new Set(local.filter((b) => !b.copy).map((b) => b.uid));
   return copied.filter((b) => !here.has(b.branch));
 }
 
@@ -130,6 +131,8 @@ export async function pullBranch(
   branch: string,
   store: BusinessStore,
   onPage: (written: number) => void = () => {},
+  /** Whether a change to the branch while it is read fails the read; otherwise its reader reads the changes after. */
+  steady = true,
 ): Promise<number> {
   const read = (after: PulledPage['next']) => rpc('pondwise_pull', { branch, after, limit: PULL_PAGE }).then(asPage);
   let page = await read(null);
@@ -142,12 +145,12 @@ export async function pullBranch(
     onPage(page.records.length);
     if (!next) return kept;
     page = await next;
-    if (page.kept !== kept) throw new CloudError('The branch changed in the cloud copy while it was read; restore it again', 0);
+    if (steady && page.kept !== kept) throw new CloudError('The branch changed in the cloud copy while it was read; restore it again', 0);
   }
 }
 
 /** Moves the outbox's sequence so that the next change made here is numbered above `kept`. */
-async function continueSequenceAfter(store: BusinessStore, kept: number): Promise<void> {
+export async function continueSequenceAfter(store: BusinessStore, kept: number): Promise<void> {
   if (kept < 1) return;
   const outbox = store.table(CLOUD_OUTBOX_STORE);
   // A key given explicitly raises the store's key generator above it; deleting the entry does
@@ -169,7 +172,7 @@ async function registryEntryFor(copied: CopiedBranch): Promise<number> {
   return db.transaction('rw', db.branches, async () => {
     const all = await db.branches.toArray();
     const earlier = all.find((b) => b.uid === copied.branch);
-    if (earlier && !earlier.restoring) throw new Error(`The branch "${earlier.name}" is already on this computer`);
+    if (earlier && !earlier.restoring && !earlier.copy) throw new Error(`The branch "${earlier.name}" is already on this computer`);
     const createdAt = Number(copied.entry.createdAt);
     const fields: Omit<Branch, 'id'> = {
       name: copied.name || entryText(copied.entry, 'name') || 'Restored branch',
