@@ -46,8 +46,21 @@ async function openBranch(id: number): Promise<void> {
   await heading('Dashboard').waitFor();
   // The page shows before its database is made; leaving too soon would abort the making.
   const database = `FishPondDB_${ownerId}_${id}`;
+  // An open waits for a making under way, so its stores are seen once it is done.
   await page.waitForFunction(
-    async (name) => (await indexedDB.databases()).some((db) => db.name === name && (db.version ?? 0) > 1),
+    (name) =>
+      new Promise<boolean>((resolve) => {
+        const open = indexedDB.open(name);
+        open.onupgradeneeded = () => open.transaction!.abort();
+        open.onsuccess = () => {
+          resolve(open.result.objectStoreNames.contains('items'));
+          open.result.close();
+        };
+        open.onerror = (event) => {
+          event.preventDefault();
+          resolve(false);
+        };
+      }),
     database,
     { polling: 100 },
   );

@@ -7,20 +7,26 @@
 // while it was off.
 
 import * as React from 'react';
+import { toast } from 'sonner';
+import { runBackup } from '@/admin/backup-commands';
 import {
+  announceBranchesChanged,
   branchUid,
-  dbNameForBranch,
   getActiveUserId,
   getCurrentBranchId,
   listBranches,
   registry,
   type Branch,
 } from '@/data/branch-registry';
-import { registerRecorder } from '@/data/change-capture';
+import { branchStore } from '@/data/branch-scope';
+import { refuseWrites, registerRecorder } from '@/data/change-capture';
+import { becomeCopy, keepBranchHere, unsentFileName, type MovedAway } from '@/data/cloud-copies';
+import { CopyReader } from '@/data/copy-reader';
+import { copyWriteReason } from '@/data/read-only';
 import { CLOUD_OUTBOX_STORE, cloudOutboxRecorder, forgetCopyState, type CloudRpc, type CopyIdentity } from '@/data/cloud-copy';
 import { restorableBranches, restoreCopiedBranch, type CopiedBranch, type RestoreProgress } from '@/data/cloud-restore';
 import { CopySync, type CopyStatus, type CopyTarget } from '@/data/cloud-sync';
-import { db, openBusinessStore, type BusinessStore } from '@/data/db';
+import { db, type BusinessStore } from '@/data/db';
 import { readDurableKey, writeDurableKey } from '@/data/durable-keys';
 import { readKey } from '@/data/key-value';
 import { committedMachine, DEFAULT_MACHINE_NAME, MACHINE_NAME_MAX, renameMachine, thisMachine, type Machine } from '@/data/machine';
@@ -36,6 +42,7 @@ export function cloudCopyOn(): boolean {
 
 let unregister: (() => void) | null = null;
 let sync: CopySync | null = null;
+let reader: CopyReader | null = null;
 const listeners = new Set<() => void>();
 const notify = () => listeners.forEach((l) => l());
 
@@ -52,20 +59,15 @@ async function identityOf(branchId: number): Promise<CopyIdentity> {
   };
 }
 
-async function identity(): Promise<CopyIdentity> {
+/** The open branch as the copy names it; null when it is another computer's branch. */
+async function identity(): Promise<CopyIdentity | null> {
   const branchId = getCurrentBranchId();
   if (branchId === null) throw new Error('No branch is open');
+  if ((await registry().branches.get(branchId))?.copy) return null;
   return identityOf(branchId);
 }
 
-/** The stores of the branches that are not open, opened once each and kept open. */
-const otherStores = new Map<number, BusinessStore>();
-
-function storeOf(branchId: number): BusinessStore {
-  let store = otherStores.get(branchId);
-  if (!store) otherStores.set(branchId, (store = openBusinessStore(dbNameForBranch(branchId))));
-  return store;
-}
+const storeOf = branchStore;
 
 /** This computer's own branches other than the open one (a copy of another's is not sent). */
 async function otherOwnBranches(): Promise<Branch[]> {
@@ -89,14 +91,65 @@ function begin(): void {
   if (sync || getCurrentBranchId() === null) return;
   unregister = registerRecorder(cloudOutboxRecorder);
   const rpc = accountRpc();
-  sync = new CopySync({ db, rpc, identity, otherBranches, online: () => navigator.onLine !== false });
+  const online = () => navigator.onLine !== false;
+  reader = new CopyReader({
+    rpc,
+    machine: machineHere,
+    storeOf,
+    online,
+    onMovedAway: handOver,
+    onChanged: ({ listing }) => {
+      if (listing) announceBranchesChanged();
+    },
+  });
+  sync = new CopySync({ db, rpc, identity, otherBranches, online, onNotHome: () => reader?.nudge() });
   sync.subscribe(notify);
   window.addEventListener('online', nudge);
+  window.addEventListener('focus', readNow);
   sync.start();
+  reader.start();
   notify();
 }
 
-const nudge = () => sync?.nudge();
+const nudge = () => {
+  sync?.nudge();
+  reader?.nudge();
+};
+const readNow = () => reader?.nudge();
+
+/**
+ * A branch of this computer is kept on another one now: whatever it had not sent is saved as a
+ * backup of that branch in Downloads, then it turns into a read-only copy, read afresh.
+ */
+async function handOver(moved: MovedAway, store: BusinessStore): Promise<void> {
+  let fileName = '';
+  const unsent = await becomeCopy(moved, store, async () => {
+    fileName = unsentFileName(moved.branch.name, new Date());
+    await runBackup({ only: [moved.branch], fileName });
+  });
+  refuseWrites(store.name, copyWriteReason({ machineName: moved.home.machineName, refreshedAt: null }));
+  const who = moved.home.machineName;
+  if (unsent > 0) {
+    toast.error(
+      `${unsent} ${unsent === 1 ? 'change' : 'changes'} to ${moved.branch.name} had not reached the cloud copy when ${who} took the branch over. They are saved in your Downloads folder as "${fileName}".`,
+      { duration: Infinity, closeButton: true },
+    );
+  } else {
+    toast.info(`${moved.branch.name} is kept on ${who} now; this computer shows it read-only.`);
+  }
+  announceBranchesChanged();
+}
+
+/** The owner makes this computer the home of a branch it shows as a copy. */
+export async function keepBranchHereNow(branchId: number): Promise<void> {
+  const branch = await registry().branches.get(branchId);
+  if (!branch?.copy) throw new Error('This branch is already kept on this computer');
+  const store = storeOf(branchId);
+  await keepBranchHere(accountRpc(), branch, store, await machineHere());
+  refuseWrites(store.name, null);
+  announceBranchesChanged();
+  sync?.nudge();
+}
 
 /** Starts keeping the copy when the switch is on; the frame calls it once per page. */
 export function startCloudCopyIfOn(): void {
@@ -121,12 +174,14 @@ export async function setCloudCopy(on: boolean): Promise<void> {
     return;
   }
   await writeDurableKey(switchKey(owner), '0');
-  const stopping = sync;
+  const stopping = [sync, reader];
   sync = null;
+  reader = null;
   unregister?.();
   unregister = null;
   window.removeEventListener('online', nudge);
-  await stopping?.stop();
+  window.removeEventListener('focus', readNow);
+  await Promise.all(stopping.map((s) => s?.stop()));
   await db.table(CLOUD_OUTBOX_STORE).clear();
   const branchId = getCurrentBranchId();
   if (branchId !== null) forgetCopyState(await branchUid(branchId));

@@ -77,6 +77,10 @@ export interface BackupOptions {
   save?: (bytes: Uint8Array, fileName: string) => void;
   now?: () => Date;
   pause?: () => Promise<void>;
+  /** Only these branches, as a file of their own: the time of the last backup is left as it was. */
+  only?: readonly Branch[];
+  /** The archive's file name instead of the dated backup name. */
+  fileName?: string;
 }
 
 async function readStores(database: BusinessStore, onStore: (done: number) => void) {
@@ -108,9 +112,9 @@ async function readStaff(ownerUserId: string | null): Promise<StaffAccount[]> {
  * its error and no file.
  */
 export async function runBackup(options: BackupOptions = {}): Promise<WrittenArchive> {
-  const { onProgress, save = saveDownload, now = () => new Date(), pause = pacer() } = options;
+  const { onProgress, save = saveDownload, now = () => new Date(), pause = pacer(), only } = options;
   const userId = getActiveUserId();
-  const branches = (await listBranches()).filter((b) => b.id !== undefined && b.id !== null);
+  const branches = (only ?? (await listBranches())).filter((b) => b.id !== undefined && b.id !== null);
   const writer = new BackupArchiveWriter(now(), pause);
   const share = 0.95 / Math.max(branches.length, 1);
 
@@ -144,8 +148,10 @@ export async function runBackup(options: BackupOptions = {}): Promise<WrittenArc
     if (value !== null) storage.push([key, value]);
   }
   const archive = await writer.finish({ userId, storage, staff: await readStaff(userId) });
-  save(archive.bytes, archive.fileName);
+  const fileName = options.fileName ?? archive.fileName;
+  save(archive.bytes, fileName);
   onProgress?.({ label: 'Finishing…', fraction: 1 });
+  if (only) return { ...archive, fileName };
   try {
     writeKey(LAST_BACKUP_KEY, String(Date.now()));
     window.dispatchEvent(new Event(BACKUP_EVENT));

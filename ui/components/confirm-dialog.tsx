@@ -22,9 +22,22 @@ export interface ConfirmDeleteProps {
   successText: string;
   onClose: () => void;
   confirmLabel?: string;
+  /** What the confirming button says while the action runs. */
+  runningLabel?: string;
+  /** A question that removes nothing confirms with the plain button. */
+  destructive?: boolean;
 }
 
-export function ConfirmDelete({ question, description, onConfirm, successText, onClose, confirmLabel = 'Delete' }: ConfirmDeleteProps) {
+export function ConfirmDelete({
+  question,
+  description,
+  onConfirm,
+  successText,
+  onClose,
+  confirmLabel = 'Delete',
+  runningLabel = 'Deleting…',
+  destructive = true,
+}: ConfirmDeleteProps) {
   const [running, setRunning] = React.useState(false);
   const confirm = async () => {
     setRunning(true);
@@ -47,8 +60,8 @@ export function ConfirmDelete({ question, description, onConfirm, successText, o
         <AlertDialogFooter>
           <AlertDialogCancel disabled={running}>Cancel</AlertDialogCancel>
           {/* A plain button rather than the dialog's own action, which would close before the write ends. */}
-          <Button variant="destructive" disabled={running} onClick={confirm}>
-            {running ? 'Deleting…' : confirmLabel}
+          <Button variant={destructive ? 'destructive' : 'default'} disabled={running} onClick={confirm}>
+            {running ? runningLabel : confirmLabel}
           </Button>
         </AlertDialogFooter>
       </AlertDialogContent>

@@ -10,6 +10,12 @@ export const ACTIVE_USER_KEY = 'fp.activeUserId';
 export const CURRENT_BRANCH_KEY = 'fp.currentBranchId';
 export const PENDING_STORE_NAME = 'FishPondDB_pending';
 export const ALL_BRANCHES_KEY = 'fp.allBranches';
+/** Fired on the window when branches appeared, became readable or changed between kept here and copy. */
+export const BRANCHES_CHANGED_EVENT = 'pondwise:branches-changed';
+
+export function announceBranchesChanged(): void {
+  window.dispatchEvent(new Event(BRANCHES_CHANGED_EVENT));
+}
 
 /**
  * What this machine knows of a branch kept on another machine, whose records here are a copy

@@ -5,7 +5,9 @@
 
 import * as React from 'react';
 import { allBranchesChosen, dbNameForBranch, getCurrentBranchId, listBranches, type Branch, type BranchCopy } from './branch-registry';
+import { refuseWrites } from './change-capture';
 import { db, openBusinessStore, type BusinessStore } from './db';
+import { copyWriteReason } from './read-only';
 
 export interface ScopeBranch {
   id: number;
@@ -36,6 +38,16 @@ export function useBranchScope(): BranchScope {
 /** A copy whose data never reached this machine has nothing to show. */
 export const isReadable = (branch: Branch): boolean => !branch.copy || branch.copy.refreshedAt !== null;
 
+const stores = new Map<number, BusinessStore>();
+
+/** The business store of a branch: the page's own for the current one, others opened once per page. */
+export function branchStore(branchId: number): BusinessStore {
+  if (branchId === getCurrentBranchId()) return db;
+  let store = stores.get(branchId);
+  if (!store) stores.set(branchId, (store = openBusinessStore(dbNameForBranch(branchId))));
+  return store;
+}
+
 /**
  * The scope of this page load. "All branches" needs an owner (staff see their branch only) and
  * two readable branches; it opens every branch's store, the current one being the page's own.
@@ -43,12 +55,12 @@ export const isReadable = (branch: Branch): boolean => !branch.copy || branch.co
 export async function loadBranchScope(isStaff: boolean): Promise<BranchScope> {
   const branches = await listBranches();
   const currentId = getCurrentBranchId();
-  const open = (branch: Branch): ScopeBranch => ({
-    id: branch.id,
-    name: branch.name,
-    copy: branch.copy ?? null,
-    database: branch.id === currentId ? db : openBusinessStore(dbNameForBranch(branch.id)),
-  });
+  const open = (branch: Branch): ScopeBranch => {
+    const database = branchStore(branch.id);
+    // Commands reached some other way than the disabled controls are refused too.
+    refuseWrites(database.name, branch.copy ? copyWriteReason(branch.copy) : null);
+    return { id: branch.id, name: branch.name, copy: branch.copy ?? null, database };
+  };
   const readable = branches.filter(isReadable);
   if (!isStaff && allBranchesChosen() && readable.length > 1) {
     return { kind: 'all', branches: readable.map(open), skipped: branches.filter((branch) => !isReadable(branch)) };

@@ -9,6 +9,7 @@
 // next sync (its changes are refused, or the account's list names another home): its branch then
 // turns into a copy, and whatever it had not sent is written to a file first, so nothing is lost.
 
+import { format } from 'date-fns';
 import { registry, type Branch, type BranchCopy } from './branch-registry';
 import { describeChange } from './change-capture';
 import { CLOUD_OUTBOX_STORE, CloudError, FROM_COPY_NOTE, forgetCopyState, writeCopyState, type CloudRpc } from './cloud-copy';
@@ -245,6 +246,12 @@ export async function keepBranchHere(rpc: CloudRpc, branch: Branch, store: Busin
   const kept_here = await registry().branches.get(branch.id);
   if (!kept_here) throw new Error('The branch was not kept');
   return kept_here;
+}
+
+/** What a file of changes that never reached the copy is called: the branch, then when. */
+export function unsentFileName(branch: string, at: Date): string {
+  const safe = branch.replace(/[\u0000-\u001f/\\:*?"<>|]+/g, '-').trim().slice(0, 60) || 'Branch';
+  return `Pondwise unsent changes - ${safe} - ${format(at, 'MM-dd-yyyy HHmm')}.zip`;
 }
 
 /**

@@ -42,16 +42,21 @@ export interface CopyTarget {
 }
 
 export interface CopySyncOptions {
-  /** The open branch's store and identity. */
+  /** The open branch's store and identity; null while the open branch is another computer's. */
   db: Dexie;
   rpc: CloudRpc;
-  identity: () => Promise<CopyIdentity>;
+  identity: () => Promise<CopyIdentity | null>;
   /** This computer's other branches, sent after the open one. */
   otherBranches?: () => Promise<CopyTarget[]>;
   /** False while the computer has no network. */
   online?: () => boolean;
   /** How often the outbox is looked at while all is well. */
   checkEveryMs?: number;
+  /**
+   * Called when the hosted copy names another computer as a branch's home: whoever turns that
+   * branch into a copy here; meanwhile sending waits and is not shown as failing.
+   */
+  onNotHome?: () => void;
 }
 
 export const RETRY_FIRST_MS = 1000;
@@ -121,8 +126,9 @@ export class CopySync {
   }
 
   private async targets(): Promise<CopyTarget[]> {
-    const open = { db: this.options.db, identity: await this.options.identity() };
-    return [open, ...((await this.options.otherBranches?.()) ?? [])];
+    const identity = await this.options.identity();
+    const others = (await this.options.otherBranches?.()) ?? [];
+    return identity ? [{ db: this.options.db, identity }, ...others] : others;
   }
 
   private async cycle(): Promise<void> {
@@ -145,6 +151,10 @@ export class CopySync {
       this.set(left ? { state: 'waiting', count: left } : { state: 'up-to-date' });
       this.schedule(this.options.checkEveryMs ?? 1000);
     } catch (error) {
+      if (error instanceof CloudError && error.hint === 'not_home' && this.options.onNotHome) {
+        this.options.onNotHome();
+        return this.schedule(RETRY_FIRST_MS);
+      }
       this.failures += 1;
       if (error instanceof CloudError && error.status === 0 && !online()) this.set({ state: 'paused' });
       else this.set({ state: 'failing', reason: error instanceof Error ? error.message : String(error) });

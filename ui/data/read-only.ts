@@ -17,8 +17,11 @@ export const keptOnText = (copy: BranchCopy): string => `Kept on ${copy.machineN
 export function writeBlockReason(scope: BranchScope): string | null {
   if (scope.kind === 'all') return ALL_BRANCHES_READ_ONLY;
   const copy = scope.branch?.copy;
-  return copy ? `${keptOnText(copy)}: this copy is read-only, changes are made on ${copy.machineName}.` : null;
+  return copy ? copyWriteReason(copy) : null;
 }
+
+/** Why a copy of another machine's branch takes no changes here. */
+export const copyWriteReason = (copy: BranchCopy): string => `${keptOnText(copy)}: this copy is read-only, changes are made on ${copy.machineName}.`;
 
 /** Why a branch of the account cannot be opened here, or null when it can. */
 export function unopenableReason(branch: Branch): string | null {
@@ -51,6 +54,18 @@ export function copyNotices(copy: BranchCopy, now: number): ScopeNotice[] {
     });
   }
   return notices;
+}
+
+export const KEEP_HERE = 'Keep this branch here';
+
+/** What the owner is asked before this computer becomes a branch's home. */
+export function keepHereQuestion(branch: string, copy: BranchCopy): string {
+  const last = typeof copy.changedAt === 'number' ? mediumDateTime(copy.changedAt) : 'not known';
+  return (
+    `${branch} is kept on ${copy.machineName}; its last change in the cloud copy: ${last}. ` +
+    `From now on this computer makes its changes and ${copy.machineName} shows it read-only. ` +
+    `Changes ${copy.machineName} has not sent yet are saved to a file in its Downloads folder when it next syncs.`
+  );
 }
 
 /** The banner of the scope: nothing for this machine's own branch. */

@@ -1,16 +1,17 @@
 import * as React from 'react';
 import { Outlet } from 'react-router';
-import { CloudIcon, EyeIcon, LogOutIcon, MapPinIcon, TriangleAlertIcon, WifiOffIcon } from 'lucide-react';
-import { startCloudCopyIfOn, useCloudCopyStatus } from '@/accounts/cloud-copy-service';
+import { CloudIcon, EyeIcon, HousePlusIcon, LogOutIcon, MapPinIcon, TriangleAlertIcon, WifiOffIcon } from 'lucide-react';
+import { cloudCopyOn, keepBranchHereNow, startCloudCopyIfOn, useCloudCopyStatus } from '@/accounts/cloud-copy-service';
+import { ConfirmDelete } from '@/components/confirm-dialog';
 import { copyStatusText } from '@/data/cloud-sync';
 import { getStaffSession, signOutStaff, type StaffSession } from '@/accounts/staff';
 import { Button } from '@/components/button';
 import { SidebarInset, SidebarProvider, SidebarTrigger } from '@/components/sidebar';
 import { NOTICE_FLOOR } from '@/components/sonner';
 import { Tooltip, TooltipContent, TooltipTrigger } from '@/components/tooltip';
-import { getCurrentBranchId, registry } from '@/data/branch-registry';
-import { BranchScopeContext, loadBranchScope, type BranchScope } from '@/data/branch-scope';
-import { ALL_BRANCHES, scopeNotices } from '@/data/read-only';
+import { BRANCHES_CHANGED_EVENT, getCurrentBranchId, registry, type Branch } from '@/data/branch-registry';
+import { BranchScopeContext, loadBranchScope, type BranchScope, type ScopeBranch } from '@/data/branch-scope';
+import { ALL_BRANCHES, KEEP_HERE, keepHereQuestion, scopeNotices } from '@/data/read-only';
 import { useLiveValue } from '@/data/live';
 import { firstRecord } from '@/data/queries';
 import { AppSidebar } from './AppSidebar';
@@ -31,18 +32,25 @@ export function AppLayout() {
   );
 }
 
-/** The scope of the page (one branch or all of them), read once the branch is known. */
-function useBranchScopeOnce(isStaff: boolean): BranchScope | null {
+/**
+ * The scope of the page (one branch or all of them), read once the branch is known and again when
+ * branches change between kept here and copy, or appear.
+ */
+function useBranchScopeLoaded(isStaff: boolean): BranchScope | null {
   const [scope, setScope] = React.useState<BranchScope | null>(null);
   React.useEffect(() => {
     let active = true;
-    loadBranchScope(isStaff).then(
-      (loaded) => active && setScope(loaded),
-      // The registry answered the branch check a moment ago; should it fail now, show the branch as before.
-      () => active && setScope({ kind: 'branch', branch: null }),
-    );
+    const load = () =>
+      loadBranchScope(isStaff).then(
+        (loaded) => active && setScope(loaded),
+        // The registry answered the branch check a moment ago; should it fail now, show the branch as before.
+        () => active && setScope((shown) => shown ?? { kind: 'branch', branch: null }),
+      );
+    void load();
+    window.addEventListener(BRANCHES_CHANGED_EVENT, load);
     return () => {
       active = false;
+      window.removeEventListener(BRANCHES_CHANGED_EVENT, load);
     };
   }, [isStaff]);
   return scope;
@@ -51,7 +59,7 @@ function useBranchScopeOnce(isStaff: boolean): BranchScope | null {
 function LayoutFrame() {
   const staff = React.useMemo(() => getStaffSession(), []);
   React.useEffect(() => startCloudCopyIfOn(), []);
-  const scope = useBranchScopeOnce(staff !== null);
+  const scope = useBranchScopeLoaded(staff !== null);
   if (scope === null) return <LoadingPlaceholder />;
   return (
     <BranchScopeContext.Provider value={scope}>
@@ -69,7 +77,7 @@ function LayoutFrame() {
               <OfflinePill />
             </div>
           </header>
-          <ScopeBanner scope={scope} />
+          <ScopeBanner scope={scope} isStaff={staff !== null} />
           <div className="flex min-h-0 flex-1 flex-col">
             <Outlet />
           </div>
@@ -79,20 +87,62 @@ function LayoutFrame() {
   );
 }
 
-/** Under the header while the page shows a copy or every branch: what it shows and how current it is. */
-function ScopeBanner({ scope }: { scope: BranchScope }) {
-  const notices = React.useMemo(() => scopeNotices(scope, Date.now()), [scope]);
+/**
+ * Under the header while the page shows a copy or every branch: what it shows and how current it
+ * is, as the registry says now (copies are brought up to date while the page is open). On a copy
+ * the owner may make this computer the branch's home.
+ */
+function ScopeBanner({ scope, isStaff }: { scope: BranchScope; isStaff: boolean }) {
+  const branches = useLiveValue(() => registry().branches.toArray(), []);
+  const [now, setNow] = React.useState(() => Date.now());
+  React.useEffect(() => {
+    const tick = setInterval(() => setNow(Date.now()), 60_000);
+    return () => clearInterval(tick);
+  }, []);
+  const notices = React.useMemo(() => scopeNotices(withCopiesOf(scope, branches ?? []), now), [scope, branches, now]);
+  const copy = scope.kind === 'branch' ? scope.branch : null;
+  const [asking, setAsking] = React.useState(false);
   if (notices.length === 0) return null;
+  const current = copy ? (branches?.find((b) => b.id === copy.id)?.copy ?? copy.copy) : null;
   return (
-    <div role="status" aria-label="Read-only" className="flex flex-col gap-0.5 border-b border-amber-300 bg-amber-50 px-3 py-1.5 text-xs text-amber-950 sm:px-4">
-      {notices.map((notice, i) => (
-        <p key={i} className={notice.warning ? 'flex items-center gap-1.5 font-medium text-amber-800' : 'flex items-center gap-1.5'}>
-          {notice.warning ? <TriangleAlertIcon aria-hidden className="size-3.5 shrink-0" /> : <EyeIcon aria-hidden className="size-3.5 shrink-0" />}
-          <bdi className="min-w-0">{notice.text}</bdi>
-        </p>
-      ))}
+    <div role="status" aria-label="Read-only" className="flex items-start gap-2 border-b border-amber-300 bg-amber-50 px-3 py-1.5 text-xs text-amber-950 sm:px-4">
+      <div className="flex min-w-0 flex-1 flex-col gap-0.5">
+        {notices.map((notice, i) => (
+          <p key={i} className={notice.warning ? 'flex items-center gap-1.5 font-medium text-amber-800' : 'flex items-center gap-1.5'}>
+            {notice.warning ? <TriangleAlertIcon aria-hidden className="size-3.5 shrink-0" /> : <EyeIcon aria-hidden className="size-3.5 shrink-0" />}
+            <bdi className="min-w-0">{notice.text}</bdi>
+          </p>
+        ))}
+      </div>
+      {copy && current && !isStaff && cloudCopyOn() ? (
+        <>
+          <Button size="sm" variant="outline" className="h-7 shrink-0 bg-card text-xs" onClick={() => setAsking(true)}>
+            <HousePlusIcon aria-hidden />
+            {KEEP_HERE}
+          </Button>
+          <ConfirmDelete
+            question={asking ? `${KEEP_HERE}?` : null}
+            description={keepHereQuestion(copy.name, current)}
+            confirmLabel={KEEP_HERE}
+            runningLabel="Moving…"
+            destructive={false}
+            successText={`${copy.name} is kept on this computer now`}
+            onConfirm={() => keepBranchHereNow(copy.id)}
+            onClose={() => setAsking(false)}
+          />
+        </>
+      ) : null}
     </div>
   );
+}
+
+/** The scope with each copy's state as the registry holds it now. */
+function withCopiesOf(scope: BranchScope, branches: readonly Branch[]): BranchScope {
+  const fresh = (b: ScopeBranch): ScopeBranch => {
+    const copy = branches.find((entry) => entry.id === b.id)?.copy;
+    return copy && b.copy ? { ...b, copy } : b;
+  };
+  return scope.kind === 'branch' ? { ...scope, branch: scope.branch && fresh(scope.branch) } : { ...scope, branches: scope.branches.map(fresh) };
 }
 
 const OFFLINE_NOTICE = 'This software works in offline mode';

@@ -4,7 +4,7 @@ import { Badge } from '@/components/badge';
 import { Button } from '@/components/button';
 import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { cn } from '@/components/utils';
-import { getCurrentBranchId, listBranches, switchBranch, switchToAllBranches, type Branch } from '@/data/branch-registry';
+import { BRANCHES_CHANGED_EVENT, getCurrentBranchId, listBranches, switchBranch, switchToAllBranches, type Branch } from '@/data/branch-registry';
 import { useBranchScope } from '@/data/branch-scope';
 import { ALL_BRANCHES, keptOnText, unopenableReason } from '@/data/read-only';
 
@@ -12,8 +12,8 @@ const ROW =
   'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-start text-sm outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 disabled:hover:bg-transparent';
 
 /**
- * Lists the owner's branches as they were when first shown, those kept on other machines marked
- * with the machine, and after them "All branches"; choosing another entry reloads into it.
+ * Lists the owner's branches (again when they change), those kept on other machines marked with
+ * the machine, and after them "All branches"; choosing another entry reloads into it.
  */
 export function BranchSwitcher() {
   const [branches, setBranches] = React.useState<Branch[]>([]);
@@ -23,12 +23,17 @@ export function BranchSwitcher() {
 
   React.useEffect(() => {
     let active = true;
-    listBranches().then(
-      (list) => active && setBranches(list),
-      () => active && setBranches([]),
-    );
+    const list = () =>
+      listBranches().then(
+        // This computer's branches first, then those kept on other computers.
+        (list) => active && setBranches([...list.filter((b) => !b.copy), ...list.filter((b) => b.copy)]),
+        () => active && setBranches([]),
+      );
+    void list();
+    window.addEventListener(BRANCHES_CHANGED_EVENT, list);
     return () => {
       active = false;
+      window.removeEventListener(BRANCHES_CHANGED_EVENT, list);
     };
   }, []);
 
