@@ -1,13 +1,15 @@
 // The cloud copy's main journeys once in the real desktop window under Xvfb, against a real authd
 // gateway and PostgreSQL: the owner switches it on, registers an item, and the header reaches
 // "up to date" with the item in the copy, the computer named after its host; then, from a fresh
-// data folder, the owner brings the branch back.
+// data folder, the owner brings the branch back; last, a branch kept on another computer appears
+// in the switcher, opens read-only with its banner and a disabled Delete, and follows its changes.
+import { randomUUID } from 'node:crypto';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { hostname, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
-import { copiedNames, createOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { callGateway, copiedNames, createOwner, startTestAuthd, uniqueEmail } from './support/app';
 import { pageDriverScript } from './support/page-driver';
 import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
 
@@ -107,4 +109,60 @@ test('on a fresh data folder the owner brings the branch back from the copy', as
   await session.navigate('pondwise://localhost/register/items');
   const row = await inPage<string>(`return (await until(() => byText('tbody td', 'Window Feed'), 'the restored item')).textContent;`);
   expect(row).toBe('Window Feed');
+}, 180_000);
+
+test('a branch kept on another computer is listed, opens read-only with its banner and a disabled Delete, and follows its changes', async () => {
+  // Another computer of the owner copies its branch "Hatchery" into the account.
+  const token = await inPage<string>(`return JSON.parse(localStorage.getItem('sb-owner-auth-token')).access_token;`);
+  const hatchery = { branch: randomUUID(), machine: randomUUID(), machineName: 'Hatchery-PC' };
+  const item = (name: string) => ({ store: 'items', id: 1, data: { id: 1, name, weight: 10, unit: 'Kg', createdAt: Date.now() } });
+  await callGateway(authd, token, 'pondwise_push', {
+    ...hatchery,
+    name: 'Hatchery',
+    entry: { name: 'Hatchery', address: 'Dam road', phone: '', email: '', isPrimary: true, createdAt: Date.now() },
+    copy: randomUUID(),
+    done: true,
+    changes: [item('Fry Mash')],
+  });
+
+  // This computer keeps the copy too, and so reads the others' branches.
+  await session.navigate('pondwise://localhost/settings');
+  await inPage(`
+    (await until(() => byText('[role=tab]', 'Local Backup'), 'the backup tab')).dispatchEvent(new MouseEvent('mousedown', { bubbles: true, button: 0 }));
+    (await until(() => document.getElementById('cloud-copy-switch'), 'the switch')).click();
+    await until(() => document.querySelector('[data-testid=cloud-copy-status]')?.textContent === 'Cloud copy: up to date', 'up to date');`);
+  const entry = `//button[@role='option'][.//span[normalize-space()='Kept on Hatchery-PC']][not(@disabled)]`;
+  await waitUntil(
+    async () => {
+      await session.click(`//button[contains(@aria-label, ', switch branch')]`);
+      const listed = await inPage<boolean>(`return !!document.evaluate(args[0], document, null, 9, null).singleNodeValue;`, entry);
+      if (!listed) await inPage(`document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));`);
+      return listed;
+    },
+    'the hatchery in the switcher',
+    30_000,
+  );
+  await session.click(entry);
+  await waitUntil(
+    async () => (await inPage<string>(`return document.querySelector('[role=status][aria-label=Read-only]')?.innerText ?? '';`).catch(() => '')).startsWith(
+      'Kept on Hatchery-PC · read-only copy, last brought up to date: ',
+    ),
+    'the copy banner',
+    30_000,
+  );
+  await session.navigate('pondwise://localhost/register/items');
+  const deleteOf = (name: string) =>
+    inPage<[boolean, string] | null>(
+      `const row = [...document.querySelectorAll('tbody tr')].find((r) => r.innerText.includes(args[0]));
+       const button = row?.querySelector('button[aria-label=Delete]');
+       return button ? [button.disabled, button.parentElement.title] : null;`,
+      name,
+    );
+  await waitUntil(async () => (await deleteOf('Fry Mash')) !== null, 'the copied item', 30_000);
+  expect(await deleteOf('Fry Mash')).toEqual([true, 'Kept on Hatchery-PC: this copy is read-only, changes are made on Hatchery-PC.']);
+  expect(await inPage<boolean | null>(`return byText('button', 'New Item')?.disabled ?? null;`)).toBe(true);
+
+  // A change made on the hatchery arrives while the copy is open.
+  await callGateway(authd, token, 'pondwise_push', { ...hatchery, after: 0, changes: [{ seq: 1, ...item('Fry Mash No. 2') }] });
+  await waitUntil(async () => (await deleteOf('Fry Mash No. 2')) !== null, 'the changed item', 30_000);
 }, 180_000);

@@ -151,18 +151,22 @@ export function putRecords(page: Page, database: string, store: string, records:
   );
 }
 
+/** Calls one function of the copy protocol through the gateway with the owner's session; throws on a refusal. */
+export async function callGateway(authd: RunningAuthd, token: string, fn: string, body: unknown): Promise<unknown> {
+  const res = await fetch(`${authd.url}/rest/v1/rpc/${fn}`, {
+    method: 'POST',
+    headers: { apikey: authd.key, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
+    body: JSON.stringify(body),
+  });
+  const answer = (await res.json()) as unknown;
+  if (!res.ok) throw new Error(`${fn}: ${res.status} ${JSON.stringify(answer)}`);
+  return answer;
+}
+
 /** The names of one store's records in the owner's first branch copy, read through the gateway. */
 export async function copiedNames(authd: RunningAuthd, token: string, store: string): Promise<string[]> {
-  const call = async (fn: string, body: unknown) => {
-    const res = await fetch(`${authd.url}/rest/v1/rpc/${fn}`, {
-      method: 'POST',
-      headers: { apikey: authd.key, Authorization: `Bearer ${token}`, 'Content-Type': 'application/json' },
-      body: JSON.stringify(body),
-    });
-    return res.json() as Promise<unknown>;
-  };
-  const branches = (await call('pondwise_branches', {})) as { branch: string }[];
+  const branches = (await callGateway(authd, token, 'pondwise_branches', {})) as { branch: string }[];
   if (!branches.length) return [];
-  const pulled = (await call('pondwise_pull', { branch: branches[0]!.branch })) as { records: { store: string; data: { name: string } }[] };
+  const pulled = (await callGateway(authd, token, 'pondwise_pull', { branch: branches[0]!.branch })) as { records: { store: string; data: { name: string } }[] };
   return pulled.records.filter((r) => r.store === store).map((r) => r.data.name);
 }
