@@ -70,9 +70,28 @@ try {
   await new Promise<void>((ready) => server.listen(0, '127.0.0.1', ready));
   const browser = await launchChromium();
   let result: CloudRestoreBenchResult;
+  const copyFirst: number[] = [];
+  const copyRefresh: number[] = [];
   try {
     await browser.page.goto(`http://127.0.0.1:${(server.address() as { port: number }).port}/`);
     await browser.page.addScriptTag({ content: script });
+    const settings = { url: authd.url, key: authd.key, token: token, branch, runs };
+    type Bench = Record<string, (s: typeof settings) => Promise<{ elapsed: number; records?: number; changed?: number }>>;
+    for (let run = 0; run < runs; run++) {
+      const first = await browser.page.evaluate((s) => (window as unknown as Bench).readCopyFirst!(s), settings);
+      if (first.records !== changes.length) throw new Error(`copied ${first.records} of ${changes.length} records`);
+      copyFirst.push(first.elapsed);
+      // One change on the branch's home, as its outbox would send it.
+      const kept = ((await call(db, owner, 'pondwise_branches', {})) as { branch: string; kept: number }[]).find((b) => b.branch === branch)!.kept;
+      const item = changes.find((c) => c.store === 'items')!;
+      await call(db, owner, 'pondwise_push', {
+        branch, machine: home, machineName: 'Old office PC', after: kept,
+        changes: [{ seq: kept + 1, store: 'items', id: item.id, data: { ...item.data, name: `changed ${run}` } }],
+      });
+      const refreshed = await browser.page.evaluate((s) => (window as unknown as Bench).refreshCopyOnce!(s), settings);
+      if (refreshed.changed !== 1) throw new Error(`the refresh read ${refreshed.changed} changes, not 1`);
+      copyRefresh.push(refreshed.elapsed);
+    }
     result = await browser.page.evaluate(
       (settings) => (window as unknown as { runCloudRestoreBench: (s: unknown) => Promise<CloudRestoreBenchResult> }).runCloudRestoreBench(settings),
       { url: authd.url, key: authd.key, token: token, branch, runs },
@@ -90,6 +109,16 @@ try {
     `cloud restore  chromium  ${scaleName}, 1 branch, ${result.records} records  median ${ms(median(result.restore))}  ` +
       `floor ${ms(floor)} (database read ${ms(median(readFloor))} + local write ${ms(median(result.writeFloor))})  ` +
       `ratio ${ratio.toFixed(2)}  goal (≤1.5× read+write floor) ${ratio <= 1.5 ? 'held' : 'NOT held'}  (n=${runs})`,
+  );
+  const copyRatio = median(copyFirst) / floor;
+  console.log(
+    `copy first open  chromium  ${scaleName}, 1 branch, ${result.records} records  median ${ms(median(copyFirst))}  ` +
+      `floor ${ms(floor)} (database read ${ms(median(readFloor))} + local write ${ms(median(result.writeFloor))})  ` +
+      `ratio ${copyRatio.toFixed(2)}  goal (≤1.5× read+write floor) ${copyRatio <= 1.5 ? 'held' : 'NOT held'}  (n=${runs})`,
+  );
+  console.log(
+    `copy refresh after one change  chromium  ${scaleName}, 1 branch  median ${ms(median(copyRefresh))}  ` +
+      `goal (≤1 s) ${median(copyRefresh) <= 1000 ? 'held' : 'NOT held'}  (n=${runs})`,
   );
 } finally {
   await db.end();

@@ -2,11 +2,15 @@
 // real gateway, beside the local write floor measured in the same page and run: raw IndexedDB
 // puts of the same records, one transaction per store. The database's read floor is measured by
 // the driver. The driver calls window.runCloudRestoreBench(settings) and reads the result.
+// Before that, the same branch is read as a copy of another computer's branch: its first
+// reading (window.readCopyFirst) and, after the driver made one change as its home, a refresh
+// (window.refreshCopyOnce).
 
 import { makeCloudRpc } from '@/accounts/cloud-rpc';
 import { dbNameForBranch, registry } from '@/data/branch-registry';
 import { registerRecorder } from '@/data/change-capture';
 import { cloudOutboxRecorder } from '@/data/cloud-copy';
+import { listAccountBranches, mirrorAccount, refreshCopy } from '@/data/cloud-copies';
 import { listCopiedBranches, restoreCopiedBranch } from '@/data/cloud-restore';
 import { openBusinessStore } from '@/data/db';
 import { STORE_NAMES } from '@/data/records';
@@ -75,4 +79,41 @@ async function runCloudRestoreBench(settings: CloudRestoreBenchSettings): Promis
   return result;
 }
 
-(window as unknown as { runCloudRestoreBench: typeof runCloudRestoreBench }).runCloudRestoreBench = runCloudRestoreBench;
+const reader = { id: crypto.randomUUID(), name: 'Office PC' };
+const rpcOf = (settings: CloudRestoreBenchSettings) => makeCloudRpc({ url: settings.url, key: settings.key, token: async () => settings.token });
+
+async function copyEntry(settings: CloudRestoreBenchSettings) {
+  const entry = (await registry().branches.toArray()).find((b) => b.uid === settings.branch);
+  if (!entry?.copy) throw new Error('the branch is not listed as a copy');
+  return entry;
+}
+
+/** Lists the account and reads the branch as a copy for the first time; answers the time of the reading and the records read. */
+async function readCopyFirst(settings: CloudRestoreBenchSettings): Promise<{ elapsed: number; records: number }> {
+  await registry().branches.clear();
+  const rpc = rpcOf(settings);
+  const started = performance.now();
+  await mirrorAccount(await listAccountBranches(rpc, reader), reader);
+  const entry = await copyEntry(settings);
+  const store = openBusinessStore(dbNameForBranch(entry.id));
+  await refreshCopy(rpc, entry, store);
+  const elapsed = performance.now() - started;
+  let records = 0;
+  for (const name of STORE_NAMES) records += await store.table(name).count();
+  store.close();
+  return { elapsed, records };
+}
+
+/** Brings the copy read before up to date; answers the time and how many records changed. */
+async function refreshCopyOnce(settings: CloudRestoreBenchSettings): Promise<{ elapsed: number; changed: number }> {
+  const entry = await copyEntry(settings);
+  const store = openBusinessStore(dbNameForBranch(entry.id));
+  const started = performance.now();
+  const { changed } = await refreshCopy(rpcOf(settings), entry, store);
+  const elapsed = performance.now() - started;
+  store.close();
+  await deleteDatabase(store.name);
+  return { elapsed, changed };
+}
+
+Object.assign(window, { runCloudRestoreBench, readCopyFirst, refreshCopyOnce });
