@@ -75,6 +75,21 @@ describe('stock per item', () => {
     // Every allocation still counts as feed used.
     expect(view.figures.remainingWeight).toBe(33);
   });
+
+  it('gives such an allocation to the name its line carries, with nothing left over from an earlier computation', () => {
+    // Item 1 was renamed between the two lines.
+    const starter = purchase({ itemId: 1, itemName: 'Starter', sumWeight: 100 });
+    const grower = purchase({ itemId: 1, itemName: 'Grower', sumWeight: 50 });
+    const takenFrom = (line: typeof starter, quantityUsed: number) => allocation({ itemId: undefined, itemName: undefined, purchaseId: line.id, quantityUsed });
+    expect(viewOf({ purchases: [starter, grower], feed: [takenFrom(starter, 10)] }).itemStock).toEqual([
+      { name: 'Starter', purchased: 100, used: 10, remaining: 90 },
+      { name: 'Grower', purchased: 50, used: 0, remaining: 50 },
+    ]);
+    expect(viewOf({ purchases: [starter, grower], feed: [takenFrom(grower, 4)] }).itemStock).toEqual([
+      { name: 'Starter', purchased: 100, used: 0, remaining: 100 },
+      { name: 'Grower', purchased: 50, used: 4, remaining: 46 },
+    ]);
+  });
 });
 
 describe('last fourteen days', () => {

@@ -86,32 +86,38 @@ class GroupById {
 /** Ids above this go to a Map rather than stretch an array. */
 const DENSE_IDS = 1 << 22;
 
+const isDenseId = (id: unknown): id is number => (id as number) >>> 0 === id && (id as number) < DENSE_IDS;
+
 /**
- * Groups keyed by a copied item name, reached through the item id: a record whose name is the
- * one last seen under its id joins that group directly; any other record (a renamed item, two items
- * of one name, a missing id) is placed by its name and teaches the id its new group.
+ * Groups keyed by a copied item name, numbered in order of first appearance and reached through
+ * the item id: a record whose name is the one last seen under its id joins that group directly;
+ * any other record (a renamed item, two items of one name, a missing id) is placed by its name and
+ * teaches the id its new group. A new group's number is the count of groups before it, so the
+ * callers keep their sums in a list they extend when they meet a number one past its end.
  */
-class NameGroups<G extends { name: string | undefined }> {
-  readonly list: G[] = [];
+export class NameGroups {
+  readonly names: (string | undefined)[] = [];
   private readonly byId = new GroupById();
   private readonly byName = new Map<string | undefined, number>();
 
-  constructor(private readonly make: (name: string | undefined) => G) {}
-
-  of(id: unknown, name: string | undefined): G {
+  of(id: unknown, name: string | undefined): number {
     const hinted = this.byId.get(id);
-    if (hinted >= 0) {
-      const group = this.list[hinted];
-      if (group.name === name) return group;
-    }
+    if (hinted >= 0 && this.names[hinted] === name) return hinted;
     let index = this.byName.get(name);
     if (index === undefined) {
-      index = this.list.length;
-      this.list.push(this.make(name));
+      index = this.names.length;
+      this.names.push(name);
       this.byName.set(name, index);
     }
     if (id !== undefined && id !== null) this.byId.set(id, index);
-    return this.list[index];
+    return index;
+  }
+
+  /** The group `of` would give, without making one or teaching the id; -1 for a new name. */
+  find(id: unknown, name: string | undefined): number {
+    const hinted = this.byId.get(id);
+    if (hinted >= 0 && this.names[hinted] === name) return hinted;
+    return this.byName.get(name) ?? -1;
   }
 }
 
@@ -136,41 +142,63 @@ export interface PurchaseSummary {
   expense: readonly number[];
   /** Currency of the latest line by date, the first stored among equal dates. */
   latestCurrency: string | undefined;
+  /** The groups of `byName` by item id and name, to find a line's group again. */
+  groups: Pick<NameGroups, 'find'>;
 }
 
 const FEED_NAME = /feed|food|pellet/i;
 
 export function summarisePurchases(purchases: readonly Purchase[], slots: DaySlots): PurchaseSummary {
-  const groups = new NameGroups<ItemCost>((name) => ({ name, cost: 0, weight: 0 }));
+  const groups = new NameGroups();
+  const byName: ItemCost[] = [];
   const expense = new Array<number>(SLOT_COUNT).fill(0);
-  const [from, to] = slotRange(slots.starts);
-  let totalCost = 0;
-  let totalWeight = 0;
-  let latest: Purchase | undefined;
-  for (let i = 0; i < purchases.length; i++) {
-    const line = purchases[i];
-    const cost = num(line.sumCost);
-    const weight = num(line.sumWeight);
-    totalCost += cost;
-    totalWeight += weight;
-    const group = groups.of(line.itemId, line.itemName);
-    group.cost += cost;
-    group.weight += weight;
-    const at = line.createdAt;
-    if (latest === undefined || at > latest.createdAt) latest = line;
-    if (at >= from && at < to) addToSlots(expense, slots.starts, at, cost);
-  }
+  const { totalCost, totalWeight, latest } = addPurchaseLines(purchases, groups, byName, expense, slots.starts);
   let feedBought = 0;
-  for (const group of groups.list) if (group.name !== undefined && FEED_NAME.test(group.name)) feedBought += group.weight;
+  for (const group of byName) if (group.name !== undefined && FEED_NAME.test(group.name)) feedBought += group.weight;
   return {
     count: purchases.length,
     totalCost,
     totalWeight,
-    byName: groups.list,
+    byName,
     feedBought,
     expense,
-    latestCurrency: latest?.currency || undefined,
+    latestCurrency: latest < 0 ? undefined : purchases[latest].currency || undefined,
+    groups,
   };
+}
+
+/** The loop of summarisePurchases; `latest` is the position of the latest line, -1 for none. */
+function addPurchaseLines(
+  purchases: readonly Purchase[],
+  groups: NameGroups,
+  byName: ItemCost[],
+  expense: number[],
+  starts: readonly number[],
+) {
+  const [from, to] = slotRange(starts);
+  let totalCost = 0;
+  let totalWeight = 0;
+  let latest = -1;
+  let latestAt: number | undefined;
+  for (let i = 0; i < purchases.length; i++) {
+    const line = purchases[i];
+    const lineCost = num(line.sumCost);
+    const lineWeight = num(line.sumWeight);
+    totalCost += lineCost;
+    totalWeight += lineWeight;
+    const g = groups.of(line.itemId, line.itemName);
+    if (g === byName.length) byName.push({ name: groups.names[g], cost: 0, weight: 0 });
+    const group = byName[g];
+    group.cost += lineCost;
+    group.weight += lineWeight;
+    const at = line.createdAt;
+    if (latest < 0 || at > latestAt!) {
+      latest = i;
+      latestAt = at;
+    }
+    if (at >= from && at < to) addToSlots(expense, starts, at, lineCost);
+  }
+  return { totalCost, totalWeight, latest };
 }
 
 // ----- feed allocations -----
@@ -196,11 +224,33 @@ export interface FeedSummary {
 }
 
 export function summariseFeed(allocations: readonly FeedAllocation[], slots: DaySlots, now: number): FeedSummary {
-  const groups = new NameGroups<ItemUse>((name) => ({ name, used: 0 }));
+  const groups = new NameGroups();
+  const byName: ItemUse[] = [];
   const byLine = new Map<number, number>();
   const used = new Array<number>(SLOT_COUNT).fill(0);
-  const [from, to] = slotRange(slots.starts);
-  const weekStart = now - WEEK_MS;
+  const { totalUsed, lastWeekUsed } = addAllocations(allocations, groups, byName, byLine, used, slots.starts, now - WEEK_MS);
+  return { count: allocations.length, totalUsed, byName, byLine, used, lastWeekUsed, now };
+}
+
+/**
+ * The loop of summariseFeed. Each long loop of this file has a function of its own that returns
+ * its sums at once: V8 compiles a long loop on the spot (on-stack replacement) before the code
+ * after it has run, and code after the loop that reads or writes properties then throws the
+ * compiled loop away again, call after call.
+ */
+function addAllocations(
+  allocations: readonly FeedAllocation[],
+  groups: NameGroups,
+  byName: ItemUse[],
+  byLine: Map<number, number>,
+  usedBySlot: number[],
+  starts: readonly number[],
+  weekStart: number,
+) {
+  const [from, to] = slotRange(starts);
+  // Most allocations are older than both the week and the slots: one comparison passes them over.
+  let recent = Math.min(from, weekStart);
+  if (Number.isNaN(recent)) recent = -Infinity;
   let totalUsed = 0;
   let lastWeekUsed = 0;
   for (let i = 0; i < allocations.length; i++) {
@@ -208,17 +258,21 @@ export function summariseFeed(allocations: readonly FeedAllocation[], slots: Day
     const quantity = num(allocation.quantityUsed);
     totalUsed += quantity;
     const at = allocation.createdAt;
-    if (at >= weekStart) lastWeekUsed += quantity;
-    if (at >= from && at < to) addToSlots(used, slots.starts, at, quantity);
+    if (at >= recent) {
+      if (at >= weekStart) lastWeekUsed += quantity;
+      if (at >= from && at < to) addToSlots(usedBySlot, starts, at, quantity);
+    }
     const name = allocation.itemName;
     if (name === undefined || name === null) {
       const lineId = allocation.purchaseId;
       if (lineId !== undefined && lineId !== null) byLine.set(lineId, (byLine.get(lineId) ?? 0) + quantity);
     } else {
-      groups.of(allocation.itemId, name).used += quantity;
+      const g = groups.of(allocation.itemId, name);
+      if (g === byName.length) byName.push({ name, used: 0 });
+      byName[g].used += quantity;
     }
   }
-  return { count: allocations.length, totalUsed, byName: groups.list, byLine, used, lastWeekUsed, now };
+  return { totalUsed, lastWeekUsed };
 }
 
 // ----- sales -----
@@ -255,51 +309,73 @@ function otherBuyerKey(line: Sale): string {
   return `id:${String(id)}`;
 }
 
+/** Buyers by buyer number, in order of their first line. */
+interface Buyers {
+  customerIds: (number | undefined)[];
+  firstNames: string[];
+  totals: number[];
+  counts: number[];
+}
+
 export function summariseSales(sales: readonly Sale[], slots: DaySlots): SalesSummary {
-  const buyers: Buyer[] = [];
-  const byId = new GroupById();
-  const byOtherKey = new Map<string, number>();
+  const buyers: Buyers = { customerIds: [], firstNames: [], totals: [], counts: [] };
   const revenueBySlot = new Array<number>(SLOT_COUNT).fill(0);
   const qtyBySlot = new Array<number>(SLOT_COUNT).fill(0);
-  const [from, to] = slotRange(slots.starts);
+  const { revenue, latest } = addSaleLines(sales, buyers, revenueBySlot, qtyBySlot, slots.starts);
+  const { customerIds, firstNames, totals, counts } = buyers;
+  let top = -1;
+  for (let b = 0; b < totals.length; b++) if (top < 0 || totals[b] > totals[top]) top = b;
+  return {
+    count: sales.length,
+    revenue,
+    topBuyer: top < 0 ? undefined : { customerId: customerIds[top], firstName: firstNames[top], total: totals[top], count: counts[top] },
+    revenueBySlot,
+    qtyBySlot,
+    latestCurrency: latest < 0 ? undefined : sales[latest].currency || undefined,
+  };
+}
+
+/** The loop of summariseSales; `latest` is the position of the latest line, -1 for none. */
+function addSaleLines(sales: readonly Sale[], buyers: Buyers, revenueBySlot: number[], qtyBySlot: number[], starts: readonly number[]) {
+  const { customerIds, firstNames, totals, counts } = buyers;
+  const byId = new GroupById();
+  const byOtherKey = new Map<string, number>();
+  const [from, to] = slotRange(starts);
   let revenue = 0;
-  let latest: Sale | undefined;
+  let latest = -1;
+  let latestAt: number | undefined;
   for (let i = 0; i < sales.length; i++) {
     const line = sales[i];
     const quantity = num(line.quantitySold);
     const amount = num(line.salesPrice) * quantity;
     revenue += amount;
     const at = line.createdAt;
-    if (latest === undefined || at > latest.createdAt) latest = line;
+    if (latest < 0 || at > latestAt!) {
+      latest = i;
+      latestAt = at;
+    }
     if (at >= from && at < to) {
-      addToSlots(revenueBySlot, slots.starts, at, amount);
-      addToSlots(qtyBySlot, slots.starts, at, quantity);
+      addToSlots(revenueBySlot, starts, at, amount);
+      addToSlots(qtyBySlot, starts, at, quantity);
     }
     // An id stored as text ("7") names the same customer as the number.
     let id: unknown = line.customerId;
     if (typeof id === 'string' && String(Number(id)) === id) id = Number(id);
     const numeric = typeof id === 'number' && id >>> 0 === id;
-    let index = numeric ? byId.get(id) : (byOtherKey.get(otherBuyerKey(line)) ?? -1);
-    if (index < 0) {
-      index = buyers.length;
-      buyers.push({ customerId: numeric ? (id as number) : undefined, firstName: line.customerName || WALK_IN, total: 0, count: 0 });
-      if (numeric) byId.set(id, index);
-      else byOtherKey.set(otherBuyerKey(line), index);
+    let b = numeric ? byId.get(id) : (byOtherKey.get(otherBuyerKey(line)) ?? -1);
+    if (b < 0) {
+      b = totals.length;
+      customerIds.push(numeric ? (id as number) : undefined);
+      firstNames.push(line.customerName || WALK_IN);
+      totals.push(0);
+      counts.push(0);
+      if (numeric) byId.set(id, b);
+      else byOtherKey.set(otherBuyerKey(line), b);
     }
-    const buyer = buyers[index];
-    buyer.total += amount;
-    buyer.count++;
+    totals[b] += amount;
+    counts[b]++;
   }
-  let topBuyer: Buyer | undefined;
-  for (const buyer of buyers) if (topBuyer === undefined || buyer.total > topBuyer.total) topBuyer = buyer;
-  return {
-    count: sales.length,
-    revenue,
-    topBuyer,
-    revenueBySlot,
-    qtyBySlot,
-    latestCurrency: latest?.currency || undefined,
-  };
+  return { revenue, latest };
 }
 
 /** A buyer's name: the current name of its customer record when that has one, else the first line's. */
@@ -345,6 +421,56 @@ export interface ItemStockPoint {
   remaining: number;
 }
 
+/** Entry + 1 by purchase line id for addByLine, kept between calls and left all 0. */
+let entryScratch = new Int32Array(0);
+/** Line ids beyond this get an array of their own that is not kept. */
+const KEEP_IDS = 1 << 20;
+
+/**
+ * Adds the quantity of the allocations that name only their purchase line to the point of that
+ * line's item name, in the lines' store order. The sums by line are first laid out by line id in
+ * an array kept between calls (making a typed array of this size costs more than the whole loop,
+ * a plain one would hold holes), so each of the many lines costs an array read, not a Map lookup.
+ */
+function addByLine(
+  point: (name: string) => ItemStockPoint,
+  pointOf: readonly ItemStockPoint[],
+  groups: Pick<NameGroups, 'find'>,
+  byLine: ReadonlyMap<number, number>,
+  purchaseLines: readonly Purchase[],
+): void {
+  let largest = -1;
+  for (const lineId of byLine.keys()) if (isDenseId(lineId) && lineId > largest) largest = lineId;
+  let entryOf = entryScratch;
+  if (entryOf.length <= largest) {
+    entryOf = new Int32Array(Math.max(largest + 1, entryOf.length * 2));
+    if (entryOf.length <= KEEP_IDS) entryScratch = entryOf;
+  }
+  const sums: number[] = [];
+  for (const [lineId, used] of byLine) if (isDenseId(lineId)) entryOf[lineId] = sums.push(used);
+  const others = sums.length < byLine.size;
+  try {
+    for (let i = 0; i < purchaseLines.length; i++) {
+      const line = purchaseLines[i];
+      const lineId = line.id;
+      let used: number | undefined;
+      if (isDenseId(lineId)) {
+        const entry = lineId < entryOf.length ? entryOf[lineId] : 0;
+        if (entry === 0) continue;
+        used = sums[entry - 1];
+      } else {
+        if (!others) continue;
+        used = byLine.get(lineId);
+        if (used === undefined) continue;
+      }
+      const g = groups.find(line.itemId, line.itemName);
+      (g >= 0 ? pointOf[g] : point(line.itemName || NO_NAME)).used += used;
+    }
+  } finally {
+    if (entryOf === entryScratch) for (const lineId of byLine.keys()) if (isDenseId(lineId)) entryOf[lineId] = 0;
+  }
+}
+
 /**
  * Stock per item name: the purchase lines' names first, then names only allocations carry. An
  * allocation without a name belongs to the item of the purchase line it was taken from; when
@@ -360,15 +486,10 @@ export function itemStockSeries(purchases: PurchaseSummary, feed: FeedSummary, p
     }
     return entry;
   };
-  for (const group of purchases.byName) point(group.name || NO_NAME).purchased += group.weight;
+  const pointOf = purchases.byName.map((group) => point(group.name || NO_NAME));
+  for (let g = 0; g < pointOf.length; g++) pointOf[g].purchased += purchases.byName[g].weight;
   for (const group of feed.byName) point(group.name || NO_NAME).used += group.used;
-  if (feed.byLine.size > 0) {
-    for (let i = 0; i < purchaseLines.length; i++) {
-      const line = purchaseLines[i];
-      const used = feed.byLine.get(line.id);
-      if (used !== undefined) point(line.itemName || NO_NAME).used += used;
-    }
-  }
+  if (feed.byLine.size > 0) addByLine(point, pointOf, purchases.groups, feed.byLine, purchaseLines);
   const series = [...points.values()];
   for (const entry of series) entry.remaining = Math.max(0, entry.purchased - entry.used);
   return series;
