@@ -4,81 +4,47 @@
 // folder and read back.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { byText, labelled, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, labelled, signInOwnerInWindow, waitUntil } from './support/window';
+import { useWindow } from './support/window-harness';
 
 let authd: RunningAuthd;
-let display: Display;
-let driver: Driver;
-let dataDir: string;
-let home: string;
-let session: WindowSession | undefined;
 let ownerId: string;
 const email = uniqueEmail('economics-window');
 const password = 'window-secret-1';
+const win = useWindow('economics-window');
 
 beforeAll(async () => {
-  dataDir = await mkdtemp(join(tmpdir(), 'pondwise-economics-window-'));
-  // Saved files land in the Downloads folder of this home.
-  home = await mkdtemp(join(tmpdir(), 'pondwise-economics-home-'));
-  await mkdir(join(home, 'Downloads'));
   authd = await startTestAuthd({ autoconfirm: true });
-  display = await startXvfb();
-  const { XDG_CONFIG_HOME: _config, ...env } = process.env;
-  driver = await startWebDriver({ ...env, HOME: home, DISPLAY: display.display });
   ownerId = await createOwner(authd, email, password, { company_name: 'Window Ponds' });
 }, 120_000);
 
 afterAll(async () => {
-  await session?.close();
-  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
-  await driver?.stop();
-  await display?.stop();
   await authd?.stop();
-  await rm(dataDir, { recursive: true, force: true });
-  await rm(home, { recursive: true, force: true });
 });
 
 // XPath 1.0 has no string escaping; the texts used here hold no apostrophes.
 
 async function waitForText(text: string, what = text) {
-  await waitUntil(() => session!.run<boolean>(`return document.body.innerText.includes(args[0]);`, text), what, 30_000);
+  await waitUntil(() => win.session.run<boolean>(`return document.body.innerText.includes(args[0]);`, text), what, 30_000);
 }
 
 /** Cell texts of the first body row whose first cell reads `name`. */
 const rowCells = (name: string) =>
-  session!.run<string[] | null>(
+  win.session.run<string[] | null>(
     `const row = [...document.querySelectorAll('tbody tr')].find((r) => r.querySelector('td')?.innerText.trim() === args[0]);
      return row ? [...row.querySelectorAll('td')].map((cell) => cell.innerText.trim()) : null;`,
     name,
   );
 
 /** Adds records to a store of the branch database with raw IndexedDB. */
-function seed(store: string, records: Record<string, unknown>[]) {
-  return session!.run<void>(
-    `await new Promise((resolve, reject) => {
-       const open = indexedDB.open(args[0]);
-       open.onerror = () => reject(open.error);
-       open.onsuccess = () => {
-         const tx = open.result.transaction(args[1], 'readwrite');
-         for (const record of args[2]) tx.objectStore(args[1]).add(record);
-         tx.oncomplete = () => { open.result.close(); resolve(); };
-         tx.onerror = () => reject(tx.error);
-       };
-     });`,
-    `FishPondDB_${ownerId}_1`,
-    store,
-    records,
-  );
-}
+const seed = (store: string, records: Record<string, unknown>[]) => win.putRecords(`FishPondDB_${ownerId}_1`, store, records);
 
 test('the owner reads what a kilogram of fish cost and saves it as PDF in the desktop window', async () => {
-  session = await openWindow(driver, ['--data-dir', dataDir]);
+  const session = await win.open();
   await session.navigate('pondwise://localhost/report');
   await signInOwnerInWindow(session, email, password);
   await waitForText('Filter, total, and export your records as PDF.', 'the reports screen');
@@ -103,7 +69,7 @@ test('the owner reads what a kilogram of fish cost and saves it as PDF in the de
   await session.click(byText('button', 'Save'));
   await waitForText('Sampling recorded', 'the notification');
   const listed = () =>
-    session!.run<string[][]>(
+    win.session.run<string[][]>(
       `return [...document.querySelectorAll('table[aria-label=Samplings] tbody tr')].map((r) => [...r.querySelectorAll('td')].map((c) => c.innerText.trim()));`,
     );
   await waitUntil(async () => (await listed()).length === 1, 'the sampling listed', 30_000);
@@ -118,7 +84,7 @@ test('the owner reads what a kilogram of fish cost and saves it as PDF in the de
 
   await session.click(byText('button', 'Download PDF'));
   await waitForText('Download Successful!', 'the export to finish');
-  const downloads = join(home, 'Downloads');
+  const downloads = win.downloads;
   await waitUntil(() => readdirSync(downloads).some((name) => name.startsWith('Pond_Economics_Report_')), 'the saved PDF', 30_000);
   const saved = join(downloads, readdirSync(downloads).find((name) => name.startsWith('Pond_Economics_Report_'))!);
   expect(existsSync(saved)).toBe(true);

@@ -38,6 +38,7 @@ export function useWindow(name: string): WindowHarness {
   beforeAll(async () => {
     root = await mkdtemp(join(tmpdir(), `pondwise-${name}-`));
     await mkdir(join(root, 'config'), { recursive: true });
+    await mkdir(join(root, 'Downloads'));
     await writeFile(join(root, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${join(root, 'Downloads')}"\n`);
     display = await startXvfb();
     driver = await startWebDriver({ ...process.env, DISPLAY: display.display, XDG_CONFIG_HOME: join(root, 'config') });
