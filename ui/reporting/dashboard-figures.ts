@@ -213,8 +213,8 @@ export interface FeedSummary {
   totalUsed: number;
   /** Quantity used per copied item name, in order of first appearance. */
   byName: readonly ItemUse[];
-  /** Quantity of allocations without a name, by the purchase line they were taken from. */
-  byLine: ReadonlyMap<number, number>;
+  /** The allocations without a name, in store order: the purchase line each was taken from and its quantity. */
+  takenFromLines: { lineIds: readonly unknown[]; quantities: readonly number[] };
   /** `quantityUsed` per day slot. */
   used: readonly number[];
   /** `quantityUsed` of the allocations dated at or after `now` minus seven days. */
@@ -226,10 +226,12 @@ export interface FeedSummary {
 export function summariseFeed(allocations: readonly FeedAllocation[], slots: DaySlots, now: number): FeedSummary {
   const groups = new NameGroups();
   const byName: ItemUse[] = [];
-  const byLine = new Map<number, number>();
+  // Summed by line only where they are put under their lines' items: a Map lookup per allocation
+  // here would cost more than all the rest of its adding.
+  const takenFromLines = { lineIds: [] as unknown[], quantities: [] as number[] };
   const used = new Array<number>(SLOT_COUNT).fill(0);
-  const { totalUsed, lastWeekUsed } = addAllocations(allocations, groups, byName, byLine, used, slots.starts, now - WEEK_MS);
-  return { count: allocations.length, totalUsed, byName, byLine, used, lastWeekUsed, now };
+  const { totalUsed, lastWeekUsed } = addAllocations(allocations, groups, byName, takenFromLines, used, slots.starts, now - WEEK_MS);
+  return { count: allocations.length, totalUsed, byName, takenFromLines, used, lastWeekUsed, now };
 }
 
 /**
@@ -242,7 +244,7 @@ function addAllocations(
   allocations: readonly FeedAllocation[],
   groups: NameGroups,
   byName: ItemUse[],
-  byLine: Map<number, number>,
+  { lineIds, quantities }: { lineIds: unknown[]; quantities: number[] },
   usedBySlot: number[],
   starts: readonly number[],
   weekStart: number,
@@ -265,7 +267,10 @@ function addAllocations(
     const name = allocation.itemName;
     if (name === undefined || name === null) {
       const lineId = allocation.purchaseId;
-      if (lineId !== undefined && lineId !== null) byLine.set(lineId, (byLine.get(lineId) ?? 0) + quantity);
+      if (lineId !== undefined && lineId !== null) {
+        lineIds.push(lineId);
+        quantities.push(quantity);
+      }
     } else {
       const g = groups.of(allocation.itemId, name);
       if (g === byName.length) byName.push({ name, used: 0 });
@@ -428,27 +433,41 @@ const KEEP_IDS = 1 << 20;
 
 /**
  * Adds the quantity of the allocations that name only their purchase line to the point of that
- * line's item name, in the lines' store order. The sums by line are first laid out by line id in
- * an array kept between calls (making a typed array of this size costs more than the whole loop,
- * a plain one would hold holes), so each of the many lines costs an array read, not a Map lookup.
+ * line's item name, in the lines' store order, each line's allocations first summed in their own
+ * store order. The sums are laid out by line id in an array kept between calls (making a typed
+ * array of this size costs more than the whole loop, a plain one would hold holes), so each of
+ * the many purchase lines costs an array read, not a Map lookup.
  */
 function addByLine(
   point: (name: string) => ItemStockPoint,
   pointOf: readonly ItemStockPoint[],
   groups: Pick<NameGroups, 'find'>,
-  byLine: ReadonlyMap<number, number>,
+  { lineIds, quantities }: FeedSummary['takenFromLines'],
   purchaseLines: readonly Purchase[],
 ): void {
   let largest = -1;
-  for (const lineId of byLine.keys()) if (isDenseId(lineId) && lineId > largest) largest = lineId;
+  for (let k = 0; k < lineIds.length; k++) {
+    const lineId = lineIds[k];
+    if (isDenseId(lineId) && lineId > largest) largest = lineId;
+  }
   let entryOf = entryScratch;
   if (entryOf.length <= largest) {
     entryOf = new Int32Array(Math.max(largest + 1, entryOf.length * 2));
     if (entryOf.length <= KEEP_IDS) entryScratch = entryOf;
   }
   const sums: number[] = [];
-  for (const [lineId, used] of byLine) if (isDenseId(lineId)) entryOf[lineId] = sums.push(used);
-  const others = sums.length < byLine.size;
+  let others: Map<unknown, number> | null = null;
+  for (let k = 0; k < lineIds.length; k++) {
+    const lineId = lineIds[k];
+    if (isDenseId(lineId)) {
+      const entry = entryOf[lineId];
+      if (entry === 0) entryOf[lineId] = sums.push(0 + quantities[k]);
+      else sums[entry - 1] += quantities[k];
+    } else {
+      others ??= new Map();
+      others.set(lineId, (others.get(lineId) ?? 0) + quantities[k]);
+    }
+  }
   try {
     for (let i = 0; i < purchaseLines.length; i++) {
       const line = purchaseLines[i];
@@ -459,15 +478,15 @@ function addByLine(
         if (entry === 0) continue;
         used = sums[entry - 1];
       } else {
-        if (!others) continue;
-        used = byLine.get(lineId);
+        if (others === null) continue;
+        used = others.get(lineId);
         if (used === undefined) continue;
       }
       const g = groups.find(line.itemId, line.itemName);
       (g >= 0 ? pointOf[g] : point(line.itemName || NO_NAME)).used += used;
     }
   } finally {
-    if (entryOf === entryScratch) for (const lineId of byLine.keys()) if (isDenseId(lineId)) entryOf[lineId] = 0;
+    if (entryOf === entryScratch) for (let k = 0; k < lineIds.length; k++) if (isDenseId(lineIds[k])) entryOf[lineIds[k] as number] = 0;
   }
 }
 
@@ -489,7 +508,7 @@ export function itemStockSeries(purchases: PurchaseSummary, feed: FeedSummary, p
   const pointOf = purchases.byName.map((group) => point(group.name || NO_NAME));
   for (let g = 0; g < pointOf.length; g++) pointOf[g].purchased += purchases.byName[g].weight;
   for (const group of feed.byName) point(group.name || NO_NAME).used += group.used;
-  if (feed.byLine.size > 0) addByLine(point, pointOf, purchases.groups, feed.byLine, purchaseLines);
+  if (feed.takenFromLines.lineIds.length > 0) addByLine(point, pointOf, purchases.groups, feed.takenFromLines, purchaseLines);
   const series = [...points.values()];
   for (const entry of series) entry.remaining = Math.max(0, entry.purchased - entry.used);
   return series;
