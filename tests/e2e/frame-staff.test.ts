@@ -48,7 +48,9 @@ describe('staff session', () => {
       expect.objectContaining({ id: 1, name: 'Main Branch', isPrimary: true }),
     ]);
     // The goto, the reload for the new active user and the one after creating the branch; the
-    // screen can be drawn before the last load event arrives, so let it come (and any stray one).
+    // screen can be drawn before the last load event arrives (late on a busy machine), so let it
+    // come, and any stray one after it.
+    await expect.poll(() => loads.count, { timeout: 15_000 }).toBeGreaterThanOrEqual(3);
     await page.waitForLoadState('load');
     await page.waitForTimeout(500);
     expect(loads.count).toBe(3);
