@@ -174,6 +174,11 @@ describe('Feeding History', () => {
     expect(insightsOf({ purchases, feed }).food).toBe(text);
   });
 
+  it('dates a reorder beyond the last day a date can hold on that day', () => {
+    const food = insightsOf({ purchases: [bought('FEED', 1e12)], feed: [recent(1)] }).food;
+    expect(food).toMatch(/^Feed remaining ~999999999999 units with a 7-day burn rate of 0\.1\/day, giving roughly 6999999999993 days of cover left\. Estimated reorder date: Sep 1[23], 275760\./);
+  });
+
   it('rounds the days of cover half up', () => {
     // 25 remaining at 10.0/day is 2.5 days: 3 days, reorder today.
     expect(insightsOf({ purchases: [bought('FEED', 95)], feed: [recent(70)] }).food).toBe(forecast(25, '10.0', 3, 'Jan 15, 2025'));

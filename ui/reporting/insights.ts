@@ -128,6 +128,9 @@ export function customersInsight(sales: SalesSummary, customers: readonly Custom
   return shortenInsight(text);
 }
 
+/** The last moment a JavaScript date can hold: 100,000,000 days after 1 January 1970. */
+const LAST_MOMENT = 8.64e15;
+
 const reorderFormats = new Map<string, Intl.DateTimeFormat>();
 
 /** Numeric day, short month name and year in the given (else the system's) locale: "Jan 8, 2025". */
@@ -146,7 +149,9 @@ export function foodInsight(purchases: Pick<PurchaseSummary, 'feedBought'>, feed
   if (feed.count === 0 || !(burnRate > 0)) return DEFAULT_FOOD;
   const remaining = Math.max(0, purchases.feedBought - feed.totalUsed);
   const daysOfCover = Math.max(0, Math.round(remaining / burnRate));
-  const reorderAt = feed.now + Math.max(0, daysOfCover - 3) * DAY_MS;
+  // Years of cover against a tiny burn rate can run past the last moment a date can hold, which
+  // no date format takes: such a reorder date is shown as that last day.
+  const reorderAt = Math.min(feed.now + Math.max(0, daysOfCover - 3) * DAY_MS, LAST_MOMENT);
   const text =
     `Feed remaining ~${Math.round(remaining)} units with a 7-day burn rate of ${burnRate.toFixed(1)}/day, giving roughly ` +
     `${daysOfCover} days of cover left. Estimated reorder date: ${reorderDate(reorderAt, locale)}. Spread allocations evenly across active ponds, reduce volume in any pond showing leftover pellets, and keep logging every allocation so this forecast stays accurate.`;
