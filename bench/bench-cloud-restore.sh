@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/cloud-db.sh test start >/dev/null
+# Stopped however the run ends, so a later test run finds its port free.
+trap 'scripts/cloud-db.sh test stop >/dev/null' EXIT
 source scripts/cloud-db-env.sh test
 export PONDWISE_CLOUD_DB=$CLOUD_CONNINFO
 
