@@ -46,25 +46,20 @@ let reader: CopyReader | null = null;
 const listeners = new Set<() => void>();
 const notify = () => listeners.forEach((l) => l());
 
-async function identityOf(branchId: number): Promise<CopyIdentity> {
-  const uid = await branchUid(branchId);
-  const branch = await registry().branches.get(branchId);
+async function identityOf(branch: Branch): Promise<CopyIdentity> {
+  // An entry from before global ids gets one here, once.
+  const uid = branch.uid ?? (await branchUid(branch.id));
   const machine = await machineHere();
-  return {
-    branch: uid,
-    machine: machine.id,
-    machineName: machine.name,
-    name: branch?.name,
-    entry: branch ? { ...branch } : undefined,
-  };
+  return { branch: uid, machine: machine.id, machineName: machine.name, name: branch.name, entry: { ...branch, uid } };
 }
 
 /** The open branch as the copy names it; null when it is another computer's branch. */
 async function identity(): Promise<CopyIdentity | null> {
   const branchId = getCurrentBranchId();
   if (branchId === null) throw new Error('No branch is open');
-  if ((await registry().branches.get(branchId))?.copy) return null;
-  return identityOf(branchId);
+  const branch = await registry().branches.get(branchId);
+  if (!branch) throw new Error(`There is no branch ${branchId}`);
+  return branch.copy ? null : identityOf(branch);
 }
 
 const storeOf = branchStore;
@@ -76,7 +71,7 @@ async function otherOwnBranches(): Promise<Branch[]> {
 }
 
 async function otherBranches(): Promise<CopyTarget[]> {
-  return Promise.all((await otherOwnBranches()).map(async (b) => ({ db: storeOf(b.id), identity: await identityOf(b.id) })));
+  return Promise.all((await otherOwnBranches()).map(async (b) => ({ db: storeOf(b.id), identity: await identityOf(b) })));
 }
 
 function accountRpc(): CloudRpc {

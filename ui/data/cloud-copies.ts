@@ -243,9 +243,9 @@ export async function keepBranchHere(rpc: CloudRpc, branch: Branch, store: Busin
   await continueSequenceAfter(store, kept);
   writeCopyState(branch.uid, { copyId: crypto.randomUUID(), at: null, complete: true, kept });
   await registry().branches.update(branch.id, { copy: undefined });
-  const kept_here = await registry().branches.get(branch.id);
-  if (!kept_here) throw new Error('The branch was not kept');
-  return kept_here;
+  const keptHere = await registry().branches.get(branch.id);
+  if (!keptHere) throw new Error('The branch was not kept');
+  return keptHere;
 }
 
 /** What a file of changes that never reached the copy is called: the branch, then when. */

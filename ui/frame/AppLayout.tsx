@@ -99,11 +99,11 @@ function ScopeBanner({ scope, isStaff }: { scope: BranchScope; isStaff: boolean 
     const tick = setInterval(() => setNow(Date.now()), 60_000);
     return () => clearInterval(tick);
   }, []);
-  const notices = React.useMemo(() => scopeNotices(withCopiesOf(scope, branches ?? []), now), [scope, branches, now]);
-  const copy = scope.kind === 'branch' ? scope.branch : null;
+  const shown = React.useMemo(() => withCopiesOf(scope, branches ?? []), [scope, branches]);
+  const notices = React.useMemo(() => scopeNotices(shown, now), [shown, now]);
+  const copy = shown.kind === 'branch' ? shown.branch : null;
   const [asking, setAsking] = React.useState(false);
   if (notices.length === 0) return null;
-  const current = copy ? (branches?.find((b) => b.id === copy.id)?.copy ?? copy.copy) : null;
   return (
     <div role="status" aria-label="Read-only" className="flex items-start gap-2 border-b border-amber-300 bg-amber-50 px-3 py-1.5 text-xs text-amber-950 sm:px-4">
       <div className="flex min-w-0 flex-1 flex-col gap-0.5">
@@ -114,7 +114,7 @@ function ScopeBanner({ scope, isStaff }: { scope: BranchScope; isStaff: boolean 
           </p>
         ))}
       </div>
-      {copy && current && !isStaff && cloudCopyOn() ? (
+      {copy?.copy && !isStaff && cloudCopyOn() ? (
         <>
           <Button size="sm" variant="outline" className="h-7 shrink-0 bg-card text-xs" onClick={() => setAsking(true)}>
             <HousePlusIcon aria-hidden />
@@ -122,7 +122,7 @@ function ScopeBanner({ scope, isStaff }: { scope: BranchScope; isStaff: boolean 
           </Button>
           <ConfirmDelete
             question={asking ? `${KEEP_HERE}?` : null}
-            description={keepHereQuestion(copy.name, current)}
+            description={keepHereQuestion(copy.name, copy.copy)}
             confirmLabel={KEEP_HERE}
             runningLabel="Moving…"
             destructive={false}
