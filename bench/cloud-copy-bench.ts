@@ -11,8 +11,8 @@ import { readFileSync } from 'node:fs';
 import { as, call, connect } from '../cloud/tests/support/database';
 import { startCloudAccount } from '../tests/integration/support/cloud-account';
 import { launchChromium } from '../tests/e2e/support/browser';
-import { batches } from '../ui/data/cloud-copy';
-import { STORE_NAMES } from '../ui/data/records';
+import { batches } from '../ui/cloud/cloud-copy';
+import { STORE_NAMES } from '../ui/data/stores';
 import { generateBranch } from './generator';
 import type { CloudCopyBenchResult } from './cloud-copy-page/main';
 

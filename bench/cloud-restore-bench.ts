@@ -10,8 +10,8 @@ import { readFileSync } from 'node:fs';
 import { as, call, connect } from '../cloud/tests/support/database';
 import { startCloudAccount } from '../tests/integration/support/cloud-account';
 import { launchChromium } from '../tests/e2e/support/browser';
-import { PULL_PAGE } from '../ui/data/cloud-restore';
-import { STORE_NAMES } from '../ui/data/records';
+import { PULL_PAGE } from '../ui/cloud/cloud-restore';
+import { STORE_NAMES } from '../ui/data/stores';
 import { generateBranch } from './generator';
 import type { CloudRestoreBenchResult } from './cloud-restore-page/main';
 

@@ -8,11 +8,11 @@
 // window.runBackupBench(runs) and reads the result.
 
 import { zipSync, type Zippable } from 'fflate';
-import { openBackupArchive } from '@/admin/backup-archive';
-import { pacer, restoreBackup, runBackup } from '@/admin/backup-commands';
-import { BACKUP_KIND, README_TEXT } from '@/admin/backup-format';
+import { openBackupArchive } from '@/backup/backup-archive';
+import { pacer, restoreBackup, runBackup } from '@/backup/backup-commands';
+import { BACKUP_KIND, README_TEXT } from '@/backup/backup-format';
 import { registry, type Branch } from '@/data/branch-registry';
-import { STORE_NAMES } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { deleteDatabase, openRaw, PROGRAM_IDB_VERSION, putAll, request } from '../raw-idb';
 import { generateBranch, recordCount, type BranchData, type Scale } from '../generator';
 

@@ -4,12 +4,12 @@
 // with the copy kept current: the time from its commit until the hosted copy holds it.
 // The driver calls window.runCloudCopyBench(settings) and reads the result.
 
-import { makeCloudRpc } from '@/accounts/cloud-rpc';
+import { makeCloudRpc } from '@/cloud/cloud-rpc';
 import { registerRecorder } from '@/data/change-capture';
-import { cloudOutboxRecorder, sendFirstCopy, type CopyIdentity } from '@/data/cloud-copy';
-import { CopySync } from '@/data/cloud-sync';
+import { cloudOutboxRecorder, sendFirstCopy, type CopyIdentity } from '@/cloud/cloud-copy';
+import { CopySync } from '@/cloud/cloud-sync';
 import { openBusinessStore } from '@/data/db';
-import { STORE_NAMES } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { generateBranch, type Scale } from '../generator';
 import { deleteDatabase, openRaw, PROGRAM_IDB_VERSION, putAll, request } from '../raw-idb';
 

@@ -6,14 +6,14 @@
 // reading (window.readCopyFirst) and, after the driver made one change as its home, a refresh
 // (window.refreshCopyOnce).
 
-import { makeCloudRpc } from '@/accounts/cloud-rpc';
+import { makeCloudRpc } from '@/cloud/cloud-rpc';
 import { dbNameForBranch, registry } from '@/data/branch-registry';
 import { registerRecorder } from '@/data/change-capture';
-import { cloudOutboxRecorder } from '@/data/cloud-copy';
-import { listAccountBranches, mirrorAccount, refreshCopy } from '@/data/cloud-copies';
-import { listCopiedBranches, restoreCopiedBranch } from '@/data/cloud-restore';
+import { cloudOutboxRecorder } from '@/cloud/cloud-copy';
+import { listAccountBranches, mirrorAccount, refreshCopy } from '@/cloud/cloud-copies';
+import { listCopiedBranches, restoreCopiedBranch } from '@/cloud/cloud-restore';
 import { openBusinessStore } from '@/data/db';
-import { STORE_NAMES } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { deleteDatabase, openRaw, PROGRAM_IDB_VERSION, putAll, request } from '../raw-idb';
 
 const OWNER = 'bench-cloud-restore-owner';

@@ -10,7 +10,7 @@ import type { Page } from 'playwright-core';
 import type pg from 'pg';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { as, connect } from '../../cloud/tests/support/database';
-import { STORE_NAMES } from '../../ui/data/records';
+import { STORE_NAMES } from '../../ui/data/stores';
 import { createOwner, readStore, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
 import { killChromium, launchChromium, type LaunchedBrowser } from './support/browser';
 import { repoRoot, startServe, type ServedBundle } from './support/serve';

@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { generateBranch } from '../../bench/generator';
-import { STORE_NAMES } from '../../ui/data/records';
+import { STORE_NAMES } from '../../ui/data/stores';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
 import { startServe, type ServedBundle } from './support/serve';
 import { createOwner, putRecords, readStore, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';

@@ -12,12 +12,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { generateBranch, fillBranch, type BranchData } from '../../bench/generator';
 import { createBranch, createPrimaryBranch, getCurrentBranchId, registryNameForUser, resetRegistryBindingForTests } from '@/data/branch-registry';
 import { openBusinessStore } from '@/data/db';
-import { BRANCH_STORES } from '@/admin/backup-format';
+import { BRANCH_STORES } from '@/backup/backup-format';
 import { recordingNavigation, setNavigationHandler } from '@/data/navigation';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
 import { resetStaffRegistryForTests, STAFF_REGISTRY_NAME, staffRegistry, type StaffAccount } from '@/accounts/staff-db';
-import { openBackupArchive, REFUSAL } from '@/admin/backup-archive';
-import { restoreBackup, runBackup } from '@/admin/backup-commands';
+import { openBackupArchive, REFUSAL } from '@/backup/backup-archive';
+import { restoreBackup, runBackup } from '@/backup/backup-commands';
 
 const A = '7f3c1e9a-0000-4000-8000-00000000000a';
 const B = '7f3c1e9a-0000-4000-8000-00000000000b';

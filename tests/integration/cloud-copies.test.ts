@@ -9,7 +9,7 @@ import { IDBFactory, IDBKeyRange } from 'fake-indexeddb';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { registry, resetRegistryBindingForTests, type Branch } from '@/data/branch-registry';
 import { refuseWrites, registerRecorder } from '@/data/change-capture';
-import { becomeCopy, keepBranchHere, listAccountBranches, mirrorAccount, refreshCopy } from '@/data/cloud-copies';
+import { becomeCopy, keepBranchHere, listAccountBranches, mirrorAccount, refreshCopy } from '@/cloud/cloud-copies';
 import {
   CLOUD_OUTBOX_STORE,
   CloudError,
@@ -18,10 +18,10 @@ import {
   sendFirstCopy,
   sendOutbox,
   type CopyIdentity,
-} from '@/data/cloud-copy';
+} from '@/cloud/cloud-copy';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import type { Machine } from '@/data/machine';
-import { STORE_NAMES } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { MemoryStorage } from '@/data/test-support';
 import { startCloudAccount, type CloudAccount } from './support/cloud-account';
 

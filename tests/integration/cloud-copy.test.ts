@@ -4,7 +4,7 @@
 // record for record, whatever is cut short on the way.
 import { randomUUID } from 'node:crypto';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { makeCloudRpc } from '@/accounts/cloud-rpc';
+import { makeCloudRpc } from '@/cloud/cloud-rpc';
 import { registerRecorder } from '@/data/change-capture';
 import {
   CLOUD_OUTBOX_STORE,
@@ -16,9 +16,9 @@ import {
   waitingChanges,
   type CloudRpc,
   type CopyIdentity,
-} from '@/data/cloud-copy';
+} from '@/cloud/cloud-copy';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
-import { STORE_NAMES } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { freshEnvironment } from '@/data/test-support';
 import { startCloudAccount, type CloudAccount } from './support/cloud-account';
 

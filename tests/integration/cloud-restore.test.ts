@@ -15,11 +15,11 @@ import {
   waitingChanges,
   type CloudRpc,
   type CopyIdentity,
-} from '@/data/cloud-copy';
-import { restorableBranches, restoreCopiedBranch, type CopiedBranch } from '@/data/cloud-restore';
+} from '@/cloud/cloud-copy';
+import { restorableBranches, restoreCopiedBranch, type CopiedBranch } from '@/cloud/cloud-restore';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import type { Machine } from '@/data/machine';
-import { STORE_NAMES } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { freshEnvironment } from '@/data/test-support';
 import { startCloudAccount, type CloudAccount } from './support/cloud-account';
 

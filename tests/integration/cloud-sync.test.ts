@@ -4,8 +4,8 @@
 import { randomUUID } from 'node:crypto';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { registerRecorder } from '@/data/change-capture';
-import { CloudError, cloudOutboxRecorder, waitingChanges, type CloudRpc, type CopyIdentity } from '@/data/cloud-copy';
-import { copyStatusText, CopySync, type CopyStatus, type CopyTarget } from '@/data/cloud-sync';
+import { CloudError, cloudOutboxRecorder, waitingChanges, type CloudRpc, type CopyIdentity } from '@/cloud/cloud-copy';
+import { copyStatusText, CopySync, type CopyStatus, type CopyTarget } from '@/cloud/cloud-sync';
 import { openBusinessStore, type BusinessStore } from '@/data/db';
 import { freshEnvironment } from '@/data/test-support';
 import { startCloudAccount, type CloudAccount } from './support/cloud-account';

@@ -16,7 +16,8 @@ import {
 } from '@/data/commands';
 import { clearJournal, historyLines, JournalRefusal, lastGroup, recordHistory, undoGroup } from '@/data/journal';
 import { journalLines } from '@/data/journal-lines';
-import { STORE_NAMES, type NewSale } from '@/data/records';
+import type { NewSale } from '@/data/records';
+import { STORE_NAMES } from '@/data/stores';
 import { freshEnvironment } from '@/data/test-support';
 
 let store: BusinessStore;

@@ -19,14 +19,14 @@ import { Card, CardContent } from '@/components/card';
 import { mediumDate, mediumDateTime } from '@/data/date-format';
 import { readKey } from '@/data/key-value';
 import { reloadPage } from '@/data/navigation';
-import type { Progress } from './backup-commands';
+import type { Progress } from '@/backup/backup-commands';
 import { CloudCopyCard } from './CloudCopyCard';
 import { ProgressBar } from './ProgressBar';
-import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from './backup-format';
+import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from '@/backup/backup-format';
 import { WriteButton } from '@/components/write-gate';
 
 // The archive code and its ZIP library load when a backup or restore starts, not with the tab.
-const commands = () => import('./backup-commands');
+const commands = () => import('@/backup/backup-commands');
 const lastBackupTime = () => backupTime(readKey(LAST_BACKUP_KEY));
 
 const RELOAD_DELAY_MS = 900;
@@ -81,7 +81,7 @@ export function BackupTab() {
     if (!file) return;
     setOpening(true);
     try {
-      const [{ openBackupArchive }, { pacer }] = await Promise.all([import('./backup-archive'), commands()]);
+      const [{ openBackupArchive }, { pacer }] = await Promise.all([import('@/backup/backup-archive'), commands()]);
       const opened = await openBackupArchive(file.name, async () => new Uint8Array(await file.arrayBuffer()), {
         pause: pacer(),
         onProgress: (fraction) => setProgress({ label: 'Checking backup…', fraction }),

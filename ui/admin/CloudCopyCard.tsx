@@ -11,15 +11,15 @@ import {
   restoreFromCopy,
   setCloudCopy,
   useCloudCopyStatus,
-} from '@/accounts/cloud-copy-service';
+} from '@/cloud/cloud-copy-service';
 import { Button } from '@/components/button';
 import { Card, CardContent } from '@/components/card';
 import { Checkbox } from '@/components/checkbox';
 import { Input } from '@/components/input';
 import { Label } from '@/components/label';
 import { switchBranch, type Branch } from '@/data/branch-registry';
-import type { CopiedBranch } from '@/data/cloud-restore';
-import { copyStatusText } from '@/data/cloud-sync';
+import type { CopiedBranch } from '@/cloud/cloud-restore';
+import { copyStatusText } from '@/cloud/cloud-sync';
 import { MACHINE_NAME_MAX } from '@/data/machine';
 import { ProgressBar } from './ProgressBar';
 

@@ -1,6 +1,6 @@
 // A labelled progress bar with its percentage, for long work such as a backup or a restore.
 
-import type { Progress } from './backup-commands';
+import type { Progress } from '@/backup/backup-commands';
 
 export function ProgressBar({ progress }: { progress: Progress }) {
   const percent = Math.round(Math.min(Math.max(progress.fraction, 0), 1) * 100);

@@ -3,6 +3,7 @@
 
 import { journalLines, type JournalLine } from '@/data/journal-lines';
 import type { JournalEntry } from '@/data/journal-recorder';
+import { JOURNAL_TITLES } from '@/data/stores';
 
 export interface JournalFilter {
   /** Start of the first day shown, ms; none: from the beginning. */
@@ -14,21 +15,8 @@ export interface JournalFilter {
   kind?: string;
 }
 
-export const STORE_TITLES: Record<string, string> = {
-  items: 'Items',
-  vendors: 'Vendors',
-  ponds: 'Ponds',
-  customers: 'Customers',
-  products: 'Products',
-  purchases: 'Purchases',
-  feed: 'Feed allocations',
-  sales: 'Sales',
-  deaths: 'Deaths',
-  samplings: 'Samplings',
-  settings: 'Company settings',
-  aiChats: 'AI chats',
-  journal: 'Journal',
-};
+/** What the store filter calls each store (the store catalogue's journal titles). */
+export const STORE_TITLES: Readonly<Record<string, string>> = JOURNAL_TITLES;
 
 export function passes(entry: JournalEntry, filter: JournalFilter): boolean {
   return (

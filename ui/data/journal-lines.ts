@@ -3,42 +3,12 @@
 
 import { format } from 'date-fns';
 import type { JournalChange, JournalEntry } from './journal-recorder';
+import { journalLabel } from './stores';
 
 type Fields = Record<string, unknown>;
 
-const text = (value: unknown) => (typeof value === 'string' && value.trim() ? value.trim() : '');
-
-/** What a record is called in a journal line, e.g. "Sale S-104", "Pond North". */
-export function recordLabel(store: string, record: Fields | null | undefined, id: number): string {
-  const r = record ?? {};
-  const named = (noun: string, name: unknown) => (text(name) ? `${noun} ${text(name)}` : `${noun} #${id}`);
-  switch (store) {
-    case 'items':
-      return named('Item', r.name);
-    case 'vendors':
-      return named('Vendor', r.name);
-    case 'ponds':
-      return named('Pond', r.name);
-    case 'customers':
-      return named('Customer', r.name);
-    case 'products':
-      return named('Product', r.name);
-    case 'purchases':
-      return named('Purchase', r.invoiceNumber) + (text(r.itemName) ? ` (${text(r.itemName)})` : '');
-    case 'sales':
-      return named('Sale', r.salesId) + (text(r.productName) ? ` (${text(r.productName)})` : '');
-    case 'feed':
-      return `Feed allocation` + (text(r.itemName) ? ` of ${text(r.itemName)}` : ` #${id}`) + (text(r.pondName) ? ` to ${text(r.pondName)}` : '');
-    case 'deaths':
-      return text(r.productName) ? `Deaths of ${text(r.productName)}` : `Deaths #${id}`;
-    case 'samplings':
-      return text(r.productName) ? `Sampling of ${text(r.productName)}` : `Sampling #${id}`;
-    case 'settings':
-      return 'Company settings';
-    default:
-      return `${store} #${id}`;
-  }
-}
+/** What a record is called in a journal line, e.g. "Sale S-104", "Pond North" (see the store catalogue). */
+export const recordLabel = journalLabel;
 
 const FIELD_NAMES: Record<string, string> = {
   quantitySold: 'quantity',

@@ -7,8 +7,9 @@
 // included); the restore adds one entry of its own once the journal is back.
 
 import type { CapturedMutation, ChangeKind, Recorder } from './change-capture';
+import { JOURNAL_STORE } from './stores';
 
-export const JOURNAL_STORE = 'journal';
+export { JOURNAL_STORE };
 
 export interface JournalChange {
   id: number;

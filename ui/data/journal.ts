@@ -7,7 +7,7 @@ import { changeAuthor, changeWith } from './change-capture';
 import { db, type BusinessStore } from './db';
 import { JOURNAL_STORE, refOf, type JournalChange, type JournalEntry } from './journal-recorder';
 import { journalLines, recordLabel, type JournalLine } from './journal-lines';
-import { STORE_NAMES } from './records';
+import { STORE_NAMES } from './stores';
 
 /** A refused undo or clearing; `message` is shown to the user as it is. */
 export class JournalRefusal extends Error {

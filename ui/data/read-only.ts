@@ -1,11 +1,7 @@
-// Why the open page cannot write, and what the owner should know about the copies it shows. Pure:
-// the scope and the present moment in, texts out.
+// Why the open page cannot write. Pure: the scope in, a text out. What the banner tells of the
+// copies a page shows is the cloud copy's (cloud/copy-notices.ts).
 
 import type { Branch, BranchCopy } from './branch-registry';
-import type { BranchScope } from './branch-scope';
-import { mediumDateTime } from './date-format';
-
-const DAY_MS = 86_400_000;
 
 export const ALL_BRANCHES = 'All branches';
 export const ALL_BRANCHES_READ_ONLY = 'All branches is a read-only view: open one branch to make changes.';
@@ -13,69 +9,22 @@ export const ALL_BRANCHES_READ_ONLY = 'All branches is a read-only view: open on
 /** The name the switcher and the banner give the machine a branch is kept on. */
 export const keptOnText = (copy: BranchCopy): string => `Kept on ${copy.machineName}`;
 
+/** Why a copy of another machine's branch takes no changes here. */
+export const copyWriteReason = (copy: BranchCopy): string => `${keptOnText(copy)}: this copy is read-only, changes are made on ${copy.machineName}.`;
+
+/** What the write gate needs of a scope (see branch-scope.ts, which builds scopes with these texts). */
+export type WriteScope = { kind: 'all' } | { kind: 'branch'; branch: { copy: BranchCopy | null } | null };
+
 /** Why controls that write are disabled in this scope, or null when writes are allowed. */
-export function writeBlockReason(scope: BranchScope): string | null {
+export function writeBlockReason(scope: WriteScope): string | null {
   if (scope.kind === 'all') return ALL_BRANCHES_READ_ONLY;
   const copy = scope.branch?.copy;
   return copy ? copyWriteReason(copy) : null;
 }
-
-/** Why a copy of another machine's branch takes no changes here. */
-export const copyWriteReason = (copy: BranchCopy): string => `${keptOnText(copy)}: this copy is read-only, changes are made on ${copy.machineName}.`;
 
 /** Why a branch of the account cannot be opened here, or null when it can. */
 export function unopenableReason(branch: Branch): string | null {
   return branch.copy && branch.copy.refreshedAt === null
     ? `The records of ${branch.name} were never copied to this computer, so it cannot be opened here yet.`
     : null;
-}
-
-export interface ScopeNotice {
-  text: string;
-  /** A warning: the copy may be missing changes. */
-  warning: boolean;
-}
-
-const days = (ms: number) => Math.floor(ms / DAY_MS);
-
-/** What a copy's banner says: when it was brought up to date, and anything that makes it stale. */
-export function copyNotices(copy: BranchCopy, now: number): ScopeNotice[] {
-  const notices: ScopeNotice[] = [];
-  const refreshed = copy.refreshedAt === null ? 'never' : mediumDateTime(copy.refreshedAt);
-  notices.push({ text: `${keptOnText(copy)} · read-only copy, last brought up to date: ${refreshed}`, warning: false });
-  if (typeof copy.homeSyncedAt === 'number' && now - copy.homeSyncedAt >= DAY_MS) {
-    const n = days(now - copy.homeSyncedAt);
-    notices.push({ text: `${copy.machineName} has not synced for ${n} ${n === 1 ? 'day' : 'days'}: changes made there since are not in this copy.`, warning: true });
-  }
-  if (typeof copy.lastChangeAt === 'number' && (copy.refreshedAt === null || copy.lastChangeAt > copy.refreshedAt)) {
-    notices.push({
-      text: `This copy is older than the last change made elsewhere (${mediumDateTime(copy.lastChangeAt)}); it is brought up to date when this computer is online.`,
-      warning: true,
-    });
-  }
-  return notices;
-}
-
-export const KEEP_HERE = 'Keep this branch here';
-
-/** What the owner is asked before this computer becomes a branch's home. */
-export function keepHereQuestion(branch: string, copy: BranchCopy): string {
-  const last = typeof copy.changedAt === 'number' ? mediumDateTime(copy.changedAt) : 'not known';
-  return (
-    `${branch} is kept on ${copy.machineName}; its last change in the cloud copy: ${last}. ` +
-    `From now on this computer makes its changes and ${copy.machineName} shows it read-only. ` +
-    `Changes ${copy.machineName} has not sent yet are saved to a file in its Downloads folder when it next syncs.`
-  );
-}
-
-/** The banner of the scope: nothing for this machine's own branch. */
-export function scopeNotices(scope: BranchScope, now: number): ScopeNotice[] {
-  if (scope.kind === 'branch') return scope.branch?.copy ? copyNotices(scope.branch.copy, now) : [];
-  const names = scope.branches.map((branch) => branch.name).join(', ');
-  const notices: ScopeNotice[] = [{ text: `${ALL_BRANCHES} · ${names} · read-only`, warning: false }];
-  for (const branch of scope.branches) {
-    if (branch.copy) for (const notice of copyNotices(branch.copy, now).slice(1)) notices.push({ ...notice, text: `${branch.name}: ${notice.text}` });
-  }
-  for (const branch of scope.skipped) notices.push({ text: `Not included: ${unopenableReason(branch) ?? branch.name}`, warning: true });
-  return notices;
 }

@@ -154,22 +154,6 @@ export interface StoreRecords {
 
 export type StoreName = keyof StoreRecords;
 
-/** The stores in the fixed order the backup walks them. */
-export const STORE_NAMES: readonly StoreName[] = [
-  'items',
-  'vendors',
-  'ponds',
-  'purchases',
-  'feed',
-  'settings',
-  'customers',
-  'products',
-  'sales',
-  'deaths',
-  'aiChats',
-  'samplings',
-];
-
 /** A record as added: the store assigns `id`. */
 export type NewRecord<T> = Omit<T, 'id'>;
 

@@ -8,6 +8,7 @@
 import { parse } from 'date-fns';
 import { parseInputDate } from '@/data/date-format';
 import type { NewRecord, Pond, StoreRecords } from '@/data/records';
+import { importFields, type ImportField } from '@/data/stores';
 import { DEFAULT_ITEM_UNIT, DEFAULT_PHONE_CODE, DEFAULT_POND_UNIT, ITEM_UNITS, PHONE_CODES, POND_UNITS } from '@/data/units';
 import type { RegisterStore } from './commands';
 import { customerProblems, customerToWrite } from './customers';
@@ -16,14 +17,7 @@ import { pondProblems, pondToWrite } from './ponds';
 import { productProblems, productToWrite } from './products';
 import { vendorProblems, vendorToWrite } from './vendors';
 
-export interface ImportField {
-  key: string;
-  /** The field's label in the register's dialog. */
-  label: string;
-  /** Further header texts that name it (compared without case, blanks and punctuation). */
-  aliases: readonly string[];
-  required?: boolean;
-}
+export type { ImportField };
 
 /** What a row is checked against besides its own cells. */
 export interface ImportContext {
@@ -96,11 +90,7 @@ export function importDate(text: string): number | null {
 export const ITEMS_IMPORT: RegisterImport<'items'> = {
   store: 'items',
   plural: 'items',
-  fields: [
-    { key: 'name', label: 'Item Name', aliases: ['name', 'item'], required: true },
-    { key: 'weight', label: 'Weight', aliases: ['weight per unit', 'unit weight', 'size'], required: true },
-    { key: 'unit', label: 'Unit', aliases: ['units', 'uom'] },
-  ],
+  fields: importFields('items'),
   check(values, { now }) {
     const { unit, problems } = unitRule(values.unit ?? '', ITEM_UNITS, DEFAULT_ITEM_UNIT);
     const form = { name: values.name ?? '', weight: values.weight ?? '', unit };
@@ -111,13 +101,7 @@ export const ITEMS_IMPORT: RegisterImport<'items'> = {
 export const VENDORS_IMPORT: RegisterImport<'vendors'> = {
   store: 'vendors',
   plural: 'vendors',
-  fields: [
-    { key: 'name', label: 'Vendor Name', aliases: ['name', 'vendor', 'supplier', 'company'], required: true },
-    { key: 'address', label: 'Address', aliases: ['street', 'location'], required: true },
-    { key: 'phoneCode', label: 'Calling code', aliases: ['phone code', 'country code', 'dial code', 'code'] },
-    { key: 'phone', label: 'Phone Number', aliases: ['phone', 'telephone', 'tel', 'mobile'], required: true },
-    { key: 'email', label: 'Email', aliases: ['e-mail', 'email address', 'mail'], required: true },
-  ],
+  fields: importFields('vendors'),
   check(values, { now }) {
     const { phoneCode, phone, problems } = vendorPhone(values.phoneCode ?? '', values.phone ?? '');
     const form = { name: values.name ?? '', address: values.address ?? '', phoneCode, phone, email: values.email ?? '' };
@@ -128,12 +112,7 @@ export const VENDORS_IMPORT: RegisterImport<'vendors'> = {
 export const PONDS_IMPORT: RegisterImport<'ponds'> = {
   store: 'ponds',
   plural: 'ponds',
-  fields: [
-    { key: 'name', label: 'Pond Name', aliases: ['name', 'pond'], required: true },
-    { key: 'length', label: 'Length', aliases: ['long'], required: true },
-    { key: 'width', label: 'Width', aliases: ['breadth', 'wide'], required: true },
-    { key: 'unit', label: 'Unit', aliases: ['units', 'uom'] },
-  ],
+  fields: importFields('ponds'),
   check(values, { now }) {
     const { unit, problems } = unitRule(values.unit ?? '', POND_UNITS, DEFAULT_POND_UNIT);
     const form = { name: values.name ?? '', length: values.length ?? '', width: values.width ?? '', unit };
@@ -144,13 +123,7 @@ export const PONDS_IMPORT: RegisterImport<'ponds'> = {
 export const CUSTOMERS_IMPORT: RegisterImport<'customers'> = {
   store: 'customers',
   plural: 'customers',
-  fields: [
-    { key: 'name', label: 'Name', aliases: ['customer', 'customer name', 'full name', 'client'], required: true },
-    { key: 'address', label: 'Address', aliases: ['street', 'location'] },
-    { key: 'phone', label: 'Phone', aliases: ['phone number', 'telephone', 'tel', 'mobile'], required: true },
-    { key: 'email', label: 'Email', aliases: ['e-mail', 'email address', 'mail'] },
-    { key: 'date', label: 'Date', aliases: ['created', 'since', 'registered', 'date added'] },
-  ],
+  fields: importFields('customers'),
   check(values, { now }) {
     const dateText = (values.date ?? '').trim();
     const date = dateText ? importDate(dateText) : now;
@@ -163,12 +136,7 @@ export const CUSTOMERS_IMPORT: RegisterImport<'customers'> = {
 export const PRODUCTS_IMPORT: RegisterImport<'products'> = {
   store: 'products',
   plural: 'products',
-  fields: [
-    { key: 'name', label: 'Product Name', aliases: ['name', 'product', 'fish', 'species'], required: true },
-    { key: 'quantity', label: 'Quantity', aliases: ['initial stock', 'stock', 'count', 'number', 'qty'], required: true },
-    { key: 'pond', label: 'Pond', aliases: ['pond name'] },
-    { key: 'stockingWeight', label: 'Stocking weight', aliases: ['weight', 'grams', 'g per fish'] },
-  ],
+  fields: importFields('products'),
   check(values, { now, ponds }) {
     const pondText = (values.pond ?? '').trim();
     const pond = pondText ? ponds.find((p) => p.name.trim().toLowerCase() === pondText.toLowerCase()) : undefined;

@@ -2,8 +2,8 @@
 // front of the test run's PostgreSQL, a signed-up owner, and the copy protocol called with their
 // session through the real PostgREST client.
 import { GoTrueClient } from '@supabase/auth-js';
-import { makeCloudRpc } from '@/accounts/cloud-rpc';
-import type { CloudRpc } from '@/data/cloud-copy';
+import { makeCloudRpc } from '@/cloud/cloud-rpc';
+import type { CloudRpc } from '@/cloud/cloud-copy';
 import { startAuthd, type RunningAuthd } from '../../../authd/tests/support/authd';
 import { cloudConninfo } from '../../../cloud/tests/support/database';
 

@@ -10,13 +10,14 @@
 // turns into a copy, and whatever it had not sent is written to a file first, so nothing is lost.
 
 import { format } from 'date-fns';
-import { registry, type Branch, type BranchCopy } from './branch-registry';
-import { describeChange } from './change-capture';
+import { registry, type Branch, type BranchCopy } from '@/data/branch-registry';
+import { describeChange } from '@/data/change-capture';
+import type { BusinessStore } from '@/data/db';
+import type { Machine } from '@/data/machine';
+import type { StoreName } from '@/data/records';
+import { CLOUD_STORES } from '@/data/stores';
 import { CLOUD_OUTBOX_STORE, CloudError, FROM_COPY_NOTE, forgetCopyState, writeCopyState, type CloudRpc } from './cloud-copy';
 import { continueSequenceAfter, PULL_PAGE, pullBranch, unexpected, type CopiedBranch } from './cloud-restore';
-import type { BusinessStore } from './db';
-import type { Machine } from './machine';
-import { STORE_NAMES, type StoreName } from './records';
 
 /** A branch of the account as a computer that reads copies sees it. */
 export interface AccountBranch extends CopiedBranch {
@@ -124,7 +125,7 @@ interface ChangesPage {
   complete: boolean;
 }
 
-const storeNames = new Set<string>(STORE_NAMES);
+const storeNames = new Set<string>(CLOUD_STORES);
 
 function asChanges(value: unknown): ChangesPage {
   const p = value as Partial<ChangesPage> | null;
@@ -156,9 +157,9 @@ async function applyChanges(store: BusinessStore, changes: ChangesPage['changes'
 
 /** Empties every business store of a copy, to read it afresh. */
 async function emptyCopy(store: BusinessStore): Promise<void> {
-  await store.transaction('rw', [...STORE_NAMES], async () => {
+  await store.transaction('rw', [...CLOUD_STORES], async () => {
     describeChange({ kind: 'restore', bulk: true, note: { ...FROM_COPY_NOTE } });
-    for (const name of STORE_NAMES) await store.table(name).clear();
+    for (const name of CLOUD_STORES) await store.table(name).clear();
   });
 }
 

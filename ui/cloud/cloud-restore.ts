@@ -11,12 +11,13 @@
 // from the start when the owner asks for it again.
 
 import Dexie from 'dexie';
-import { dbNameForBranch, listBranches, registry, type Branch } from './branch-registry';
-import { changeAuthor, describeChange, newGroupId } from './change-capture';
+import { dbNameForBranch, listBranches, registry, type Branch } from '@/data/branch-registry';
+import { changeAuthor, describeChange, newGroupId } from '@/data/change-capture';
+import { openBusinessStore, type BusinessStore } from '@/data/db';
+import type { Machine } from '@/data/machine';
+import type { StoreName } from '@/data/records';
+import { CLOUD_STORES } from '@/data/stores';
 import { CLOUD_OUTBOX_STORE, CloudError, FROM_COPY_NOTE, forgetCopyState, writeCopyState, type CloudRpc } from './cloud-copy';
-import { openBusinessStore, type BusinessStore } from './db';
-import type { Machine } from './machine';
-import { STORE_NAMES, type StoreName } from './records';
 
 /** A branch as the account's copy lists it. */
 export interface CopiedBranch {
@@ -93,7 +94,7 @@ interface PulledPage {
   kept: number;
 }
 
-const storeNames = new Set<string>(STORE_NAMES);
+const storeNames = new Set<string>(CLOUD_STORES);
 
 function asPage(value: unknown): PulledPage {
   const p = value as Partial<PulledPage> | null;

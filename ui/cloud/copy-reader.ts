@@ -4,11 +4,11 @@
 // first. Rounds run every few seconds and at once when asked (the window gained focus, a send
 // was refused). A failed round is tried again at the next; offline, the copies stay as they are.
 
-import { getCurrentBranchId, registry } from './branch-registry';
+import { getCurrentBranchId, registry } from '@/data/branch-registry';
+import type { BusinessStore } from '@/data/db';
+import type { Machine } from '@/data/machine';
 import type { CloudRpc } from './cloud-copy';
 import { listAccountBranches, mirrorAccount, refreshCopy, type MovedAway } from './cloud-copies';
-import type { BusinessStore } from './db';
-import type { Machine } from './machine';
 
 /** How often copies are brought up to date: well within the 30 s a copy may be behind. */
 export const COPY_REFRESH_MS = 10_000;

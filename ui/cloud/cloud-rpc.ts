@@ -4,7 +4,7 @@
 // cut-off body) and a network failure, becomes a CloudError with the reason in words, never a
 // result that could pass for success.
 
-import { CloudError, type CloudRpc } from '@/data/cloud-copy';
+import { CloudError, type CloudRpc } from './cloud-copy';
 
 export interface CloudRpcSettings {
   /** The project address, as for sign-in (SUPABASE_URL). */

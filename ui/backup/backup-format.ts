@@ -3,8 +3,7 @@
 // follow the owner, and where archived staff accounts land in the machine's shared staff registry.
 
 import type { Branch } from '@/data/branch-registry';
-import { STORE_NAMES, type StoreName } from '@/data/records';
-import { JOURNAL_STORE } from '@/data/journal-recorder';
+import { BACKUP_STORES, STORES_EMPTIED_WHEN_ABSENT as EMPTIED, type CatalogueStore } from '@/data/stores';
 import type { StaffAccount } from '@/accounts/staff-db';
 
 export const BACKUP_APP = 'pondwise';
@@ -96,15 +95,16 @@ export function restoredKey(key: string, archiveOwner: string | null, currentOwn
 }
 
 /**
- * Stores added after archives were first written. A branch entry written before one existed has
- * no member for it, and restoring that entry leaves the store empty, as a restore replaces
- * everything on the device; a missing member of the older stores leaves that store as it is.
+ * Stores added after archives were first written (the store catalogue marks them). A branch entry
+ * written before one existed has no member for it, and restoring that entry leaves the store
+ * empty, as a restore replaces everything on the device; a missing member of the older stores
+ * leaves that store as it is.
  */
-export const STORES_EMPTIED_WHEN_ABSENT: ReadonlySet<BranchStore> = new Set<BranchStore>(['samplings', JOURNAL_STORE]);
+export const STORES_EMPTIED_WHEN_ABSENT: ReadonlySet<BranchStore> = EMPTIED;
 
 /** The stores of a branch entry, in the order it holds them: the business stores, then the journal. */
-export const BRANCH_STORES: readonly BranchStore[] = [...STORE_NAMES, JOURNAL_STORE];
-export type BranchStore = StoreName | typeof JOURNAL_STORE;
+export const BRANCH_STORES: readonly BranchStore[] = BACKUP_STORES;
+export type BranchStore = CatalogueStore;
 
 /** The content of one branch entry: each store's records, `id` included. */
 export type BranchTables = Partial<Record<BranchStore, Record<string, unknown>[]>>;

@@ -8,7 +8,7 @@
 
 import * as React from 'react';
 import { toast } from 'sonner';
-import { runBackup } from '@/admin/backup-commands';
+import { runBackup } from '@/backup/backup-commands';
 import {
   announceBranchesChanged,
   branchUid,
@@ -20,18 +20,18 @@ import {
 } from '@/data/branch-registry';
 import { branchStore } from '@/data/branch-scope';
 import { refuseWrites, registerRecorder } from '@/data/change-capture';
-import { becomeCopy, keepBranchHere, unsentFileName, type MovedAway } from '@/data/cloud-copies';
-import { CopyReader } from '@/data/copy-reader';
 import { copyWriteReason } from '@/data/read-only';
-import { CLOUD_OUTBOX_STORE, cloudOutboxRecorder, forgetCopyState, type CloudRpc, type CopyIdentity } from '@/data/cloud-copy';
-import { restorableBranches, restoreCopiedBranch, type CopiedBranch, type RestoreProgress } from '@/data/cloud-restore';
-import { CopySync, type CopyStatus, type CopyTarget } from '@/data/cloud-sync';
 import { db, type BusinessStore } from '@/data/db';
 import { readDurableKey, writeDurableKey } from '@/data/durable-keys';
 import { readKey } from '@/data/key-value';
 import { committedMachine, DEFAULT_MACHINE_NAME, MACHINE_NAME_MAX, renameMachine, thisMachine, type Machine } from '@/data/machine';
+import { getOwnerSession } from '@/accounts/owner';
+import { becomeCopy, keepBranchHere, unsentFileName, type MovedAway } from './cloud-copies';
+import { CopyReader } from './copy-reader';
+import { CLOUD_OUTBOX_STORE, cloudOutboxRecorder, forgetCopyState, type CloudRpc, type CopyIdentity } from './cloud-copy';
+import { restorableBranches, restoreCopiedBranch, type CopiedBranch, type RestoreProgress } from './cloud-restore';
+import { CopySync, type CopyStatus, type CopyTarget } from './cloud-sync';
 import { makeCloudRpc } from './cloud-rpc';
-import { getOwnerSession } from './owner';
 
 const switchKey = (owner: string) => `cloud-copy-on.${owner}`;
 

@@ -13,11 +13,12 @@
 // resumes with the next chunk. The outbox is sent only once the first copy is complete.
 
 import type Dexie from 'dexie';
-import type { CapturedMutation, Recorder } from './change-capture';
-import { readKey, removeKey, writeKey } from './key-value';
-import { STORE_NAMES, type StoreName } from './records';
+import type { CapturedMutation, Recorder } from '@/data/change-capture';
+import { readKey, removeKey, writeKey } from '@/data/key-value';
+import type { StoreName } from '@/data/records';
+import { CLOUD_OUTBOX_STORE, CLOUD_STORES } from '@/data/stores';
 
-export const CLOUD_OUTBOX_STORE = 'cloudOutbox';
+export { CLOUD_OUTBOX_STORE };
 
 export interface OutboxEntry {
   seq: number;
@@ -30,7 +31,7 @@ export interface OutboxEntry {
 /** Limits of one batch: the gateway refuses bodies over 1 MiB. */
 export const BATCH_LIMITS = { records: 500, bytes: 512 * 1024 };
 
-const copied = new Set<string>(STORE_NAMES);
+const copied = new Set<string>(CLOUD_STORES);
 
 /** The note of a write that brings records from the cloud copy: the copy holds them already. */
 export const FROM_COPY_NOTE = { fromCopy: true } as const;
@@ -152,14 +153,14 @@ export async function sendFirstCopy(
 ): Promise<void> {
   let state = readCopyState(who.branch) ?? { copyId: crypto.randomUUID(), at: null, complete: false, kept: 0 };
   if (state.complete) return;
-  const counts = await Promise.all(STORE_NAMES.map((s) => db.table(s).count()));
+  const counts = await Promise.all(CLOUD_STORES.map((s) => db.table(s).count()));
   const total = counts.reduce((a, b) => a + b, 0);
   let sent = 0;
-  const startIndex = state.at ? STORE_NAMES.indexOf(state.at.store as StoreName) : 0;
+  const startIndex = state.at ? CLOUD_STORES.indexOf(state.at.store as StoreName) : 0;
   for (let i = 0; i < startIndex; i++) sent += counts[i]!;
-  for (let i = Math.max(startIndex, 0); i < STORE_NAMES.length; i++) {
-    const store = STORE_NAMES[i]!;
-    const last = i === STORE_NAMES.length - 1;
+  for (let i = Math.max(startIndex, 0); i < CLOUD_STORES.length; i++) {
+    const store = CLOUD_STORES[i]!;
+    const last = i === CLOUD_STORES.length - 1;
     let after = state.at?.store === store ? state.at.id : 0;
     if (after) sent += await db.table(store).where(':id').belowOrEqual(after).count();
     const read = (above: number) => db.table(store).where(':id').above(above).limit(BATCH_LIMITS.records).toArray() as Promise<{ id: number }[]>;
