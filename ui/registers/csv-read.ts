@@ -6,7 +6,11 @@
 // with "" for a quote, line breaks inside quotes); the separator is a comma, semicolon or tab,
 // whichever the first line has most of outside quotes. Blank lines are left out.
 //
-// Costs one pass over the text for decoding and one for splitting; no regular expression per cell.
+// The cells are split by Papa Parse, given the separator guessed here; decoding, the refusal of
+// control characters and the limits (sheet-file.ts) stay ours, around it. A quoted cell with text
+// after its closing quote is not RFC 4180 and is refused as a cell never closed.
+
+import Papa from 'papaparse';
 
 export class SheetRefusal extends Error {
   override name = 'SheetRefusal';
@@ -61,53 +65,12 @@ export function guessSeparator(text: string): string {
 
 /** The rows of a CSV text, each a list of cell texts as written (not trimmed); blank lines left out. */
 export function parseCsv(text: string, separator = guessSeparator(text)): string[][] {
-  const rows: string[][] = [];
-  let row: string[] = [];
-  let cell = '';
-  let line = 1;
-  let i = 0;
-  const endRow = () => {
-    row.push(cell);
-    cell = '';
-    if (row.length > 1 || row[0] !== '') rows.push(row);
-    row = [];
-  };
-  while (i < text.length) {
-    const c = text[i]!;
-    if (c === '"' && cell === '') {
-      // A quoted cell: up to the quote not followed by another quote.
-      const opened = line;
-      i++;
-      for (;;) {
-        if (i >= text.length) throw new SheetRefusal(UNCLOSED_QUOTE(opened));
-        const q = text[i]!;
-        if (q === '"') {
-          if (text[i + 1] === '"') {
-            cell += '"';
-            i += 2;
-            continue;
-          }
-          i++;
-          break;
-        }
-        if (q === '\n') line++;
-        cell += q;
-        i++;
-      }
-      continue;
-    }
-    if (c === separator) {
-      row.push(cell);
-      cell = '';
-    } else if (c === '\r' || c === '\n') {
-      endRow();
-      if (c === '\r' && text[i + 1] === '\n') i++;
-      line++;
-    } else {
-      cell += c;
-    }
-    i++;
-  }
-  if (cell !== '' || row.length) endRow();
-  return rows;
+  // Papa Parse takes one kind of line break per file; files pieced together from several
+  // programs mix them, so every break is made a line feed first (inside quoted cells too).
+  const lines = text.replace(/\r\n?/g, '\n');
+  const parsed = Papa.parse<string[]>(lines, { delimiter: separator, newline: '\n', quoteChar: '"', escapeChar: '"', skipEmptyLines: true });
+  const unclosed = parsed.errors.find((e) => e.code === 'MissingQuotes');
+  // Its index is just past the quote that opened the cell.
+  if (unclosed) throw new SheetRefusal(UNCLOSED_QUOTE(lines.slice(0, unclosed.index).split('\n').length));
+  return parsed.data;
 }

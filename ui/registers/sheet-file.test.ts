@@ -55,6 +55,7 @@ describe('files that are refused, changing nothing', () => {
     ['a workbook whose directory understates what it inflates to', lyingZip({ 'xl/workbook.xml': strToU8('<w/>'), 'xl/big.xml': new Uint8Array(3 * MB) }), ZIP_BOMB],
     ['a workbook of too many entries', workbookZip(Object.fromEntries(['a', 'b', 'c', 'd'].map((n) => [n, strToU8(n)]))), ZIP_BOMB],
     ['a quoted cell never closed', strToU8('Name,Phone\n"Ada,555\nBo,556\n'), UNCLOSED_QUOTE(2)],
+    ['a quoted cell never closed, after line breaks of every kind inside quotes', strToU8('Name,Note\r\n"a\r\nb\rc",x\nBo,"open\n'), UNCLOSED_QUOTE(5)],
     ['more rows than the limit', strToU8('Name\na\nb\nc\nd\n'), TOO_MANY_ROWS(4, small)],
   ])('%s', async (_, file, message) => {
     const read = readSheetBytes(file, small);
