@@ -8,16 +8,12 @@
 // Cost: one shallow copy per record of every branch, once per change of a store.
 
 import type { StoreName } from './records';
+import { BUSINESS_STORES } from './stores';
 
 /** The fields of each store that hold the id of a record in another store of the same branch. */
-export const REFERENCES: { readonly [S in StoreName]?: readonly string[] } = {
-  purchases: ['itemId', 'vendorId'],
-  feed: ['itemId', 'pondId', 'purchaseId'],
-  products: ['pondId'],
-  sales: ['customerId', 'pondId', 'productId'],
-  deaths: ['productId'],
-  samplings: ['productId'],
-};
+export const REFERENCES: { readonly [S in StoreName]?: readonly string[] } = Object.fromEntries(
+  Object.entries(BUSINESS_STORES).flatMap(([store, entry]) => (entry.references ? [[store, entry.references]] : [])),
+);
 
 type Row = { id: number };
 

@@ -1,9 +1,10 @@
 // Every store of a branch's database, in one list: its index line in each schema version, whether
 // a backup archive carries it and the hosted cloud copy holds it (or why not), what the journal
-// calls it and its records, and the columns a register import reads into it. The schema, the
-// backup writer and reader, the cloud copy, the journal's lines and the import all read this, so
-// a new store is one entry here; the drift tests fail on a store declared without a place in the
-// backup or the cloud copy and no reason given.
+// calls it and its records, which of its fields point into other stores, and the columns a
+// register import reads into it. The schema, the backup writer and reader, the cloud copy, the
+// journal's lines, "All branches" and the import all read this, so a new store is one entry
+// here; the drift tests fail on a store declared without a place in the backup or the cloud copy
+// and no reason given.
 //
 // The entries' order is the order a backup archive lists the stores in, which is fixed: archives
 // already written compare equal byte for byte, and the hosted `pondwise.business_stores()` keeps
@@ -47,6 +48,8 @@ interface StoreEntry {
 interface BusinessEntry<S extends StoreName> extends StoreEntry {
   /** What a record is called in a journal line, e.g. "Sale S-104", "Pond North". */
   journalLabel: (record: Partial<StoreRecords[S]> & Fields, id: number) => string;
+  /** The fields that hold the id of a record in another store of the same branch (see all-branches.ts). */
+  references?: readonly (keyof StoreRecords[S] & string)[];
   /** The columns of the register's import from a spreadsheet. */
   importFields?: readonly ImportField[];
 }
@@ -117,6 +120,7 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     cloud: true,
     journalTitle: 'Purchases',
     journalLabel: numbered('Purchase', 'invoiceNumber', 'itemName'),
+    references: ['itemId', 'vendorId'],
   },
   feed: {
     schema: { 1: '++id, purchaseId, createdAt', 2: '++id, purchaseId, pondId, createdAt' },
@@ -124,6 +128,7 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     cloud: true,
     journalTitle: 'Feed allocations',
     journalLabel: (r, id) => `Feed allocation` + (text(r.itemName) ? ` of ${text(r.itemName)}` : ` #${id}`) + (text(r.pondName) ? ` to ${text(r.pondName)}` : ''),
+    references: ['itemId', 'pondId', 'purchaseId'],
   },
   settings: {
     schema: { 1: '++id' },
@@ -152,6 +157,7 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     cloud: true,
     journalTitle: 'Products',
     journalLabel: named('Product'),
+    references: ['pondId'],
     importFields: [
       { key: 'name', label: 'Product Name', aliases: ['name', 'product', 'fish', 'species'], required: true },
       { key: 'quantity', label: 'Quantity', aliases: ['initial stock', 'stock', 'count', 'number', 'qty'], required: true },
@@ -165,6 +171,7 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     cloud: true,
     journalTitle: 'Sales',
     journalLabel: numbered('Sale', 'salesId', 'productName'),
+    references: ['customerId', 'pondId', 'productId'],
   },
   deaths: {
     schema: { 3: '++id, productId, createdAt' },
@@ -172,6 +179,7 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     cloud: true,
     journalTitle: 'Deaths',
     journalLabel: ofProduct('Deaths'),
+    references: ['productId'],
   },
   aiChats: {
     schema: { 4: '++id, role, createdAt' },
@@ -187,6 +195,7 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     emptiedWhenAbsent: true,
     journalTitle: 'Samplings',
     journalLabel: ofProduct('Sampling'),
+    references: ['productId'],
   },
 };
 
