@@ -79,8 +79,9 @@ const today = () => {
 };
 
 const SIGN: Record<string, string> = { NGN: '₦', USD: '$' };
-/** As the screen writes an amount: the sign, then the grouped figure ("$-10" for a negative one). */
-const money = (currency: unknown, amount: unknown) => `${SIGN[String(currency)]}${Number(amount).toLocaleString('en-US', { maximumFractionDigits: 3 })}`;
+/** As the screen writes an amount: the currency sign, then the grouped figure, a minus sign first ("-$10"). */
+const money = (currency: unknown, amount: unknown) =>
+  `${Number(amount) < 0 ? '-' : ''}${SIGN[String(currency)]}${Math.abs(Number(amount)).toLocaleString('en-US', { maximumFractionDigits: 3 })}`;
 
 describe('spreadsheet export', () => {
   test('the workbook writer is not in the entry chunk', async () => {

@@ -37,6 +37,21 @@ export function groupedAmountTwoPlaces(value: number, locale?: string): string {
   return groupedFormat(2, locale).format(value);
 }
 
+/**
+ * groupedAmount (or, with `places` 2, groupedAmountTwoPlaces) cut where its digits start: `sign` is
+ * the locale's minus sign with any direction mark it brings ("-", "−", "\u061C-"), empty for an amount
+ * of zero or more and for one that rounds to zero; `digits` is the rest. Money puts its currency sign
+ * between the two.
+ */
+export function signedGroupedAmount(value: number, locale?: string, places: 2 | 3 = 3): { sign: string; digits: string } {
+  const format = groupedFormat(places, locale);
+  const parts = format.formatToParts(value);
+  const first = parts.findIndex((part) => part.type !== 'minusSign' && part.type !== 'literal');
+  const digits = parts.slice(first).map((part) => part.value).join('');
+  if (value >= 0 || Number.isNaN(value) || digits === format.format(0)) return { sign: '', digits };
+  return { sign: parts.slice(0, first).map((part) => part.value).join(''), digits };
+}
+
 /** The shortest text that reads back to the same number, ungrouped (0.1 + 0.2 shows every digit). */
 export function plainFigure(value: number): string {
   return String(value);

@@ -75,6 +75,23 @@ describe('currencies and money', () => {
     expect(moneyTextTwoPlaces('USD', 10.005, 'en-US')).toBe('$10.01');
   });
 
+  it.each([
+    // code, amount, locale, text, to two places
+    ['USD', -132, 'en-US', '-$132', '-$132'],
+    ['NGN', -10000.125, 'en-US', '-₦10,000.125', '-₦10,000.13'],
+    ['KES', -1250.5, 'de-DE', '-KSh1.250,5', '-KSh1.250,5'],
+    // The locale's own minus sign, with the direction mark it brings, still before the currency sign.
+    ['EUR', -2.5, 'sv-SE', '−€2,5', '−€2,5'],
+    ['USD', -3, 'ar-EG', '\u061C-$٣', '\u061C-$٣'],
+    // An amount that rounds to nothing is no loss.
+    ['USD', -0.0004, 'en-US', '$0', '$0'],
+    ['USD', -0.004, 'en-US', '-$0.004', '$0'],
+    ['USD', -0, 'en-US', '$0', '$0'],
+  ])('puts the minus sign before the currency sign: %s %d in %s', (code, amount, locale, text, twoPlaces) => {
+    expect(moneyText(code, amount, locale)).toBe(text);
+    expect(moneyTextTwoPlaces(code, amount, locale)).toBe(twoPlaces);
+  });
+
   it('totals per currency in order of first appearance, never mixing currencies', () => {
     const lines = [
       { currency: 'NGN', amount: 100 },

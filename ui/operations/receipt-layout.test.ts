@@ -75,6 +75,12 @@ describe('receipt layout', () => {
     expect(layout.fileName).toBe('Receipt_receipt_20250105.pdf');
   });
 
+  it('writes a line below zero and a total below zero with the minus sign first', () => {
+    const layout = receiptLayout([line(1, { currency: 'NGN', salesPrice: -132, quantitySold: 1 })], '', jan5, 'en-US');
+    expect(layout.table.body[0]).toEqual(['Tilapia', '-₦132', '1', '-₦132']);
+    expect(layout.table.foot.at(-1)).toBe('-₦132');
+  });
+
   it.each([
     ['SALE-1001', 'Receipt_SALE-1001_20250105.pdf'],
     ['../../etc/x', 'Receipt_.._.._etc_x_20250105.pdf'],

@@ -2,9 +2,10 @@
 // and the table with its colours and fills. The PDF writer only draws what this describes.
 
 import { fileDate, mediumDate } from '@/data/date-format';
-import { groupedAmount, plainFigure } from '@/data/number-format';
+import { moneyText } from '@/data/money';
+import { plainFigure } from '@/data/number-format';
 import type { Sale } from '@/data/records';
-import { currencySign, DEFAULT_CURRENCY } from '@/data/units';
+import { DEFAULT_CURRENCY } from '@/data/units';
 import { saleLineTotal } from './sale-invoices';
 
 export type Rgb = readonly [number, number, number];
@@ -71,8 +72,8 @@ export function receiptLayout(lines: readonly Sale[], companyName: string, now: 
   if (lines.length === 0) throw new Error('A receipt needs at least one sale line');
   const first = lines[0];
   const receiptId = first.salesId ? first.salesId : 'receipt';
-  const sign = currencySign(first.currency || DEFAULT_CURRENCY);
-  const money = (amount: number) => `${sign}${groupedAmount(amount, locale)}`;
+  const currency = first.currency || DEFAULT_CURRENCY;
+  const money = (amount: number) => moneyText(currency, amount, locale);
 
   const detailTexts = [
     ...(companyName ? [`Company: ${companyName}`] : []),
