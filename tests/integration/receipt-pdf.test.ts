@@ -7,7 +7,7 @@ import { describe, expect, it } from 'vitest';
 import type { Sale } from '@/data/records';
 import { drawReceipt } from '@/operations/receipt-pdf';
 import { receiptLayout } from '@/operations/receipt-layout';
-import { pdfInfo, pdfText, withPdfFile } from './support/pdf-tools';
+import { pdfInfo, pdfText, withPdfFile, wordsNotWhole } from './support/pdf-tools';
 
 const line = (id: number, extra: Partial<Sale> = {}): Sale => ({
   id,
@@ -101,6 +101,17 @@ describe('sales receipt PDF', () => {
     expect(at(195.5, 51)).toEqual(rgb(37, 99, 235));
     expect(at(13.5, 51)).toEqual(rgb(255, 255, 255));
     expect(at(196.5, 51)).toEqual(rgb(255, 255, 255));
+  });
+
+  it('writes a refund with its minus sign first and keeps large amounts and long names whole', async () => {
+    const name = 'Catfish fingerlings, premium grade, sorted and counted at the hatchery gate before loading';
+    const bytes = await receiptBytes([
+      line(1, { productName: name, salesPrice: 1234567.891, quantitySold: 1200 }),
+      line(2, { productName: 'Refund', salesPrice: -132, quantitySold: 1 }),
+    ]);
+    const text = pdfText(bytes);
+    expect(text).toMatch(/Refund\s+-₦132\s+1\s+-₦132/);
+    expect(wordsNotWhole(bytes, [name, '₦1,234,567.891', '₦1,481,481,469.2', 'Grand Total ₦1,481,481,337.2'])).toEqual([]);
   });
 
   it('continues a long table on new pages with the header and footer on each', async () => {

@@ -3,7 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import type { ReportDocument } from '@/reporting/report-document';
 import { writeReportPdf } from '@/reporting/report-pdf-writer';
-import { pdfInfo, pdfPixel, pdfText, pdfWords, type PdfWord } from './support/pdf-tools';
+import { pdfInfo, pdfPixel, pdfText, pdfWords, wordsNotWhole, type PdfWord } from './support/pdf-tools';
 
 const NOW = new Date(2025, 0, 5, 15, 4, 5).getTime();
 
@@ -120,6 +120,61 @@ describe('report PDF', () => {
       expect(page.filter((w) => w.text.startsWith('word'))).toHaveLength(60);
       const lines = new Set(page.filter((w) => w.text.startsWith('word')).map((w) => Math.round(w.yMin)));
       expect(lines.size).toBeGreaterThan(1);
+    }
+  });
+
+  // The pond economics table: eighteen columns of figures, ranges and amounts in several currencies.
+  const economics: ReportDocument = {
+    company: 'Lagos Fish Farms',
+    title: 'Pond Economics Report',
+    orientation: 'landscape',
+    keyColumns: 2,
+    headers: [
+      'Product', 'Pond', 'Stocked', 'Alive', 'Survival', 'Avg Weight', 'Sampled', 'Biomass (kg)', 'Sold (kg)', 'Gained (kg)',
+      'Feed (kg)', 'Feed Cost', 'FCR', 'Feed Cost / kg', 'Revenue', 'Margin after Feed', 'Harvest at Target', 'Feed to Target (kg)',
+    ],
+    rows: [
+      ['Tilapia batch 7', 'Pond 1', '12000', '11830', '98.58%', '290.18 g', 'Dec 30, 2025', '3,128.45–3,433.02', '1,250.5', '2,901.96–3,334.16',
+        '1,630.25', '₦10,000\n$1,204.5', '0.44–0.61', '₦10,000.00–₦12,000.00\n$0.38–$0.46', '$2,350.75\n₦1,250,000', '-$20\n-₦10,000', 'Jan 28, 2026', '1,234.56'],
+      ['Catfish batch 12', 'Pond 1', '8000', '7712', '96.4%', '412.5 g', 'Dec 28, 2025', '3,181.2', '—', '3,012.85',
+        '4,410.3', '₦3,402,118.93', '1.46', '₦1,069.44', '₦4,787,604.4\n$9,654.09', '₦1,385,485.47\n$9,654.09', 'Reached', '0'],
+      ['Pond 1 total', 'Pond 1', '20000', '19542', '97.71%', '—', 'Dec 30, 2025', '6,309.65–6,614.22', '1,250.5', '5,914.81–6,347.01',
+        '6,040.55', '₦3,412,118.93\n$1,204.5', '1.02–1.1', '—', '₦6,037,604.4\n$12,004.84', '₦2,625,485.47\n$10,800.34', '—', '—'],
+    ],
+    summary: ['Period: All time, to Dec 31, 2025'],
+  };
+
+  it('never wraps inside a figure, an amount, a range or a heading word, and prints a table too wide for the page in parts', async () => {
+    const bytes = await writeReportPdf(economics, NOW);
+    const texts = [...economics.headers, ...economics.rows.flat().map(String)];
+    expect(wordsNotWhole(bytes, texts)).toEqual([]);
+    for (const page of pdfWords(bytes)) expect(Math.max(...page.map((w) => w.xMax))).toBeLessThanOrEqual(297 - 10 + 0.5);
+    // Two parts of whole columns, each led by the columns that name the row, the second under its caption.
+    const text = pdfText(bytes);
+    expect(text).toContain('Continued, part 2 of 2: the same rows, further columns');
+    expect(text.match(/^\s*Product\s+Pond\s/gm)).toHaveLength(2);
+    // Once each ("Feed Cost" but not as the start of "Feed Cost / kg").
+    for (const header of economics.headers.slice(2)) {
+      const escaped = header.replace(/[()/]/g, '\\$&');
+      expect(text.match(new RegExp(`${escaped}(?! /)`, 'g')), header).toHaveLength(1);
+    }
+    for (const name of ['Tilapia batch 7', 'Catfish batch 12', 'Pond 1 total']) expect(text.split(name).length - 1, name).toBe(2);
+  });
+
+  it('keeps a short line with a figure on one line beside a wide totals cell', async () => {
+    const bytes = await writeReportPdf(
+      {
+        ...purchase,
+        summary: undefined,
+        headers: ['Date', 'Item', 'Unit', 'Remaining Qty', 'Remaining Weight', 'Remaining Cost'],
+        rows: [['Mar 11, 2025', 'Feed 037', 'Liters', '618.48', '30924 Liters', '$1,655,324.55']],
+        totals: ['', 'Totals', '', '15045.01', '491591', '$28,861,356.37 + ₦10,074,902.64 + R3,458,552.36 + £3,338,593.13'],
+      },
+      NOW,
+    );
+    const [page] = pdfWords(bytes);
+    for (const [first, last] of [['Mar', '2025'], ['Feed', '037'], ['30924', 'Liters']]) {
+      expect(word(page, last).yMin, `${first} … ${last}`).toBeCloseTo(word(page, first).yMin, 1);
     }
   });
 

@@ -2,6 +2,7 @@
 // Loaded only when a receipt is asked for, together with the writer and its face.
 
 import { createPdf, exportPdf, PDF_FONT, savePdf, type jsPDF } from '@/components/pdf/pdf-writer';
+import { drawFittedTable } from '@/components/pdf/table-fit';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
 import type { Sale } from '@/data/records';
 import { receiptLayout, type ReceiptLayout } from './receipt-layout';
@@ -21,7 +22,8 @@ export async function receiptCompanyName(): Promise<string> {
 export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
   const t = layout.table;
   const texts = [layout.title.text, ...layout.details.map((line) => line.text), ...t.head, ...t.body.flat(), ...t.foot];
-  const { doc, table } = await createPdf({ orientation: layout.page.orientation, texts });
+  const pdf = await createPdf({ orientation: layout.page.orientation, texts });
+  const { doc } = pdf;
   const { title, details } = layout;
   doc.setFont(PDF_FONT, 'normal');
   doc.setFontSize(title.fontSize);
@@ -30,22 +32,27 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
     doc.setFontSize(line.fontSize);
     doc.text(line.text, line.x, line.y);
   }
-  table({
-    startY: t.startY,
-    margin: t.margin,
-    tableWidth: 'auto',
-    theme: 'plain',
-    head: [t.head],
-    body: t.body,
-    foot: [t.foot],
-    showHead: 'everyPage',
-    showFoot: 'everyPage',
-    styles: { fontSize: t.fontSize, cellPadding: t.cellPadding, overflow: 'linebreak' },
-    headStyles: { fillColor: [...t.headStyle.fillColor], textColor: [...t.headStyle.textColor], fontStyle: t.headStyle.fontStyle },
-    bodyStyles: { textColor: [...t.bodyTextColor], fillColor: [...t.evenRowFill] },
-    alternateRowStyles: { fillColor: [...t.oddRowFill] },
-    footStyles: { fillColor: [...t.footStyle.fillColor], textColor: [...t.footStyle.textColor], fontStyle: t.footStyle.fontStyle },
-  });
+  drawFittedTable(
+    pdf,
+    { head: t.head, body: t.body, foot: t.foot },
+    {
+      startY: t.startY,
+      margin: t.margin,
+      fontSize: t.fontSize,
+      cellPadding: t.cellPadding,
+      style: {
+        tableWidth: 'auto',
+        theme: 'plain',
+        showHead: 'everyPage',
+        showFoot: 'everyPage',
+        styles: { fontSize: t.fontSize, cellPadding: t.cellPadding, overflow: 'linebreak' },
+        headStyles: { fillColor: [...t.headStyle.fillColor], textColor: [...t.headStyle.textColor], fontStyle: t.headStyle.fontStyle },
+        bodyStyles: { textColor: [...t.bodyTextColor], fillColor: [...t.evenRowFill] },
+        alternateRowStyles: { fillColor: [...t.oddRowFill] },
+        footStyles: { fillColor: [...t.footStyle.fillColor], textColor: [...t.footStyle.textColor], fontStyle: t.footStyle.fontStyle },
+      },
+    },
+  );
   return doc;
 }
 

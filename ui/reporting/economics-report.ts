@@ -127,6 +127,7 @@ export function economicsDocument(
     company,
     title: 'Pond Economics Report',
     orientation: 'landscape',
+    keyColumns: 2,
     headers: ECONOMICS_HEADERS,
     rows: rows.map((row) => economicsCells(row, locale)),
     summary,

@@ -36,6 +36,7 @@ export interface ReportLayout {
   head: string[];
   body: string[][];
   foot: string[] | null;
+  keyColumns: number;
 }
 
 /** Points to millimetres: table margins are given in points. */
@@ -75,5 +76,6 @@ export function reportLayout(document: ReportDocument, now: number | Date): Repo
     head: [...document.headers],
     body: document.rows.map((row) => row.map(cellText)),
     foot: document.totals ? document.totals.map(cellText) : null,
+    keyColumns: document.keyColumns ?? 1,
   };
 }

@@ -15,6 +15,11 @@ export interface ReportDocument {
   totals?: (string | number | undefined)[];
   summary?: string[];
   orientation?: 'portrait' | 'landscape';
+  /**
+   * How many leading columns name a row (1 unless given). A table too wide for the page is printed
+   * in parts of whole columns, and each part repeats these.
+   */
+  keyColumns?: number;
 }
 
 export interface ReportResult<Row, Totals> {

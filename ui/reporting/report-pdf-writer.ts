@@ -5,6 +5,7 @@
 // the rest. The writer calls `onProgress` about every hundred rows' worth of work.
 
 import { createPdf, PDF_FONT } from '@/components/pdf/create-pdf';
+import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import { REPORT_PAGE, reportLayout, type ReportDocument } from './report-document';
 
 export type ProgressListener = (fraction: number) => void;
@@ -31,7 +32,8 @@ export async function writeReportPdf(
   onProgress: ProgressListener = () => undefined,
 ): Promise<ArrayBuffer> {
   const layout = reportLayout(document, now);
-  const { doc, table } = await createPdf({ orientation: layout.orientation, texts: layoutTexts(layout) });
+  const pdf = await createPdf({ orientation: layout.orientation, texts: layoutTexts(layout) });
+  const { doc } = pdf;
 
   doc.setFont(PDF_FONT, 'normal');
   doc.setTextColor(0, 0, 0);
@@ -40,7 +42,11 @@ export async function writeReportPdf(
     doc.text(line.text, line.x, line.y);
   }
 
-  const cells = Math.max(layout.body.length, 1) * Math.max(layout.head.length, 1);
+  const texts = { head: layout.head, body: layout.body, foot: layout.foot };
+  const fitting = { margin: REPORT_PAGE.tableMargin, fontSize: REPORT_PAGE.fontSize, cellPadding: REPORT_PAGE.cellPadding, keyColumns: layout.keyColumns };
+  const fitted = fitTable(pdf, texts, fitting);
+  const columns = fitted.parts.reduce((sum, part) => sum + part.length, 0);
+  const cells = Math.max(layout.body.length, 1) * Math.max(columns, 1);
   const step = STEP * Math.max(layout.head.length, 1);
   let fontSets = 0;
   const setFont = doc.setFont;
@@ -51,28 +57,32 @@ export async function writeReportPdf(
   };
   onProgress(0);
   try {
-    table({
-      startY: layout.tableStartY,
-      margin: REPORT_PAGE.tableMargin,
-      theme: 'striped',
-      head: [layout.head],
-      body: layout.body,
-      foot: layout.foot ? [layout.foot] : undefined,
-      showHead: 'everyPage',
-      showFoot: 'everyPage',
-      tableWidth: 'auto',
-      styles: {
-        font: PDF_FONT,
-        fontSize: REPORT_PAGE.fontSize,
-        cellPadding: REPORT_PAGE.cellPadding,
-        overflow: 'linebreak',
-        halign: 'left',
+    drawFittedTable(
+      pdf,
+      texts,
+      {
+        ...fitting,
+        startY: layout.tableStartY,
+        style: {
+          theme: 'striped',
+          showHead: 'everyPage',
+          showFoot: 'everyPage',
+          tableWidth: 'auto',
+          styles: {
+            font: PDF_FONT,
+            fontSize: REPORT_PAGE.fontSize,
+            cellPadding: REPORT_PAGE.cellPadding,
+            overflow: 'linebreak',
+            halign: 'left',
+          },
+          headStyles: { fillColor: REPORT_PAGE.headFill, textColor: 255, fontStyle: 'bold' },
+          bodyStyles: { fillColor: 255, textColor: REPORT_PAGE.bodyText, fontStyle: 'normal' },
+          alternateRowStyles: { fillColor: REPORT_PAGE.stripeFill },
+          footStyles: { fillColor: REPORT_PAGE.footFill, textColor: REPORT_PAGE.footText, fontStyle: 'bold' },
+        },
       },
-      headStyles: { fillColor: REPORT_PAGE.headFill, textColor: 255, fontStyle: 'bold' },
-      bodyStyles: { fillColor: 255, textColor: REPORT_PAGE.bodyText, fontStyle: 'normal' },
-      alternateRowStyles: { fillColor: REPORT_PAGE.stripeFill },
-      footStyles: { fillColor: REPORT_PAGE.footFill, textColor: REPORT_PAGE.footText, fontStyle: 'bold' },
-    });
+      fitted,
+    );
   } finally {
     doc.setFont = setFont;
   }

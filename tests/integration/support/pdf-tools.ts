@@ -87,3 +87,13 @@ export function pdfPixel(bytes: ArrayBuffer | Uint8Array, page: number, xMm: num
   // Binary PPM: "P6\n1 1\n255\n" then one pixel.
   return [...ppm.subarray(ppm.length - 3)];
 }
+
+/**
+ * The words of `texts` (split at white space) that no page of the document prints whole: a word the
+ * writer wrapped inside comes back from pdftotext as two shorter words, on two lines.
+ */
+export function wordsNotWhole(bytes: ArrayBuffer | Uint8Array, texts: Iterable<string>): string[] {
+  const printed = new Set(pdfWords(bytes).flatMap((page) => page.map((word) => word.text)));
+  const wanted = new Set([...texts].flatMap((text) => text.split(/\s+/)).filter((word) => word !== ''));
+  return [...wanted].filter((word) => !printed.has(word));
+}
