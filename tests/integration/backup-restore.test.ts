@@ -251,7 +251,56 @@ describe('archives written before the samplings store', () => {
   });
 });
 
+/** Each entry's general-purpose flags as its central directory entry and its local header give them, read straight from the bytes. */
+function entryFlags(bytes: Uint8Array): { name: string; central: number; local: number; localSizes: number[] }[] {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let end = bytes.length - 22;
+  while (view.getUint32(end, true) !== 0x06054b50) end--;
+  let at = view.getUint32(end + 16, true);
+  return Array.from({ length: view.getUint16(end + 10, true) }, () => {
+    const nameLength = view.getUint16(at + 28, true);
+    const local = view.getUint32(at + 42, true);
+    const entry = {
+      name: new TextDecoder().decode(bytes.subarray(at + 46, at + 46 + nameLength)),
+      central: view.getUint16(at + 8, true),
+      local: view.getUint16(local + 6, true),
+      localSizes: [view.getUint32(local + 14, true), view.getUint32(local + 18, true), view.getUint32(local + 22, true)],
+    };
+    at += 46 + nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    return entry;
+  });
+}
+
 describe('archive layout', () => {
+  it('says in both headers of every entry that its sizes follow the data, and restores archives that said it in one', async () => {
+    await fillBusiness(A);
+    const archive = await backUp();
+    const entries = entryFlags(archive.bytes);
+    expect(entries).toHaveLength(7);
+    for (const entry of entries) {
+      // Bit 3: CRC and sizes in a data descriptor, the local header holding zeros in their place.
+      expect({ name: entry.name, central: entry.central }).toEqual({ name: entry.name, central: entry.local });
+      expect(entry.local & 8).toBe(8);
+      expect(entry.localSizes).toEqual([0, 0, 0]);
+    }
+
+    // Archives written before carried bit 3 in the local headers only; they restore as they did.
+    const old = archive.bytes.slice();
+    const view = new DataView(old.buffer);
+    let end = old.length - 22;
+    while (view.getUint32(end, true) !== 0x06054b50) end--;
+    let at = view.getUint32(end + 16, true);
+    for (let i = 0; i < entries.length; i++) {
+      view.setUint16(at + 8, view.getUint16(at + 8, true) & ~8, true);
+      at += 46 + view.getUint16(at + 28, true) + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    }
+    expect(entryFlags(old).every((entry) => (entry.central & 8) === 0 && (entry.local & 8) === 8)).toBe(true);
+    const before = [await readDatabase(`FishPondDB_${A}_1`), await readDatabase(`FishPondDB_${A}_2`)];
+    freshMachine(A);
+    await restoreBackup(await open('old.zip', old));
+    expect([await readDatabase(`FishPondDB_${A}_1`), await readDatabase(`FishPondDB_${A}_2`)]).toEqual(before);
+  });
+
   it('is a plain ZIP that other readers take: entries in order, deflated, no extras, local DOS time', async () => {
     await fillBusiness(A);
     setPreferences(A);
@@ -280,6 +329,7 @@ describe('archive layout', () => {
         expect(entry).toMatch(/length of file comment:\s+0 characters/);
         expect(entry).toMatch(/file last modified on \(DOS date\/time\):\s+2025 Mar 5 14:07:30/);
         expect(entry).toMatch(/file security status:\s+not encrypted/);
+        expect(entry).toMatch(/extended local header:\s+yes/);
       }
       expect(info).toMatch(/The zipfile comment is zero bytes long|There is no zipfile comment/);
       expect(execFileSync('unzip', ['-tq', file], { encoding: 'utf8' })).toMatch(/No errors detected/);
@@ -293,15 +343,18 @@ describe('archive layout', () => {
 z = zipfile.ZipFile(sys.argv[1])
 assert z.testzip() is None
 print(json.dumps({"names": z.namelist(), "dirs": [i.is_dir() for i in z.infolist()], "extra": [len(i.extra) for i in z.infolist()],
+  "flags": [i.flag_bits for i in z.infolist()],
   "manifest": z.read("manifest.json").decode(), "readme": z.read("README.txt").decode(),
   "storage": z.read("storage/storage.json").decode(), "branch": json.loads(z.read("branches/branch-2.json"))}))`,
           file,
         ],
         { encoding: 'utf8', maxBuffer: 64 << 20 },
       );
-      const py = JSON.parse(read) as { names: string[]; dirs: boolean[]; extra: number[]; manifest: string; readme: string; storage: string; branch: { branch: unknown; tables: Record<string, unknown[]> } };
+      const py = JSON.parse(read) as { names: string[]; dirs: boolean[]; extra: number[]; flags: number[]; manifest: string; readme: string; storage: string; branch: { branch: unknown; tables: Record<string, unknown[]> } };
       expect(py.names).toEqual(names);
       expect(py.dirs.every((d) => !d) && py.extra.every((n) => n === 0)).toBe(true);
+      // Its entries' flags come from the central directory: the data descriptor's bit 3 is set there too.
+      expect(py.flags.every((flags) => (flags & 8) === 8)).toBe(true);
       expect(py.manifest).toBe(
         `{\n  "app": "pondwise",\n  "kind": "pondwise-local-backup",\n  "schema": 3,\n  "exportedAt": ${WRITTEN_AT.getTime()},\n  "branchCount": 2,\n  "recordCount": ${archive.recordCount}\n}`,
       );

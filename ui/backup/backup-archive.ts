@@ -4,8 +4,9 @@
 // and awaits `pause` between pieces, so a caller can keep the page responsive and show progress
 // while a large business is packed; the JSON is composed record by record and comes out exactly
 // as one JSON.stringify of the entry would. fflate writes streamed entries with their sizes and
-// CRC in a data descriptor after the data; there are no directory entries, comments or extra
-// fields, and the entries' DOS times are the local writing time.
+// CRC in a data descriptor after the data (flag bit 3, set here in the central directory too, as
+// in the local headers); there are no directory entries, comments or extra fields, and the
+// entries' DOS times are the local writing time.
 //
 // Reading unpacks only the entries a backup uses and checks each against the CRC-32 and size of
 // the central directory (fflate does not), so a damaged archive is refused before anything on the
@@ -141,8 +142,10 @@ export class BackupArchiveWriter {
     this.zip.end();
     this.check();
     if (!this.done) throw new Error('The archive was not completed');
+    const bytes = concat(this.chunks);
+    agreeOnFlags(bytes);
     return {
-      bytes: concat(this.chunks),
+      bytes,
       fileName: backupFileName(this.writtenAt),
       branchCount: this.branches.length,
       recordCount: this.recordCount,
@@ -211,11 +214,8 @@ interface CentralEntry {
 const u16 = (d: Uint8Array, at: number) => d[at] | (d[at + 1] << 8);
 const u32 = (d: Uint8Array, at: number) => (d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (d[at + 3] << 24)) >>> 0;
 
-/**
- * The CRC-32 and uncompressed size of every entry, from the central directory. Archives of more
- * than 65,535 entries or 4 GB (ZIP64) are beyond any backup and count as damaged.
- */
-function centralDirectory(data: Uint8Array): Map<string, CentralEntry> {
+/** Where each central directory entry of `data` starts, in order; throws where there is none. */
+function centralEntryOffsets(data: Uint8Array): number[] {
   let end = data.length - 22;
   while (end >= 0 && u32(data, end) !== 0x06054b50) {
     if (data.length - end > 22 + 0xffff) throw new Error('no end of central directory');
@@ -224,18 +224,45 @@ function centralDirectory(data: Uint8Array): Map<string, CentralEntry> {
   if (end < 0) throw new Error('no end of central directory');
   const count = u16(data, end + 10);
   let at = u32(data, end + 16);
-  const decoder = new TextDecoder('utf-8', { fatal: false });
-  const entries = new Map<string, CentralEntry>();
+  const offsets: number[] = [];
   for (let i = 0; i < count; i++) {
     if (at + 46 > data.length || u32(data, at) !== 0x02014b50) throw new Error('bad central directory');
-    const nameLength = u16(data, at + 28);
-    const next = at + 46 + nameLength + u16(data, at + 30) + u16(data, at + 32);
+    const next = at + 46 + u16(data, at + 28) + u16(data, at + 30) + u16(data, at + 32);
     if (next > data.length) throw new Error('bad central directory');
+    offsets.push(at);
+    at = next;
+  }
+  return offsets;
+}
+
+/**
+ * Gives every central directory entry the flags of its local header. fflate streams each entry with
+ * its CRC and sizes in a data descriptor after the data, and says so (flag bit 3) in the local header
+ * only; a reader that trusts the central directory would look for the sizes in a local header that
+ * holds zeros. The local header is the true one, so the central entry takes its flags.
+ */
+function agreeOnFlags(data: Uint8Array): void {
+  for (const at of centralEntryOffsets(data)) {
+    const local = u32(data, at + 42);
+    if (local + 30 > data.length || u32(data, local) !== 0x04034b50) throw new Error('bad local header');
+    data[at + 8] = data[local + 6];
+    data[at + 9] = data[local + 7];
+  }
+}
+
+/**
+ * The CRC-32 and uncompressed size of every entry, from the central directory. Archives of more
+ * than 65,535 entries or 4 GB (ZIP64) are beyond any backup and count as damaged.
+ */
+function centralDirectory(data: Uint8Array): Map<string, CentralEntry> {
+  const decoder = new TextDecoder('utf-8', { fatal: false });
+  const entries = new Map<string, CentralEntry>();
+  for (const at of centralEntryOffsets(data)) {
+    const nameLength = u16(data, at + 28);
     const utf8 = (u16(data, at + 8) & 0x800) !== 0;
     const nameBytes = data.subarray(at + 46, at + 46 + nameLength);
     const name = utf8 ? decoder.decode(nameBytes) : String.fromCharCode(...nameBytes);
     entries.set(name, { crc: u32(data, at + 16), size: u32(data, at + 24) });
-    at = next;
   }
   return entries;
 }
