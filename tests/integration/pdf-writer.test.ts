@@ -2,7 +2,8 @@ import { describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
 import { createPdf, exportPdf, PDF_FONT } from '@/components/pdf/pdf-writer';
 import { CURRENCIES } from '@/data/units';
-import { pdfFonts, pdfInfo, pdfText } from './support/pdf-tools';
+import { spawnSync } from 'node:child_process';
+import { pdfFonts, pdfInfo, pdfText, withPdfFile } from './support/pdf-tools';
 
 describe('PDF writer', () => {
   it('prints every currency sign and the special characters in the embedded face', async () => {
@@ -20,13 +21,26 @@ describe('PDF writer', () => {
     expect(text).toContain('Area 12 m² — 3 × 4 • Çağrı');
     expect(text).toMatch(/Tilapia\s+₦1,250\.5/);
     expect(text).toContain('₹20 ₵7');
-    // Regular and bold of the face are embedded as subsets with their Unicode maps (the writer also lists the
-    // standard faces it never uses; Helvetica could not have printed ₦ at all).
-    const embedded = pdfFonts(bytes)
-      .split('\n')
-      .filter((line) => /^[A-Z]{6}\+FreeSans\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/.test(line));
-    expect(embedded).toHaveLength(2);
+    // Regular and bold of the face are embedded as subsets with their Unicode maps, and no other font is
+    // named: not the standard faces jsPDF lists in every document (Helvetica could not have printed ₦ at all).
+    const fonts = pdfFonts(bytes).split('\n').slice(2).filter(Boolean);
+    expect(fonts).toHaveLength(2);
+    for (const line of fonts) expect(line).toMatch(/^[A-Z]{6}\+FreeSans\s+CID TrueType\s+Identity-H\s+yes\s+yes\s+yes/);
     expect(bytes.byteLength).toBeLessThan(60_000);
+  });
+
+  it('names the character collection of each embedded face as Adobe-Identity-0', async () => {
+    const { doc } = await createPdf({ texts: ['Иван', 'محمد'] });
+    doc.text('Tilapia ₦1,250.5', 14, 20);
+    const bytes = doc.output('arraybuffer');
+    const written = new TextDecoder('latin1').decode(bytes);
+    // Each face's CIDFont dictionary (the Unicode maps name their own collection, Adobe-UCS).
+    const collections = [...written.matchAll(/\/CIDFontType2\s*\/CIDSystemInfo\s*<<([^>]*)>>/g)].map((m) => m[1].trim().split(/\s*\n\s*/).sort());
+    expect(collections).toHaveLength(6);
+    for (const collection of collections) expect(collection).toEqual(['/Ordering (Identity)', '/Registry (Adobe)', '/Supplement 0']);
+    // poppler reads it without a word (it says "Unknown character collection" of a collection it does not know).
+    const stderr = withPdfFile(bytes, (path) => spawnSync('pdffonts', [path], { encoding: 'utf8' }).stderr);
+    expect(stderr).toBe('');
   });
 
   it('lays out landscape pages when asked', async () => {

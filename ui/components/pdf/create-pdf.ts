@@ -6,6 +6,7 @@ import { facesOf, type ScriptFace } from './script-runs';
 import { installShapedText, ShapedText, type FaceStyle, type FaceTable, type LoadedFace } from './shaped-text';
 import { installFaceFileFastPath } from './face-file-fast-path';
 import { installTextFastPaths } from './text-fast-paths';
+import { installCidSystemInfo } from './font-objects';
 
 export const PDF_FONT = 'FreeSans';
 
@@ -205,7 +206,10 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
     ...scripts.map(loadScriptFace),
   ]);
   installTextFastPaths(jsPDF);
-  const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4' });
+  installCidSystemInfo(jsPDF);
+  // Only the faces a text call selected go into the file: the fourteen standard ones jsPDF lists
+  // in every document are never printed with (they have no ₦, ₹ or ₵).
+  const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4', putOnlyUsedFonts: true });
   const faces: FaceTable = { latin: addFace(doc, PDF_FONT, latinCuts(font)) };
   const named = [{ family: PDF_FONT, name: PDF_FONT, styles: faces.latin! }];
   scripts.forEach((script, i) => {
@@ -215,6 +219,14 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
     named.push({ family, name, styles: faces[script] });
   });
   tagSubsets(doc, named);
+  // Shaped text selects its faces in operators of its own, which jsPDF does not count: every
+  // embedded face is selected once by an empty text call, which prints nothing.
+  for (const { styles } of named) {
+    for (const face of Object.values(styles)) {
+      doc.setFont(face.family, face.style);
+      doc.text([''], 0, 0);
+    }
+  }
   installFaceFileFastPath((doc.internal as unknown as { getFont: (family: string, style: string) => { metadata?: { directory?: object } } }).getFont(PDF_FONT, 'normal').metadata?.directory);
   if (hb) installShapedText(doc, new ShapedText(hb, faces));
   doc.setFont(PDF_FONT, 'normal');
