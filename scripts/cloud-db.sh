@@ -67,6 +67,8 @@ init_cluster() {
 apply_sql() {
   psql_super -d postgres -tA -c "select 1 from pg_database where datname = 'pondwise'" | grep -q 1 ||
     psql_super -d postgres -c "create database pondwise"
+  # Each file is one transaction of its own (begin … commit inside it), so a run on a live
+  # database never shows callers half a file.
   for f in cloud/local/*.sql cloud/migrations/*.sql; do
     psql_super -d pondwise < "$f"
   done

@@ -1,7 +1,9 @@
 -- What the hosted service already provides before any migration runs: the roles its REST
 -- gateway switches to and the `auth` schema with `auth.uid()`. Applied only to the local
 -- PostgreSQL of `make run` and `make test`; a hosted project has all of this and never gets
--- this file. Re-runnable.
+-- this file. Re-runnable, and one transaction.
+
+begin;
 
 do $$
 begin
@@ -40,3 +42,5 @@ $$;
 -- Like the hosted service: nobody but the roles given rights below creates objects in public.
 revoke create on schema public from public;
 grant usage on schema public to anon, authenticated;
+
+commit;

@@ -1,8 +1,10 @@
 -- The owner's copy of each branch: the machines that hold branches, the branches, and every
 -- record of the business stores as JSON. A signed-in user sees and changes only rows
 -- under their own id (`auth.uid()`); the policies sit beside the tables they guard.
--- Plain SQL for PostgreSQL 15 or later, re-runnable; it expects the roles `anon` and
--- `authenticated` and the function `auth.uid()` the hosted service provides.
+-- Plain SQL for PostgreSQL 15 or later, re-runnable and one transaction; it expects the roles
+-- `anon` and `authenticated` and the function `auth.uid()` the hosted service provides.
+
+begin;
 
 create schema if not exists pondwise;
 grant usage on schema pondwise to authenticated;
@@ -58,24 +60,51 @@ create table if not exists pondwise.records (
   foreign key (owner_id, branch_uid) references pondwise.branches (owner_id, branch_uid)
     on delete cascade
 );
-create index if not exists records_by_change on pondwise.records (owner_id, branch_uid, seq);
-
 grant select, insert, update, delete on pondwise.machines, pondwise.branches, pondwise.records
   to authenticated;
 
-alter table pondwise.machines enable row level security;
-alter table pondwise.branches enable row level security;
-alter table pondwise.records enable row level security;
+-- Row-level security, its policies and the index, put in place only where something is missing.
+-- A re-run on a live database then takes no lock at all, so no push stalls or is refused; a run
+-- that has something to do locks the three tables first, in the order a push takes them
+-- (machines, branches, records), so it waits for pushes in flight instead of deadlocking with
+-- one. The file is one transaction, so no caller ever sees a table with row-level security on
+-- and no policy. A policy that must change goes into a later migration and is replaced the same
+-- way: lock, drop, create, all before the commit.
+do $$
+begin
+  if to_regclass('pondwise.records_by_change') is not null
+     and not exists (select 1 from pg_catalog.pg_class
+                      where oid in ('pondwise.machines'::regclass, 'pondwise.branches'::regclass,
+                                    'pondwise.records'::regclass)
+                        and not relrowsecurity)
+     and (select count(*) from pg_catalog.pg_policies
+           where schemaname = 'pondwise'
+             and (tablename, policyname) in (('machines', 'own_machines'),
+                                             ('branches', 'own_branches'),
+                                             ('records', 'own_records'))) = 3 then
+    return;
+  end if;
+  lock table pondwise.machines, pondwise.branches, pondwise.records in access exclusive mode;
 
--- `(select auth.uid())` is evaluated once per statement rather than once per row.
-drop policy if exists own_machines on pondwise.machines;
-create policy own_machines on pondwise.machines for all to authenticated
-  using (owner_id = (select auth.uid())) with check (owner_id = (select auth.uid()));
+  create index if not exists records_by_change on pondwise.records (owner_id, branch_uid, seq);
 
-drop policy if exists own_branches on pondwise.branches;
-create policy own_branches on pondwise.branches for all to authenticated
-  using (owner_id = (select auth.uid())) with check (owner_id = (select auth.uid()));
+  alter table pondwise.machines enable row level security;
+  alter table pondwise.branches enable row level security;
+  alter table pondwise.records enable row level security;
 
-drop policy if exists own_records on pondwise.records;
-create policy own_records on pondwise.records for all to authenticated
-  using (owner_id = (select auth.uid())) with check (owner_id = (select auth.uid()));
+  -- `(select auth.uid())` is evaluated once per statement rather than once per row.
+  drop policy if exists own_machines on pondwise.machines;
+  create policy own_machines on pondwise.machines for all to authenticated
+    using (owner_id = (select auth.uid())) with check (owner_id = (select auth.uid()));
+
+  drop policy if exists own_branches on pondwise.branches;
+  create policy own_branches on pondwise.branches for all to authenticated
+    using (owner_id = (select auth.uid())) with check (owner_id = (select auth.uid()));
+
+  drop policy if exists own_records on pondwise.records;
+  create policy own_records on pondwise.records for all to authenticated
+    using (owner_id = (select auth.uid())) with check (owner_id = (select auth.uid()));
+end
+$$;
+
+commit;

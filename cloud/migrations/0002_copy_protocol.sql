@@ -11,6 +11,10 @@
 -- Refusals raise SQLSTATE 22023 (the request is malformed) or P0001 (the request does not fit
 -- the copy's state); either way nothing of the request is written. The hint names the reason
 -- for programs: invalid_batch, out_of_order, not_home, no_branch.
+--
+-- One transaction, so that callers see either none of it or all of it.
+
+begin;
 
 create or replace function pondwise.refuse(message text, reason text default 'invalid_batch')
 returns void
@@ -388,3 +392,5 @@ revoke all on function public.pondwise_push(jsonb), public.pondwise_branches(jso
 grant execute on function public.pondwise_push(jsonb), public.pondwise_branches(jsonb),
   public.pondwise_pull(jsonb), public.pondwise_adopt(jsonb)
   to authenticated;
+
+commit;

@@ -8,7 +8,10 @@
 --   pondwise_adopt    (replaced) may name the change number the new home holds, so a home never
 --                     moves to a computer whose copy is behind
 --
--- Plain SQL, re-runnable; after 0002.
+-- Plain SQL, re-runnable; after 0002. One transaction, so that callers see either none of it or
+-- all of it.
+
+begin;
 
 -- The owner's branches, oldest first:
 --   [ { "branch", "name", "entry", "machine", "machineName", "kept", "complete", "records",
@@ -173,3 +176,5 @@ revoke all on function public.pondwise_copies(jsonb), public.pondwise_changes(js
   from public, anon;
 grant execute on function public.pondwise_copies(jsonb), public.pondwise_changes(jsonb)
   to authenticated;
+
+commit;
