@@ -21,6 +21,12 @@ struct config {
   // it then gets the live token instead of ending the session.
   std::int64_t refresh_reuse_window_s = 10;
   std::size_t body_max_bytes = 1024 * 1024;
+  // How deep arrays and objects in a request body may nest. The copy protocol uses four levels
+  // (batch, its list of changes, a change, the record) and a record a few of its own; 32 leaves
+  // room for records to grow and stays far below the depth at which PostgreSQL's JSON parser runs
+  // out of stack (a few thousand levels), so a hostile body is refused here with 400 before it
+  // costs the database anything.
+  std::size_t json_max_depth = 32;
   std::size_t password_min_chars = 6;
   std::size_t password_max_bytes = 72;
   std::size_t email_max_bytes = 255;

@@ -15,8 +15,16 @@ namespace authd::http {
 // {code, message} with the version echoed; others get the older {code: status, error_code, msg}.
 bool wants_2024(std::string_view version_header);
 
-// The body as a JSON object, or bad_json saying why not.
-result<nlohmann::json> parse_body(std::string_view text);
+// What keeps a text from being passed on as JSON, if anything. Checked without building the
+// document, so a hostile body costs neither memory nor stack: `too_deep` stops reading at the
+// first array or object nested deeper than `max_depth`, and `nul` refuses U+0000 in a string
+// (raw or as \u0000), which PostgreSQL's jsonb cannot hold. Anything else that is not JSON in
+// UTF-8 (a raw NUL byte, a malformed byte sequence, a lone surrogate) is `invalid`.
+enum class json_fault { none, invalid, too_deep, nul };
+json_fault check_json(std::string_view text, std::size_t max_depth);
+
+// The body as a JSON object nested at most `max_depth` deep, or bad_json saying why not.
+result<nlohmann::json> parse_body(std::string_view text, std::size_t max_depth);
 
 // A string field: absent and null read as empty; any other type is refused.
 result<std::string> text_field(const nlohmann::json& body, const char* key);

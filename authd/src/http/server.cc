@@ -141,9 +141,9 @@ server::server(const config& cfg, service::accounts& accounts, cloud::database* 
       write_error(req, res, r.error());
   };
   // Runs `fn` with the parsed body, or answers with why the body cannot be read.
-  auto with_body = [](const httplib::Request& req, httplib::Response& res,
-                      const std::function<void(fields&)>& fn) {
-    auto body = parse_body(req.body);
+  auto with_body = [this](const httplib::Request& req, httplib::Response& res,
+                          const std::function<void(fields&)>& fn) {
+    auto body = parse_body(req.body, m_cfg.json_max_depth);
     if (!body) return write_error(req, res, body.error());
     fields f{body.value(), std::nullopt};
     fn(f);
@@ -295,8 +295,20 @@ server::server(const config& cfg, service::accounts& accounts, cloud::database* 
       return refuse({404, "PGRST202",
                      "Could not find the function public." + function + " in the schema cache",
                      "", ""});
-    if (nlohmann::json::parse(req.body, nullptr, false).is_discarded())
-      return refuse({400, "PGRST102", "Empty or invalid json", "", ""});
+    switch (check_json(req.body, m_cfg.json_max_depth)) {
+      case json_fault::none:
+        break;
+      case json_fault::too_deep:
+        return refuse({400, "PGRST102", "Empty or invalid json",
+                       "Arrays and objects nest deeper than " +
+                           std::to_string(m_cfg.json_max_depth) + " levels",
+                       ""});
+      case json_fault::nul:
+        return refuse({400, "PGRST102", "Empty or invalid json",
+                       "A text holds the character U+0000, which the database cannot store", ""});
+      case json_fault::invalid:
+        return refuse({400, "PGRST102", "Empty or invalid json", "", ""});
+    }
     if (!m_cloud)
       return refuse({503, "PGRST000", "No database is set up behind this gateway",
                      "Start pondwise-authd with --cloud-db or PONDWISE_CLOUD_DB", ""});

@@ -47,10 +47,10 @@ async function liveRecords(db: PostgrestClient, branch: string) {
   return (data as { records: unknown[] }).records;
 }
 
-async function post(path: string, body: string, headers: Record<string, string> = {}) {
+async function post(path: string, body: string | Uint8Array, headers: Record<string, string> = {}) {
   const res = await fetch(`${authd.url}${path}`, {
     method: 'POST',
-    body,
+    body: body as BodyInit,
     headers: { apikey: authd.key, 'Content-Type': 'application/json', ...headers },
   });
   return { status: res.status, body: (await res.json()) as { code: string; message: string; hint: string | null } };
@@ -135,7 +135,20 @@ describe('malformed calls', () => {
   it('are refused with the reason, and nothing is written', async () => {
     const auth = { Authorization: `Bearer ${alice.token}` };
     const good = JSON.stringify(batch(branch, [item(2, 2, 'x')], 1));
-    const cases: [string, string, string, number, string][] = [
+    const nested = (depth: number) => `{"branch":"${branch}","after":1,"changes":${'['.repeat(depth)}${']'.repeat(depth)}}`;
+    // The good batch with raw bytes in the record's name.
+    const [head, tail] = good.split('"name":"x"');
+    const nameWith = (...bytes: number[]) => Buffer.concat([Buffer.from(`${head}"name":"x`), Buffer.from(bytes), Buffer.from(`"${tail}`)]);
+    const cases: [string, string, string | Uint8Array, number, string][] = [
+      // PostgreSQL's own parser would run out of stack on these (and answer 500); the gateway
+      // stops reading at its depth limit and never asks the database.
+      ['100,000 nested arrays', '/rest/v1/rpc/pondwise_push', nested(100_000), 400, 'PGRST102'],
+      ['10,000 nested arrays', '/rest/v1/rpc/pondwise_push', nested(10_000), 400, 'PGRST102'],
+      ['invalid UTF-8 in a text', '/rest/v1/rpc/pondwise_push', nameWith(0xc0, 0xaf), 400, 'PGRST102'],
+      ['a lone byte of a sequence', '/rest/v1/rpc/pondwise_push', nameWith(0xe2, 0x82), 400, 'PGRST102'],
+      ['a NUL byte in a text', '/rest/v1/rpc/pondwise_push', nameWith(0), 400, 'PGRST102'],
+      ['a NUL byte after the body', '/rest/v1/rpc/pondwise_push', Buffer.concat([Buffer.from(good), Buffer.from([0])]), 400, 'PGRST102'],
+      ['a \\u0000 the database cannot store', '/rest/v1/rpc/pondwise_push', JSON.stringify(batch(branch, [item(2, 2, 'a\u0000b')], 1)), 400, 'PGRST102'],
       ['malformed JSON', '/rest/v1/rpc/pondwise_push', '{"branch":', 400, 'PGRST102'],
       ['an empty body', '/rest/v1/rpc/pondwise_push', '', 400, 'PGRST102'],
       ['an unknown function', '/rest/v1/rpc/pondwise_drop_everything', good, 404, 'PGRST202'],
@@ -162,6 +175,8 @@ describe('malformed calls', () => {
       headers: { apikey: authd.key, 'Content-Type': 'application/json', ...auth },
     });
     expect(tooBig.status).toBe(413);
+    const deepAndBig = await post('/rest/v1/rpc/pondwise_push', '['.repeat(1024 * 1024 + 1), auth);
+    expect(deepAndBig.status).toBe(413);
 
     expect(await liveRecords(alice.db, branch)).toEqual([{ store: 'items', id: 1, data: { id: 1, name: 'Feed' } }]);
   });

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the parsers that see outside input before any check: request bodies
-// and their fields, the API version header, bearer tokens (segments, base64url, JSON claims)
-// and e-mail addresses. Nothing may crash or read out of
-// bounds; a token not signed with the secret must never verify.
+// (and the check of their depth and text that guards the gateway) and their fields, the API
+// version header, bearer tokens (segments, base64url, JSON claims) and e-mail addresses. Nothing
+// may crash or read out of bounds; a token not signed with the secret must never verify.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ready) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
   if (jwt_verifies(input)) __builtin_trap();
-  if (auto body = authd::http::parse_body(input); body.ok()) {
+  // The checker that guards the gateway agrees with the full parser on what is JSON (but for a
+  // raw NUL byte, where the parser stops as if the text ended), and no text nests deeper than its
+  // length.
+  using authd::http::json_fault;
+  const auto unbounded = authd::http::check_json(input, input.size() + 1);
+  const bool parses = input.find('\0') == std::string::npos &&
+                      !nlohmann::json::parse(input, nullptr, false).is_discarded();
+  if ((unbounded == json_fault::none && !parses) || (unbounded == json_fault::invalid && parses) ||
+      unbounded == json_fault::too_deep)
+    __builtin_trap();
+  if (auto body = authd::http::parse_body(input, 8); body.ok()) {
+    if (authd::http::check_json(input, 8) != json_fault::none) __builtin_trap();
     if (!body.value().is_object()) __builtin_trap();
     authd::http::fields f{body.value(), std::nullopt};
     const auto email = f.text("email");
