@@ -28,11 +28,11 @@ interface Sample {
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-function buildLoadClient(): string {
+export function buildLoadClient(): string {
   const out = join(repoRoot, 'bench/out');
   mkdirSync(out, { recursive: true });
   const bin = join(out, 'authd-load');
-  execFileSync('g++', ['-O2', '-std=c++20', '-o', bin, join(repoRoot, 'bench/authd-load.cc'), '-lsodium', '-pthread']);
+  execFileSync('g++', ['-O2', '-std=c++20', '-I/usr/include/postgresql', '-o', bin, join(repoRoot, 'bench/authd-load.cc'), '-lsodium', '-lpq', '-pthread']);
   return bin;
 }
 
@@ -93,7 +93,10 @@ async function main() {
   if (failures > 0) process.exitCode = 1;
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+// Also imported by the cloud copy's bench for its load client.
+if (process.argv[1]?.endsWith('authd-bench.ts')) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}

@@ -41,12 +41,24 @@ struct config {
   // environment variable PONDWISE_CLOUD_DB; empty leaves the route refusing every call.
   std::string cloud_db;
   int cloud_db_connections = 8;
+  // A connection that carried a request or answer larger than this is closed instead of kept:
+  // libpq keeps its buffers at the largest size they ever reached, so eight kept connections
+  // could otherwise each hold a copy of the largest body for good.
+  std::size_t cloud_keep_connection_max_bytes = 256 * 1024;
   // One function call may take as long as reading a request may.
   int cloud_call_limit_ms = 5000;
   // At most this many argon2id computations at once, so that a burst of sign-ins cannot claim
   // 32 × the hash's memory; the rest wait their turn.
   // (The hash's own cost, argon2id with 2 passes over 19 MiB, is fixed in auth/password.hh.)
   int concurrent_password_hashes = 2;
+  // Once no request has arrived for this long after some did, the memory freed since is handed
+  // back to the system (malloc_trim): glibc keeps what each worker thread's arena freed, so
+  // without this a burst leaves the service at its peak size for good.
+  int idle_trim_ms = 1000;
+  // Blocks this large or larger come straight from the system and go back when freed. Fixed, as
+  // glibc otherwise raises the threshold after the first large free, and a burst of big bodies
+  // then fragments the arenas beyond what trimming can give back.
+  int malloc_mmap_threshold_bytes = 128 * 1024;
 };
 
 }  // namespace authd

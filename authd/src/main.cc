@@ -4,14 +4,18 @@
 //                  [--code-ttl S] [--resend-interval S] [--cloud-db CONNINFO]
 
 #include <arpa/inet.h>
+#include <malloc.h>
 
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -67,6 +71,45 @@ bool parse_listen(std::string_view text, authd::config& cfg) {
   return true;
 }
 
+// Hands freed memory back to the system once the service has been quiet for a whole period after
+// serving something; runs until `stop` is called.
+class idle_trimmer {
+ public:
+  idle_trimmer(const authd::http::server& server, std::chrono::milliseconds period)
+      : m_thread([this, &server, period] { run(server, period); }) {}
+  ~idle_trimmer() { stop(); }
+  void stop() {
+    {
+      std::lock_guard lock(m_lock);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  void run(const authd::http::server& server, std::chrono::milliseconds period) {
+    std::uint64_t seen = server.requests_seen();
+    bool served = false;
+    std::unique_lock lock(m_lock);
+    while (!m_wake.wait_for(lock, period, [this] { return m_stopping; })) {
+      const auto now = server.requests_seen();
+      if (now != seen) {
+        seen = now;
+        served = true;
+      } else if (served) {
+        malloc_trim(0);
+        served = false;
+      }
+    }
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
+
 int fail(const std::string& message) {
   std::cerr << "pondwise-authd: " << message << "\n";
   return 2;
@@ -75,8 +118,9 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!authd::crypto::init()) return fail("cannot initialise libsodium");
   authd::config cfg;
+  mallopt(M_MMAP_THRESHOLD, cfg.malloc_mmap_threshold_bytes);
+  if (!authd::crypto::init()) return fail("cannot initialise libsodium");
   if (const char* env = std::getenv("PONDWISE_CLOUD_DB")) cfg.cloud_db = env;
   bool keygen = false;
   bool listen_given = false;
@@ -146,10 +190,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<authd::cloud::database> cloud;
   if (!cfg.cloud_db.empty())
     cloud = std::make_unique<authd::cloud::database>(
-        cfg.cloud_db, cfg.cloud_db_connections, std::chrono::milliseconds(cfg.cloud_call_limit_ms));
+        cfg.cloud_db, cfg.cloud_db_connections, std::chrono::milliseconds(cfg.cloud_call_limit_ms),
+        cfg.cloud_keep_connection_max_bytes);
   authd::http::server server(cfg, accounts, cloud.get(), keys->publishable_key);
   if (!server.bind(error)) return fail(error);
 
+  idle_trimmer trimmer(server, std::chrono::milliseconds(cfg.idle_trim_ms));
   std::thread stopper([&] {
     int sig = 0;
     sigwait(&stop_signals, &sig);
@@ -160,6 +206,7 @@ int main(int argc, char** argv) {
             << "; codes are printed here and appended to " << cfg.data_dir << "/outbox.jsonl"
             << std::endl;
   const bool ok = server.run();
+  trimmer.stop();
   if (stopper.joinable()) {
     // run() may also end on its own (socket error): wake the stopper so it can be joined.
     pthread_kill(stopper.native_handle(), SIGTERM);

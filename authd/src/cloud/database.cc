@@ -2,6 +2,8 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
+
 namespace authd::cloud {
 namespace {
 
@@ -57,9 +59,11 @@ void exec_params(outcome& o, pg_conn* c, const char* sql, const std::vector<std:
 
 }  // namespace
 
-database::database(std::string conninfo, int max_connections, std::chrono::milliseconds time_limit)
+database::database(std::string conninfo, int max_connections, std::chrono::milliseconds time_limit,
+                   std::size_t keep_max_bytes)
     : m_conninfo(std::move(conninfo)),
       m_time_limit(time_limit),
+      m_keep_max_bytes(keep_max_bytes),
       m_slots(std::make_unique<std::counting_semaphore<256>>(max_connections)) {}
 
 database::~database() {
@@ -86,8 +90,9 @@ pg_conn* database::take(bool fresh, std::string& error) {
   return c;
 }
 
-void database::give_back(pg_conn* c) {
-  if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE) {
+void database::give_back(pg_conn* c, std::size_t carried) {
+  if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE ||
+      carried > m_keep_max_bytes) {
     PQfinish(c);
     return;
   }
@@ -128,7 +133,7 @@ call_result database::call(const std::string& function, const json& claims,
       outcome r;
       exec(r, c, "ROLLBACK");
     }
-    give_back(c);
+    give_back(c, body.size());
     return refusal(e);
   };
 
@@ -162,7 +167,7 @@ call_result database::call(const std::string& function, const json& claims,
   outcome commit;
   exec(commit, c, "COMMIT");
   if (!commit.ok()) return fail(error_of(c, commit.res, signed_in));
-  give_back(c);
+  give_back(c, std::max(body.size(), answer.size()));
   return {200, std::move(answer)};
 }
 

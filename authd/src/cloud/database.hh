@@ -27,7 +27,10 @@ class database {
  public:
   // `conninfo` is a libpq connection string (keywords or URI); its password stays in it or in
   // the password file it names.
-  database(std::string conninfo, int max_connections, std::chrono::milliseconds time_limit);
+  // A connection that carried more than `keep_max_bytes` (request or answer) is closed after
+  // the call rather than kept.
+  database(std::string conninfo, int max_connections, std::chrono::milliseconds time_limit,
+           std::size_t keep_max_bytes);
   ~database();
   database(const database&) = delete;
   database& operator=(const database&) = delete;
@@ -39,10 +42,11 @@ class database {
 
  private:
   pg_conn* take(bool fresh, std::string& error);
-  void give_back(pg_conn* c);
+  void give_back(pg_conn* c, std::size_t carried);
 
   std::string m_conninfo;
   std::chrono::milliseconds m_time_limit;
+  std::size_t m_keep_max_bytes;
   std::mutex m_lock;
   std::vector<pg_conn*> m_idle;
   std::unique_ptr<std::counting_semaphore<256>> m_slots;

@@ -73,6 +73,7 @@ server::server(const config& cfg, service::accounts& accounts, cloud::database* 
   });
 
   svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    m_requests.fetch_add(1, std::memory_order_relaxed);
     if (req.method == "OPTIONS") {
       auto requested = req.get_header_value("Access-Control-Request-Headers");
       res.status = 200;

@@ -3,6 +3,8 @@
 // /rest/v1/rpc/<name>, CORS, the apikey gate and the error shapes clients of the hosted service
 // expect. Handlers only translate; the flows live in service::accounts and cloud::database.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,8 @@ class server {
   // Serves until stop() is called from another thread.
   bool run();
   void stop();
+  // How many requests have arrived so far; a change tells that the service is not idle.
+  std::uint64_t requests_seen() const { return m_requests.load(std::memory_order_relaxed); }
 
  private:
   const config& m_cfg;
@@ -34,6 +38,7 @@ class server {
   cloud::database* m_cloud;
   std::string m_key;
   std::unique_ptr<httplib::Server> m_svr;
+  std::atomic<std::uint64_t> m_requests{0};
 };
 
 }  // namespace authd::http

@@ -29,6 +29,8 @@ export interface AuthdOptions {
 
 export interface RunningAuthd {
   url: string;
+  /** The process id, for reading its memory in benchmarks. */
+  pid: number;
   key: string;
   dataDir: string;
   stop(): Promise<void>;
@@ -108,6 +110,7 @@ export async function startAuthd(opts: AuthdOptions = {}): Promise<RunningAuthd>
 
   return {
     url,
+    pid: child.pid ?? 0,
     key,
     dataDir,
     outbox,
