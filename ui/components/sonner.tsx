@@ -1,5 +1,6 @@
 import * as React from 'react';
 import { Toaster as Sonner, useSonner, type ToasterProps } from 'sonner';
+import { getActiveUserId } from '@/data/branch-registry';
 import { keepRecentNotices, noteShown, showKeptNotices } from './kept-notices';
 
 /** Marks an element the notifications must stay below (the sticky header, the page header with its action). */
@@ -54,10 +55,13 @@ export function Toaster(props: ToasterProps) {
   const top = useNoticeTop(toasts);
   React.useEffect(() => noteShown(toasts.map((t) => t.id)), [toasts]);
   React.useEffect(() => {
-    showKeptNotices();
+    // Read as the page starts: a change of user is stored before the reload that applies it, so
+    // by the time the page goes the stored user may already be the next one.
+    const pageOwner = getActiveUserId();
+    showKeptNotices(pageOwner);
     // As the page goes, not when a reload is asked for: the notice of an action that reloads
     // is often raised a moment after the reload was started.
-    const keep = () => keepRecentNotices();
+    const keep = () => keepRecentNotices(pageOwner);
     window.addEventListener('pagehide', keep);
     return () => window.removeEventListener('pagehide', keep);
   }, []);
