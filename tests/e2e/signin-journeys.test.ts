@@ -99,13 +99,14 @@ async function readOwnerStores(page: Page) {
 }
 
 describe('owner sign-up', () => {
-  test('a new owner verifies the mailed code and lands on a first branch named after the company', { timeout: 120_000 }, async () => {
+  test('a new owner verifies the mailed code and lands on the dashboard of a first branch named after the company', { timeout: 120_000 }, async () => {
     const { page } = owner;
     const warnings: string[] = [];
     page.on('console', (m) => {
       if (m.type() === 'warning') warnings.push(m.text());
     });
-    await page.goto(`${served.url}/`);
+    // Opened at a deep address (a bookmark of the last owner's screen): the new owner still lands on the dashboard.
+    await page.goto(`${served.url}/register/items`);
     await page.getByRole('tab', { name: 'Sign Up' }).click();
     await page.getByLabel('Name *', { exact: true }).fill('Ada Marsh');
     await page.getByLabel('Email *', { exact: true }).fill(email);

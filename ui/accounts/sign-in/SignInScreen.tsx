@@ -113,6 +113,11 @@ export function SignInScreen() {
     }
     if (busyRef.current) return;
     const { email, password } = signUp;
+    // A new owner starts at the dashboard, whatever address this screen was opened at. The
+    // session gate reloads the page as soon as the new session is announced, before this screen's
+    // own move to the dashboard runs, so the address is moved first and the reload lands there.
+    // Only the browser's address changes: signed out, this screen stays at every address.
+    window.history.replaceState(window.history.state, '', '/');
     setBusy(true);
     let signInError: string | null = null;
     try {
