@@ -1,13 +1,17 @@
 // Sign-in screen journeys in Chromium against the served bundle and a real pondwise-authd:
 // sign-up with the e-mailed code, the first branch it leads to, password reset, staff sign-in.
 import { randomBytes } from 'node:crypto';
+import { mkdir } from 'node:fs/promises';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { hashPassword } from '../../ui/accounts/password-hash';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
 import { readStore, startTestAuthd } from './support/app';
-import { startServe, type ServedBundle } from './support/serve';
+import { repoRoot, startServe, type ServedBundle } from './support/serve';
+
+const screenshots = join(repoRoot, 'build', 'e2e-screenshots');
 
 // Where the owner service keeps its session in localStorage.
 const OWNER_SESSION_KEY = 'sb-owner-auth-token';
@@ -26,6 +30,7 @@ beforeAll(async () => {
   authd = await startTestAuthd();
   served = await startServe();
   owner = await launchChromium();
+  await mkdir(screenshots, { recursive: true });
 });
 
 afterAll(async () => {
@@ -202,6 +207,43 @@ describe('password reset', () => {
     await page.getByLabel('Password', { exact: true }).fill(newPassword);
     await page.getByRole('button', { name: 'Sign In as Owner' }).click();
     await headerTitle(page).filter({ hasText: company }).waitFor({ timeout: 20_000 });
+  });
+});
+
+describe('an account service that never answers', () => {
+  test('an expired session waits for one renewal only, then the sign-in screen says why and retries', { timeout: 120_000 }, async () => {
+    for (const viewport of [{ width: 800, height: 600 }, { width: 1280, height: 800 }]) {
+      const fresh = await launchChromium({ viewport });
+      extraBrowsers.push(fresh);
+      const { page } = fresh;
+      await page.goto(`${served.url}/robots.txt`);
+      await page.evaluate((key) => {
+        const expired = Math.floor(Date.now() / 1000) - 60;
+        const user = { id: 'owner-gone', aud: 'authenticated', app_metadata: {}, user_metadata: {}, created_at: '2026-01-01T00:00:00Z' };
+        localStorage.setItem(key, JSON.stringify({ access_token: 'a.b.c', refresh_token: 'not-a-token', expires_in: 3600, expires_at: expired, token_type: 'bearer', user }));
+        localStorage.setItem('fp.activeUserId', 'owner-gone');
+      }, OWNER_SESSION_KEY);
+      // The service takes each renewal and never answers it; the page gives up on it at its limit.
+      await page.route('**/auth/v1/token?grant_type=refresh_token', () => undefined);
+      let givenUp = 0;
+      page.on('requestfailed', (request) => void (request.url().includes('grant_type=refresh_token') && givenUp++));
+      await page.goto(`${served.url}/`);
+      const notice = page.getByRole('alert').filter({ hasText: 'The account service did not answer' });
+      await notice.waitFor({ timeout: 60_000 });
+      // The page reloads once the session is lost; the reloaded one shows the sign-in screen
+      // without waiting out a renewal of its own.
+      expect(givenUp).toBe(1);
+      await page.getByRole('button', { name: 'Sign In as Owner' }).waitFor();
+      await page.screenshot({ path: join(screenshots, `signin-unanswered-${viewport.width}x${viewport.height}.png`) });
+
+      // Answered at last (the service refuses the old token): the notice goes, and so does the kept session.
+      await page.unroute('**/auth/v1/token?grant_type=refresh_token');
+      await notice.getByRole('button', { name: 'Try again' }).click();
+      await notice.waitFor({ state: 'detached', timeout: 30_000 });
+      expect(await page.evaluate((key) => localStorage.getItem(key), OWNER_SESSION_KEY)).toBeNull();
+      await page.getByRole('button', { name: 'Sign In as Owner' }).waitFor();
+      await fresh.close();
+    }
   });
 });
 

@@ -2,7 +2,7 @@
 // answer: each request ends at its limit and counts as no connection, and the queue moves on.
 import { createServer, type Server, type Socket } from 'node:net';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
+import { freshEnvironment, MemoryStorage } from '@/data/test-support';
 import { loadOwnerService, settle, storeOwnerSession as storeSession, type OwnerService } from './owner-test-support';
 import type { OwnerSessionChange } from './owner';
 
@@ -10,10 +10,13 @@ const SESSION_KEY = 'sb-owner-auth-token';
 const UNREACHABLE = 'The account service cannot be reached';
 
 const sockets = new Set<Socket>();
+/** Connections made to any of the servers so far. */
+let connections = 0;
 
 /** A loopback server whose every connection gets `answer` (possibly nothing) and is then held open or closed. */
 async function brokenServer(answer: string, then: 'hold' | 'close'): Promise<{ url: string; server: Server }> {
   const server = createServer((socket) => {
+    connections++;
     sockets.add(socket);
     socket.on('close', () => sockets.delete(socket));
     socket.on('error', () => undefined);
@@ -97,6 +100,33 @@ describe.each(['silent', 'cut mid-answer', 'stalled mid-answer'])('an auth servi
     await settle();
     expect(storage.getItem(SESSION_KEY)).toBe(text);
     expect(seen).toEqual(['initial']);
+  });
+
+  it('answers a reload at once after the service did not answer, and asks again on a retry', async () => {
+    const session = new MemoryStorage();
+    Object.defineProperty(globalThis, 'sessionStorage', { value: session, configurable: true, writable: true });
+    try {
+      storeSession(storage, -5);
+      expect(await service.getOwnerSession()).toBeNull();
+      expect(service.ownerSessionUnanswered()).toBe(true);
+      // The page the lost session reloads into: a new client, the same window's note.
+      const reloaded = await loadOwnerService(servers[name]!.url, 'anon-key');
+      reloaded.setRequestLimits({ renewalMs: 60_000, requestMs: 60_000, signInMs: 60_000 });
+      expect(reloaded.ownerSessionUnanswered()).toBe(true);
+      // With a minute's limit this would outlast the test if it waited for the service again.
+      expect(await reloaded.getOwnerSession()).toBeNull();
+      // A retry asks the service again, on a page whose requests end at the short limit.
+      const retried = await loadOwnerService(servers[name]!.url, 'anon-key');
+      retried.setRequestLimits({ renewalMs: 150, requestMs: 200, signInMs: 250 });
+      const before = connections;
+      expect(await retried.retryOwnerSession()).toBe(true);
+      expect(connections).toBeGreaterThan(before);
+      // A later start, past the time the note is believed, asks the service again first.
+      session.setItem('owner-service-unanswered-at', String(Date.now() - 61_000));
+      expect((await loadOwnerService(servers[name]!.url, 'anon-key')).ownerSessionUnanswered()).toBe(false);
+    } finally {
+      Reflect.deleteProperty(globalThis, 'sessionStorage');
+    }
   });
 
   it('signs out locally and announces it', async () => {

@@ -7,7 +7,9 @@
 //    it; one that does not, like one that cannot connect or is cut off mid-answer, fails as the
 //    service being unreachable, with SERVICE_UNREACHABLE_TEXT;
 //  - operations that first load the session are cut short when the network is down, because the
-//    client retries a failed renewal with back-off for up to 30 s before it answers;
+//    client retries a failed renewal with back-off for up to 30 s before it answers; that the
+//    service did not answer outlives a reload of the page for a while (UNANSWERED_KEPT_MS), so
+//    the reload that follows a lost session does not wait for it a second time;
 //  - sign-out removes the local session even when the service cannot be reached;
 //  - change notifications are fanned out without being awaited, so a callback that calls back
 //    into this service cannot stall the client.
@@ -130,8 +132,37 @@ function ownerClient(): GoTrueClient {
 
 type FailureListener = (failure: Error) => void;
 const failureListeners = new Set<FailureListener>();
+
+/** Where a page tells the next load of this window that the service did not answer, and when. */
+const UNANSWERED_KEY = 'owner-service-unanswered-at';
+/**
+ * How long a page believes the previous one that the service did not answer. Long enough to cover
+ * the reload that follows the lost session, short enough that a later start asks the service
+ * again before it shows anything.
+ */
+export const UNANSWERED_KEPT_MS = 60_000;
+
+function unansweredBefore(): number | null {
+  try {
+    const at = Number(globalThis.sessionStorage?.getItem(UNANSWERED_KEY) ?? NaN);
+    return Number.isFinite(at) && Date.now() - at >= 0 && Date.now() - at < UNANSWERED_KEPT_MS ? at : null;
+  } catch {
+    return null;
+  }
+}
+
+function noteUnanswered(at: number | null): void {
+  unreachableSince = at;
+  try {
+    if (at === null) globalThis.sessionStorage?.removeItem(UNANSWERED_KEY);
+    else globalThis.sessionStorage?.setItem(UNANSWERED_KEY, String(at));
+  } catch {
+    // Without the note the next page only waits for the service once more.
+  }
+}
+
 /** Set while the last request failed to reach the service; cleared by any answer. */
-let unreachableSince: number | null = null;
+let unreachableSince: number | null = unansweredBefore();
 
 /** What the user is told whenever the service cannot be reached, whatever the way it failed. */
 export const SERVICE_UNREACHABLE_TEXT = 'The account service cannot be reached';
@@ -185,10 +216,10 @@ function headerRuleFetch(key: string): typeof fetch {
       // The answer is read here, inside the limit, so a connection that stalls or breaks after
       // the status line fails like one that never connected instead of inside the client.
       const body = NULL_BODY_STATUSES.has(response.status) ? null : await response.arrayBuffer();
-      unreachableSince = null;
+      if (unreachableSince !== null) noteUnanswered(null);
       return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
     } catch (err) {
-      unreachableSince = Date.now();
+      noteUnanswered(Date.now());
       const failure = new Error(SERVICE_UNREACHABLE_TEXT, { cause: err });
       for (const listener of [...failureListeners]) listener(failure);
       throw failure;
@@ -369,6 +400,25 @@ export function getOwnerSession(): Promise<OwnerSession | null> {
       return null;
     }
   });
+}
+
+/**
+ * True while an owner session is kept for renewal but the service did not answer the last request:
+ * the owner is signed out only for want of an answer, and asking again may bring the session back.
+ */
+export function ownerSessionUnanswered(): boolean {
+  return unreachableSince !== null && storedSession() !== null;
+}
+
+/**
+ * Asks the service once more for the kept session, whatever it failed to answer before, within the
+ * renewal's time limit. A renewed session is announced to the watchers as usual; resolves with
+ * whether the service still did not answer.
+ */
+export async function retryOwnerSession(): Promise<boolean> {
+  noteUnanswered(null);
+  await getOwnerSession();
+  return ownerSessionUnanswered();
 }
 
 export function registerOwner(email: string, password: string, profile: SignUpProfile): Promise<SessionResult> {

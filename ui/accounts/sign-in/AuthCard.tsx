@@ -1,4 +1,4 @@
-import { useId } from 'react';
+import { useId, type ReactNode } from 'react';
 import { Button } from '@/components/button';
 import { Input } from '@/components/input';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@/components/select';
@@ -43,6 +43,8 @@ interface AuthCardProps {
   onStaffSignIn: () => void;
   onForgotPassword: () => void;
   onCreateAccount: () => void;
+  /** Shown above the card: what the program has to say before the owner signs in. */
+  notice?: ReactNode;
 }
 
 export function AuthCard(props: AuthCardProps) {
@@ -51,6 +53,7 @@ export function AuthCard(props: AuthCardProps) {
     <AuthShell
       title="Pondwise"
       wide
+      above={props.notice}
       below={<p className="text-center text-xs text-muted-foreground">Internet connection is required to sign up / sign in.</p>}
     >
       <Tabs value={tab} onValueChange={(value) => onTabChange(value as AuthTab)} className="gap-4">

@@ -17,6 +17,8 @@ const owner = vi.hoisted(() => ({
   verifyRecoveryCode: vi.fn(),
   setOwnerPassword: vi.fn(),
   signOutOwner: vi.fn(),
+  ownerSessionUnanswered: vi.fn(),
+  retryOwnerSession: vi.fn(),
 }));
 const toast = vi.hoisted(() => ({ success: vi.fn(), error: vi.fn() }));
 vi.mock('@/accounts/owner', () => owner);

@@ -3,9 +3,11 @@ import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import {
   getOwnerSession,
+  ownerSessionUnanswered,
   registerOwner,
   requestPasswordReset,
   resendSignupCode,
+  retryOwnerSession,
   setOwnerPassword,
   signInOwner,
   signOutOwner,
@@ -14,6 +16,7 @@ import {
 } from '@/accounts/owner';
 import { getStaffSession, signInStaff } from '@/accounts/staff';
 import { AuthCard, type AuthTab, type OwnerSignInForm, type SignInKind, type StaffSignInForm } from './AuthCard';
+import { UnansweredNotice } from './UnansweredNotice';
 import { EMPTY_CODE, type CodeCells } from './code-cells';
 import {
   codeErrorText,
@@ -53,6 +56,9 @@ export function SignInScreen() {
   const [cells, setCells] = useState<CodeCells>(EMPTY_CODE);
   const [focusFirstKey, setFocusFirstKey] = useState(0);
   const [reset, setReset] = useState<ResetForm>(EMPTY_RESET);
+  // The owner's session is kept but could not be renewed: the service did not answer in time.
+  const [unanswered, setUnanswered] = useState(ownerSessionUnanswered);
+  const [retrying, setRetrying] = useState(false);
 
   const enterApp = () => navigate('/', { replace: true });
 
@@ -66,6 +72,7 @@ export function SignInScreen() {
     let current = true;
     void getOwnerSession().then((session) => {
       if (current && session) navigate('/', { replace: true });
+      else if (current) setUnanswered(ownerSessionUnanswered());
     });
     return () => {
       current = false;
@@ -222,6 +229,16 @@ export function SignInScreen() {
 
   const backToSignIn = () => setMode('auth');
 
+  // A session the service renews now is announced, and the session gate opens the application.
+  const retrySession = async () => {
+    setRetrying(true);
+    try {
+      setUnanswered(await retryOwnerSession());
+    } finally {
+      setRetrying(false);
+    }
+  };
+
   if (mode === 'verify-email') {
     return (
       <VerifyEmailPanel
@@ -277,6 +294,7 @@ export function SignInScreen() {
         setMode('forgot-email');
       }}
       onCreateAccount={createAccount}
+      notice={unanswered ? <UnansweredNotice retrying={retrying} onRetry={retrySession} /> : null}
     />
   );
 }
