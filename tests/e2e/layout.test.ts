@@ -225,6 +225,34 @@ describe('notifications', () => {
   });
 });
 
+describe('the header', () => {
+  test.each([
+    [800, 600, 'Works offline'],
+    [1280, 800, 'This software works in offline mode'],
+  ])('at %d×%d says in words that the program works offline, and in full on focus', async (width, height, words) => {
+    await open('/', 'Dashboard', { width, height });
+    const header = await box(page.locator('header'));
+    const pill = page.getByTestId('offline-pill');
+    // The words a reader sees: the pill's text laid out wider than a clipped one-pixel box.
+    const shown = await pill.evaluate((e) =>
+      [...e.querySelectorAll('bdi')]
+        .filter((t) => t.getBoundingClientRect().width > 8 && t.scrollWidth <= t.clientWidth + 1)
+        .map((t) => t.textContent)
+        .join(' '),
+    );
+    expect(shown).toBe(words);
+    expect(within(await box(pill), header)).toBe(true);
+    expect(overlaps(await box(pill), await box(page.locator('header h2')))).toBe(false);
+    await page.screenshot({ path: join(screenshots, `layout-header-offline-${width}x${height}.png`), clip: { x: 0, y: 0, width, height: 120 } });
+    if (width < 1024) {
+      await pill.focus();
+      await page.getByRole('tooltip').filter({ hasText: 'This software works in offline mode' }).waitFor();
+      await page.screenshot({ path: join(screenshots, `layout-header-offline-focus-${width}x${height}.png`), clip: { x: 0, y: 0, width, height: 160 } });
+      await pill.blur();
+    }
+  });
+});
+
 describe('at 800×600 beside the open sidebar', () => {
   const small = { width: 800, height: 600 };
 

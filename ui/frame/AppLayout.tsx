@@ -147,15 +147,24 @@ function withCopiesOf(scope: BranchScope, branches: readonly Branch[]): BranchSc
 }
 
 const OFFLINE_NOTICE = 'This software works in offline mode';
+const OFFLINE_NOTICE_SHORT = 'Works offline';
 
-/** In narrow windows only the icon fits beside the title; the text then comes as a tooltip. */
+/**
+ * Says in words that the program works offline: the whole sentence in wide windows, a shorter one
+ * where the header is tight; the whole sentence also shows on hover and on keyboard focus.
+ */
 function OfflinePill() {
   return (
     <Tooltip>
       <TooltipTrigger asChild>
-        <div className="ms-auto flex shrink-0 items-center gap-1.5 rounded-full border border-primary/25 bg-primary/10 px-2 py-1 text-xs font-medium whitespace-nowrap text-sky-800 lg:px-3">
+        <div
+          tabIndex={0}
+          data-testid="offline-pill"
+          className="ms-auto flex shrink-0 items-center gap-1.5 rounded-full border border-primary/25 bg-primary/10 px-2 py-1 text-xs font-medium whitespace-nowrap text-sky-800 outline-none focus-visible:ring-2 focus-visible:ring-ring lg:px-3"
+        >
           <WifiOffIcon aria-hidden className="size-3.5 shrink-0" />
-          <bdi className="sr-only lg:not-sr-only">{OFFLINE_NOTICE}</bdi>
+          <bdi className="lg:hidden">{OFFLINE_NOTICE_SHORT}</bdi>
+          <bdi className="hidden lg:inline">{OFFLINE_NOTICE}</bdi>
         </div>
       </TooltipTrigger>
       <TooltipContent side="bottom" className="lg:hidden">
