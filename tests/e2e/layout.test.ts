@@ -134,7 +134,8 @@ describe('dashboard', () => {
     await open('/', lang === 'de' ? 'Übersicht' : 'Dashboard', { width, height });
     await page.getByText('Total Purchase Cost', { exact: true }).waitFor();
     const cost = page.getByText('Total Purchase Cost', { exact: true }).locator('xpath=following-sibling::p');
-    await expect.poll(() => cost.textContent()).toBe('1,234,583,077');
+    // Dollars and naira are bought: one figure for each, never one added across them.
+    await expect.poll(() => cost.allTextContents()).toEqual(['$1,234,568,015', '₦15,062']);
     // German shows the translated labels; the figures read the same.
     const labels = lang === 'de' ? ['Artikel', 'Total Purchase Cost', 'Feed Records', 'Teiche', 'Remaining Weight (KG)'] : FIGURE_LABELS;
     const figures = await figureLayout(labels);
@@ -153,15 +154,16 @@ describe('dashboard', () => {
     const figures = [];
     for (const label of labels) {
       const labelElement = page.getByText(label, { exact: true });
-      const value = labelElement.locator('xpath=following-sibling::p');
-      const card = await box(value.locator('xpath=ancestor::*[@data-slot="card"][1]'));
-      figures.push({
-        label,
-        value: await value.evaluate(textLines),
-        labelSplitsAWord: (await labelElement.evaluate(textLines)).splitWord,
-        fontSize: await value.evaluate((e) => getComputedStyle(e).fontSize),
-        insideCard: within(await box(value), card),
-      });
+      for (const value of await labelElement.locator('xpath=following-sibling::p').all()) {
+        const card = await box(value.locator('xpath=ancestor::*[@data-slot="card"][1]'));
+        figures.push({
+          label,
+          value: await value.evaluate(textLines),
+          labelSplitsAWord: (await labelElement.evaluate(textLines)).splitWord,
+          fontSize: await value.evaluate((e) => getComputedStyle(e).fontSize),
+          insideCard: within(await box(value), card),
+        });
+      }
     }
     return figures;
   }

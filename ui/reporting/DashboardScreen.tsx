@@ -12,7 +12,7 @@ import { useSharedFit } from '@/components/use-shared-fit';
 import { cn } from '@/components/utils';
 import { groupedAmount } from '@/data/number-format';
 import { useLanguage } from '@/i18n/LanguageProvider';
-import { nextDayStart, type KeyFigures } from './dashboard-figures';
+import { nextDayStart, purchaseCostTexts, type KeyFigures } from './dashboard-figures';
 import { useStoreRows } from '@/data/rows';
 import { createDashboardModel, type DashboardRecords, type DashboardView } from './dashboard-model';
 import { ECONOMICS_HEADERS, economicsCells, economicsTitles } from './economics-report';
@@ -46,15 +46,16 @@ interface FigureCard {
   label: string;
   icon: LucideIcon;
   accent: string;
-  value: (figures: KeyFigures) => string;
+  /** One line, or one per currency for a money figure over several. */
+  value: (figures: KeyFigures) => readonly string[];
 }
 
 const FIGURE_CARDS: readonly FigureCard[] = [
-  { label: 'Items', icon: Package, accent: 'var(--chart-1)', value: (f) => String(f.items) },
-  { label: 'Total Purchase Cost', icon: ShoppingCart, accent: 'var(--chart-2)', value: (f) => groupedAmount(f.totalPurchaseCost) },
-  { label: 'Feed Records', icon: Wheat, accent: 'var(--chart-3)', value: (f) => String(f.feedRecords) },
-  { label: 'Ponds', icon: Waves, accent: 'var(--chart-4)', value: (f) => String(f.ponds) },
-  { label: 'Remaining Weight (KG)', icon: Scale, accent: 'var(--chart-5)', value: (f) => groupedAmount(f.remainingWeight) },
+  { label: 'Items', icon: Package, accent: 'var(--chart-1)', value: (f) => [String(f.items)] },
+  { label: 'Total Purchase Cost', icon: ShoppingCart, accent: 'var(--chart-2)', value: (f) => purchaseCostTexts(f) },
+  { label: 'Feed Records', icon: Wheat, accent: 'var(--chart-3)', value: (f) => [String(f.feedRecords)] },
+  { label: 'Ponds', icon: Waves, accent: 'var(--chart-4)', value: (f) => [String(f.ponds)] },
+  { label: 'Remaining Weight (KG)', icon: Scale, accent: 'var(--chart-5)', value: (f) => [groupedAmount(f.remainingWeight)] },
 ];
 
 /** Re-renders at the next local midnight, so the fourteen days move on while the screen is open. */
@@ -103,10 +104,12 @@ export function DashboardScreen() {
               <div className="min-w-0 flex-1">
                 <p className="text-sm leading-tight text-muted-foreground">{t(card.label)}</p>
                 {view ? (
-                  // Shown whole on one line; its size steps down with the others' until all fit.
-                  <p data-fit className="overflow-hidden text-2xl leading-snug font-bold whitespace-nowrap tabular-nums">
-                    {card.value(view.figures)}
-                  </p>
+                  // Each shown whole on one line; their size steps down with the others' until all fit.
+                  card.value(view.figures).map((line) => (
+                    <p key={line} data-fit className="overflow-hidden text-2xl leading-snug font-bold whitespace-nowrap tabular-nums">
+                      {line}
+                    </p>
+                  ))
                 ) : (
                   <Skeleton className="mt-1 h-8 w-16" />
                 )}

@@ -130,8 +130,14 @@ describe('All branches equals the sum of the branches', () => {
 
   it('dashboard: key figures, the fourteen days of each series and the fish stock', () => {
     const [all, east, hatchery] = [joined(), EAST, HATCHERY].map((b) => viewOf(b));
-    for (const key of Object.keys(all!.figures) as (keyof typeof all.figures)[]) {
+    type Count = Exclude<keyof typeof all.figures, 'purchaseCostByCurrency'>;
+    for (const key of Object.keys(all!.figures).filter((k) => k !== 'purchaseCostByCurrency') as Count[]) {
       expect(all!.figures[key], key).toBeCloseTo(east!.figures[key] + hatchery!.figures[key], 9);
+    }
+    // Per currency, each sum is the two branches' sums of that currency.
+    const costIn = (view: typeof all, currency: string) => view!.figures.purchaseCostByCurrency.find((t) => t.currency === currency)?.sum ?? 0;
+    for (const { currency, sum } of all!.figures.purchaseCostByCurrency) {
+      expect(sum, currency).toBeCloseTo(costIn(east, currency) + costIn(hatchery, currency), 9);
     }
     expect(all!.figures.remainingWeight).toBeGreaterThan(0);
     const perDay = (view: typeof all, pick: (i: number) => number[]) => view!.slots.starts.map((_, i) => pick(i));

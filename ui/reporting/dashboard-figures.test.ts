@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { axisFigure } from './dashboard-figures';
+import { axisFigure, purchaseCostTexts } from './dashboard-figures';
 import { createDashboardModel } from './dashboard-model';
 import { allocation, DAY, dayStart, death, item, NOW, pond, product, purchase, records, sale, viewOf } from './dashboard-test-support';
 
@@ -8,7 +8,7 @@ const zeros = new Array(14).fill(0);
 describe('empty branch', () => {
   it('shows five zero figures, empty bar and pie data, flat days and a profit of 0', () => {
     const view = viewOf();
-    expect(view.figures).toEqual({ items: 0, totalPurchaseCost: 0, feedRecords: 0, ponds: 0, remainingWeight: 0 });
+    expect(view.figures).toEqual({ items: 0, totalPurchaseCost: 0, purchaseCostByCurrency: [], feedRecords: 0, ponds: 0, remainingWeight: 0 });
     expect([view.itemStock, view.purchaseCost, view.fishStock]).toEqual([[], [], []]);
     expect(view.feedUse.map((p) => p.used)).toEqual(zeros);
     expect(view.salesByDay.map((p) => [p.revenue, p.qty])).toEqual(zeros.map(() => [0, 0]));
@@ -24,16 +24,29 @@ describe('empty branch', () => {
 });
 
 describe('key figures', () => {
-  it('counts records, adds costs across currencies and clamps the remaining weight at 0', () => {
+  it('counts records, sums costs per currency and clamps the remaining weight at 0', () => {
     const view = viewOf({
       items: [item(), item()],
       ponds: [pond()],
       purchases: [purchase({ cost: 100, quantity: 1, currency: 'NGN', weight: 10 }), purchase({ cost: 50, quantity: 1, currency: 'USD', weight: 10 })],
       feed: [allocation({ quantityUsed: 15 }), allocation({ quantityUsed: 15 }), allocation({ quantityUsed: 1 })],
     });
-    expect(view.figures).toEqual({ items: 2, totalPurchaseCost: 150, feedRecords: 3, ponds: 1, remainingWeight: 0 });
+    expect(view.figures).toMatchObject({ items: 2, feedRecords: 3, ponds: 1, remainingWeight: 0 });
+    expect(view.figures.purchaseCostByCurrency).toEqual([{ currency: 'NGN', sum: 100 }, { currency: 'USD', sum: 50 }]);
     const some = viewOf({ purchases: [purchase({ weight: 25, quantity: 2 })], feed: [allocation({ quantityUsed: 12.5, unit: 'g' })] });
     expect(some.figures.remainingWeight).toBe(37.5);
+  });
+});
+
+describe('the Total Purchase Cost card', () => {
+  it.each([
+    ['no purchases', [], ['0']],
+    ['one currency: the bare sum, as it always read', [['USD', 1_234_567.5], ['USD', 10]], ['1,234,577.5']],
+    ['two currencies: one amount per currency, in order of first use', [['NGN', 50_000], ['USD', 760], ['NGN', 10]], ['₦50,010', '$760']],
+    ['three currencies', [['USD', 1], ['EUR', 2], ['KES', 3]], ['$1', '€2', 'KSh3']],
+  ] as [string, [string, number][], string[]][])('%s', (_case, lines, texts) => {
+    const view = viewOf({ purchases: lines.map(([currency, cost]) => purchase({ cost, quantity: 1, currency })) });
+    expect(purchaseCostTexts(view.figures, 'en-US')).toEqual(texts);
   });
 });
 

@@ -9,6 +9,7 @@
 
 import { startOfDay, subDays } from 'date-fns';
 import { shortDay } from '@/data/date-format';
+import { moneyText, type CurrencyTotal } from '@/data/money';
 import { groupedAmount } from '@/data/number-format';
 import type { Customer, FeedAllocation, Product, Purchase, Sale } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
@@ -126,13 +127,41 @@ export class NameGroups {
 export interface ItemCost {
   /** The copied item name; undefined for lines without one. */
   name: string | undefined;
+  /** Added over the lines whatever their currencies; see `currency`. */
   cost: number;
   weight: number;
+  /** The currency of every line of the item; null when its lines use more than one. */
+  currency: string | null;
+}
+
+/**
+ * Adds amounts per currency, in the order each currency first appears. Records mostly come in
+ * runs of one currency, so the last currency's entry is tried before the list is searched.
+ */
+class CurrencySums {
+  readonly totals: CurrencyTotal[] = [];
+  private last: CurrencyTotal | undefined;
+
+  add(currency: string, amount: number): void {
+    let entry = this.last;
+    if (entry === undefined || entry.currency !== currency) {
+      entry = this.totals.find((total) => total.currency === currency);
+      if (entry === undefined) {
+        entry = { currency, sum: 0 };
+        this.totals.push(entry);
+      }
+      this.last = entry;
+    }
+    entry.sum += amount;
+  }
 }
 
 export interface PurchaseSummary {
   count: number;
+  /** Added as bare numbers whatever the currencies: only meaningful with one currency. */
   totalCost: number;
+  /** `sumCost` per currency, in order of first appearance. */
+  costByCurrency: readonly CurrencyTotal[];
   totalWeight: number;
   /** Cost and weight per item name, in order of first appearance. */
   byName: readonly ItemCost[];
@@ -152,12 +181,14 @@ export function summarisePurchases(purchases: readonly Purchase[], slots: DaySlo
   const groups = new NameGroups();
   const byName: ItemCost[] = [];
   const expense = new Array<number>(SLOT_COUNT).fill(0);
-  const { totalCost, totalWeight, latest } = addPurchaseLines(purchases, groups, byName, expense, slots.starts);
+  const costs = new CurrencySums();
+  const { totalCost, totalWeight, latest } = addPurchaseLines(purchases, groups, byName, expense, slots.starts, costs);
   let feedBought = 0;
   for (const group of byName) if (group.name !== undefined && FEED_NAME.test(group.name)) feedBought += group.weight;
   return {
     count: purchases.length,
     totalCost,
+    costByCurrency: costs.totals,
     totalWeight,
     byName,
     feedBought,
@@ -174,6 +205,7 @@ function addPurchaseLines(
   byName: ItemCost[],
   expense: number[],
   starts: readonly number[],
+  costs: CurrencySums,
 ) {
   const [from, to] = slotRange(starts);
   let totalCost = 0;
@@ -186,11 +218,14 @@ function addPurchaseLines(
     const lineWeight = num(line.sumWeight);
     totalCost += lineCost;
     totalWeight += lineWeight;
+    const currency = line.currency;
+    costs.add(currency, lineCost);
     const g = groups.of(line.itemId, line.itemName);
-    if (g === byName.length) byName.push({ name: groups.names[g], cost: 0, weight: 0 });
+    if (g === byName.length) byName.push({ name: groups.names[g], cost: 0, weight: 0, currency });
     const group = byName[g];
     group.cost += lineCost;
     group.weight += lineWeight;
+    if (group.currency !== currency && group.currency !== null) group.currency = null;
     const at = line.createdAt;
     if (latest < 0 || at > latestAt!) {
       latest = i;
@@ -294,7 +329,10 @@ export interface Buyer {
 
 export interface SalesSummary {
   count: number;
+  /** Added as bare numbers whatever the currencies: only meaningful with one currency. */
   revenue: number;
+  /** `salesPrice` × `quantitySold` per currency, in order of first appearance. */
+  revenueByCurrency: readonly CurrencyTotal[];
   /** The buyer with the greatest total, the first of equal ones; none without sales. */
   topBuyer: Buyer | undefined;
   /** `salesPrice` × `quantitySold` per day slot. */
@@ -326,13 +364,15 @@ export function summariseSales(sales: readonly Sale[], slots: DaySlots): SalesSu
   const buyers: Buyers = { customerIds: [], firstNames: [], totals: [], counts: [] };
   const revenueBySlot = new Array<number>(SLOT_COUNT).fill(0);
   const qtyBySlot = new Array<number>(SLOT_COUNT).fill(0);
-  const { revenue, latest } = addSaleLines(sales, buyers, revenueBySlot, qtyBySlot, slots.starts);
+  const revenues = new CurrencySums();
+  const { revenue, latest } = addSaleLines(sales, buyers, revenueBySlot, qtyBySlot, slots.starts, revenues);
   const { customerIds, firstNames, totals, counts } = buyers;
   let top = -1;
   for (let b = 0; b < totals.length; b++) if (top < 0 || totals[b] > totals[top]) top = b;
   return {
     count: sales.length,
     revenue,
+    revenueByCurrency: revenues.totals,
     topBuyer: top < 0 ? undefined : { customerId: customerIds[top], firstName: firstNames[top], total: totals[top], count: counts[top] },
     revenueBySlot,
     qtyBySlot,
@@ -341,7 +381,14 @@ export function summariseSales(sales: readonly Sale[], slots: DaySlots): SalesSu
 }
 
 /** The loop of summariseSales; `latest` is the position of the latest line, -1 for none. */
-function addSaleLines(sales: readonly Sale[], buyers: Buyers, revenueBySlot: number[], qtyBySlot: number[], starts: readonly number[]) {
+function addSaleLines(
+  sales: readonly Sale[],
+  buyers: Buyers,
+  revenueBySlot: number[],
+  qtyBySlot: number[],
+  starts: readonly number[],
+  revenues: CurrencySums,
+) {
   const { customerIds, firstNames, totals, counts } = buyers;
   const byId = new GroupById();
   const byOtherKey = new Map<string, number>();
@@ -354,6 +401,7 @@ function addSaleLines(sales: readonly Sale[], buyers: Buyers, revenueBySlot: num
     const quantity = num(line.quantitySold);
     const amount = num(line.salesPrice) * quantity;
     revenue += amount;
+    revenues.add(line.currency, amount);
     const at = line.createdAt;
     if (latest < 0 || at > latestAt!) {
       latest = i;
@@ -401,8 +449,10 @@ export function buyerName(buyer: Buyer, customers: readonly Customer[]): string 
 
 export interface KeyFigures {
   items: number;
-  /** Added as bare numbers whatever the currencies. */
+  /** Added as bare numbers whatever the currencies; shown only while they are one. */
   totalPurchaseCost: number;
+  /** One sum per currency, in order of first appearance; shown once there is more than one. */
+  purchaseCostByCurrency: readonly CurrencyTotal[];
   feedRecords: number;
   ponds: number;
   /** Weight bought less weight allocated, never below 0; units are not looked at. */
@@ -413,10 +463,21 @@ export function keyFigures(itemCount: number, purchases: PurchaseSummary, feed: 
   return {
     items: itemCount,
     totalPurchaseCost: purchases.totalCost,
+    purchaseCostByCurrency: purchases.costByCurrency,
     feedRecords: feed.count,
     ponds: pondCount,
     remainingWeight: Math.max(0, purchases.totalWeight - feed.totalUsed),
   };
+}
+
+/**
+ * The Total Purchase Cost card's lines: the bare sum while the purchases use one currency (as it
+ * always read), else one amount with its sign per currency, never added into one figure.
+ */
+export function purchaseCostTexts(figures: Pick<KeyFigures, 'totalPurchaseCost' | 'purchaseCostByCurrency'>, locale?: string): string[] {
+  const totals = figures.purchaseCostByCurrency;
+  if (totals.length <= 1) return [groupedAmount(figures.totalPurchaseCost, locale)];
+  return totals.map((total) => moneyText(total.currency, total.sum, locale));
 }
 
 export interface ItemStockPoint {

@@ -30,11 +30,11 @@ describe('displayCurrencySign', () => {
   });
 
   it('takes the latest sale by date, the first stored among equal dates, and passes over one without currency', () => {
-    const money = (fields: Parameters<typeof insightsOf>[0]) => insightsOf(fields).money;
-    expect(money({ sales: [sale({ currency: 'EUR', createdAt: 5 }), sale({ currency: 'GBP', createdAt: 3 })] })).toMatch(/^Revenue €/);
-    expect(money({ sales: [sale({ currency: 'GBP', createdAt: 5 }), sale({ currency: 'EUR', createdAt: 5 })] })).toMatch(/^Revenue £/);
+    const buyer = (fields: Parameters<typeof insightsOf>[0]) => insightsOf(fields).customers;
+    expect(buyer({ sales: [sale({ currency: 'EUR', createdAt: 5 }), sale({ currency: 'GBP', createdAt: 3 })] })).toMatch(/contributing €/);
+    expect(buyer({ sales: [sale({ currency: 'GBP', createdAt: 5 }), sale({ currency: 'EUR', createdAt: 5 })] })).toMatch(/contributing £/);
     const purchases = [purchase({ currency: 'KES', createdAt: 9 }), purchase({ currency: 'EUR', createdAt: 1 })];
-    expect(money({ sales: [sale({ currency: 'GBP', createdAt: 1 }), sale({ currency: '', createdAt: 5 })], purchases })).toMatch(/^Revenue KSh/);
+    expect(buyer({ sales: [sale({ currency: 'GBP', createdAt: 1 }), sale({ currency: '', createdAt: 5 })], purchases })).toMatch(/contributing KSh/);
   });
 });
 
@@ -55,24 +55,48 @@ describe('Money & Profits', () => {
       'purchases without sales: a net loss at 0.0% and 0 orders',
       {
         purchases: [
-          purchase({ itemName: 'Grower Pellets 4mm', cost: 10, quantity: 5, createdAt: 1 }),
+          purchase({ itemName: 'Grower Pellets 4mm', cost: 10, quantity: 5, currency: 'KES', createdAt: 1 }),
           purchase({ itemName: 'Lime', cost: 200, quantity: 1, currency: 'KES', createdAt: 2 }),
         ],
       },
       'Revenue KSh0 versus expenses KSh250 gives a net loss of KSh250 at a 0.0% margin. Largest cost line: Lime (KSh200). Sales run rate is 0 orders logged. Next action: raise selling price or cut the largest expense before the next purchase cycle.',
     ],
     [
-      'exactly one sale line, a negative margin, the first of equal cost lines, amounts added across currencies',
+      'exactly one sale line, a negative margin, the first of equal cost lines',
       {
         sales: [sale({ salesPrice: 1000, quantitySold: 1.5, currency: 'NGN' })],
         purchases: [
-          purchase({ itemName: 'Lime', cost: 1000, quantity: 1, currency: 'USD' }),
-          purchase({ itemName: 'FEED', cost: 500, quantity: 1, currency: 'EUR' }),
-          purchase({ itemName: 'FEED', cost: 500, quantity: 1, currency: 'EUR' }),
-          purchase({ itemName: 'Nets', cost: 234.5678, quantity: 1 }),
+          purchase({ itemName: 'Lime', cost: 1000, quantity: 1, currency: 'NGN' }),
+          purchase({ itemName: 'FEED', cost: 500, quantity: 1, currency: 'NGN' }),
+          purchase({ itemName: 'FEED', cost: 500, quantity: 1, currency: 'NGN' }),
+          purchase({ itemName: 'Nets', cost: 234.5678, quantity: 1, currency: 'NGN' }),
         ],
       },
       'Revenue ₦1,500 versus expenses ₦2,234.568 gives a net loss of ₦734.568 at a -49.0% margin. Largest cost line: Lime (₦1,000). Sales run rate is 1 order logged. Next action: raise selling price or cut the largest expense before the next purchase cycle.',
+    ],
+    [
+      'naira sales and dollar purchases: one result per currency, never one added across them',
+      {
+        sales: [sale({ salesPrice: 20_000, quantitySold: 2, currency: 'NGN' })],
+        purchases: [
+          purchase({ itemName: 'Grower Pellets', cost: 50_000, quantity: 1, currency: 'USD' }),
+          purchase({ itemName: 'Lime', cost: 760, quantity: 1, currency: 'USD' }),
+        ],
+      },
+      'In NGN, revenue ₦40,000 versus expenses ₦0 gives a net profit of ₦40,000 at a 100.0% margin. In USD, revenue $0 versus expenses $50,760 gives a net loss of $50,760 at a 0.0% margin. Largest cost line: Grower Pellets ($50,000). Sales run rate is 1 order logged. Next action: raise selling price or cut the largest expense before the next purchase cycle.',
+    ],
+    [
+      'an item bought in two currencies is no cost line of either; each currency names its own largest',
+      {
+        sales: [sale({ salesPrice: 10, quantitySold: 1, currency: 'USD' })],
+        purchases: [
+          purchase({ itemName: 'Lime', cost: 900, quantity: 1, currency: 'NGN' }),
+          purchase({ itemName: 'Lime', cost: 9, quantity: 1, currency: 'USD' }),
+          purchase({ itemName: 'Nets', cost: 2, quantity: 1, currency: 'USD' }),
+          purchase({ itemName: 'Salt', cost: 100, quantity: 1, currency: 'NGN' }),
+        ],
+      },
+      'In USD, revenue $10 versus expenses $11 gives a net loss of $1 at a -10.0% margin. In NGN, revenue ₦0 versus expenses ₦1,000 gives a net loss of ₦1,000 at a 0.0% margin. Largest cost lines: Nets ($2), Salt (₦100). Sales run rate is 1 order logged. Next action: raise selling price or cut the largest expense before the next purchase cycle.',
     ],
   ])('%s', (_, fields, text) => {
     expect(insightsOf(fields).money).toBe(text);

@@ -1,8 +1,10 @@
 // The four business insight texts and the mortality alert, written locally by fixed rules and
 // sentence templates from the store summaries of dashboard-figures.ts (no network, no model).
 // Each rule falls back to a fixed default text when there is too little data. Amounts are written
-// with one display currency sign, whatever the currencies of the records summed.
+// with one display currency sign while the records use one currency; the money text gives one
+// figure per currency once they use more, since amounts in two currencies do not add up.
 
+import { moneyText, type CurrencyTotal } from '@/data/money';
 import { groupedAmount } from '@/data/number-format';
 import type { Customer, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
@@ -56,13 +58,31 @@ export function displayCurrencySign(latestSaleCurrency: string | undefined, late
 
 const plural = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
 
+/** The currencies of the sales, then those only purchases use, each once. */
+function currenciesOf(sales: SalesSummary, purchases: PurchaseSummary): string[] {
+  const codes = sales.revenueByCurrency.map((total) => total.currency);
+  for (const total of purchases.costByCurrency) if (!codes.includes(total.currency)) codes.push(total.currency);
+  return codes;
+}
+
+const sumIn = (totals: readonly CurrencyTotal[], currency: string) => totals.find((total) => total.currency === currency)?.sum ?? 0;
+
+const marginOf = (revenue: number, net: number) => (revenue > 0 ? ((net / revenue) * 100).toFixed(1) : '0.0');
+
+const nextAction = (gain: boolean) =>
+  gain
+    ? 'reinvest in fast-turning stock and trim the biggest cost line.'
+    : 'raise selling price or cut the largest expense before the next purchase cycle.';
+
 export function moneyInsight(purchases: PurchaseSummary, sales: SalesSummary, sign: string, locale?: string): string {
   if (sales.count === 0 && purchases.count === 0) return DEFAULT_MONEY;
+  const currencies = currenciesOf(sales, purchases);
+  if (currencies.length > 1) return moneyInsightPerCurrency(purchases, sales, currencies, locale);
   const money = (amount: number) => `${sign}${groupedAmount(amount, locale)}`;
   const revenue = sales.revenue;
   const expenses = purchases.totalCost;
   const net = revenue - expenses;
-  const margin = revenue > 0 ? ((net / revenue) * 100).toFixed(1) : '0.0';
+  const margin = marginOf(revenue, net);
   let largest: PurchaseSummary['byName'][number] | undefined;
   for (const group of purchases.byName) if (largest === undefined || group.cost > largest.cost) largest = group;
   const gain = net >= 0;
@@ -71,9 +91,35 @@ export function moneyInsight(purchases: PurchaseSummary, sales: SalesSummary, si
     `${money(Math.abs(net))} at a ${margin}% margin. ` +
     (largest ? `Largest cost line: ${largest.name ?? ''} (${money(largest.cost)}).` : '') +
     ` Sales run rate is ${plural(sales.count, 'order')} logged. Next action: ` +
-    (gain
-      ? 'reinvest in fast-turning stock and trim the biggest cost line.'
-      : 'raise selling price or cut the largest expense before the next purchase cycle.');
+    nextAction(gain);
+  return shortenInsight(text);
+}
+
+/**
+ * The money text over records in several currencies: revenue, expenses and the net result per
+ * currency, and the largest cost line of each currency among the items bought in that one only.
+ */
+function moneyInsightPerCurrency(purchases: PurchaseSummary, sales: SalesSummary, currencies: readonly string[], locale?: string): string {
+  const money = (currency: string, amount: number) => moneyText(currency, amount, locale);
+  let gain = true;
+  const results = currencies.map((currency) => {
+    const revenue = sumIn(sales.revenueByCurrency, currency);
+    const net = revenue - sumIn(purchases.costByCurrency, currency);
+    if (net < 0) gain = false;
+    return (
+      `In ${currency}, revenue ${money(currency, revenue)} versus expenses ${money(currency, sumIn(purchases.costByCurrency, currency))} ` +
+      `gives a ${net >= 0 ? 'net profit' : 'net loss'} of ${money(currency, Math.abs(net))} at a ${marginOf(revenue, net)}% margin.`
+    );
+  });
+  const largest = currencies.flatMap((currency) => {
+    let top: PurchaseSummary['byName'][number] | undefined;
+    for (const group of purchases.byName) if (group.currency === currency && (top === undefined || group.cost > top.cost)) top = group;
+    return top ? [`${top.name ?? ''} (${money(currency, top.cost)})`] : [];
+  });
+  const text =
+    results.join(' ') +
+    (largest.length > 0 ? ` Largest cost ${largest.length === 1 ? 'line' : 'lines'}: ${largest.join(', ')}.` : '') +
+    ` Sales run rate is ${plural(sales.count, 'order')} logged. Next action: ${nextAction(gain)}`;
   return shortenInsight(text);
 }
 
