@@ -204,6 +204,34 @@ describe('dashboard', () => {
   });
 });
 
+describe('dashboard at 800×600 and 1280×800', () => {
+  test.each([
+    [800, 600],
+    [1280, 800],
+  ])('at %d×%d the pie labels keep clear of each other and the legend, and the insight text stays in its box', async (width, height) => {
+    await page.evaluate(() => localStorage.setItem('fp.language', 'en'));
+    await open('/', 'Dashboard', { width, height });
+    const card = page.getByRole('heading', { name: 'Purchase Cost by Item', exact: true }).locator('xpath=ancestor::*[@data-slot="card"][1]');
+    await expect.poll(() => card.locator('.recharts-pie-label-text').count(), { timeout: 15_000 }).toBeGreaterThan(0);
+    const labels = await Promise.all((await card.locator('.recharts-pie-label-text').all()).map(box));
+    const legend = await box(card.locator('.recharts-legend-wrapper'));
+    const frame = await box(card.locator('svg.recharts-surface[role="application"]'));
+    for (const [i, label] of labels.entries()) {
+      expect(overlaps(label, legend), `label ${i} and the legend`).toBe(false);
+      expect(within(label, frame), `label ${i} inside the chart`).toBe(true);
+      for (const other of labels.slice(i + 1)) expect(overlaps(label, other), `label ${i} and another`).toBe(false);
+    }
+    // Every slide of the insight carousel: its text inside its box.
+    for (const slide of await page.locator('[aria-roledescription="slide"]').all()) {
+      const slideBox = slide.locator(':scope > div');
+      const text = slideBox.locator('p').first();
+      expect(within(await box(text), await box(slideBox)), (await slide.getAttribute('aria-label')) ?? '').toBe(true);
+    }
+    await card.scrollIntoViewIfNeeded();
+    await card.screenshot({ path: join(screenshots, `layout-dashboard-pie-${width}x${height}.png`) });
+  });
+});
+
 describe('notifications', () => {
   test('appear at the top right below the header and the page header, in the program’s face', async () => {
     for (const size of [{ width: 1280, height: 800 }, { width: 800, height: 600 }]) {

@@ -17,9 +17,11 @@ import {
   Tooltip,
   XAxis,
   YAxis,
+  type PieLabelRenderProps,
 } from 'recharts';
 import { groupedAmount, plainFigure } from '@/data/number-format';
 import { axisFigure } from './dashboard-figures';
+import { placePieLabels, type PieLabel } from './pie-labels';
 import type { CostPoint, FeedUsePoint, FishStockPoint, ItemStockPoint, ResultPoint, SalesPoint } from './dashboard-figures';
 
 /** Series longer than this are drawn at once: animating hundreds of bars makes the page stutter. */
@@ -99,7 +101,46 @@ export const ItemStockChart = React.memo(function ItemStockChart({ data }: { dat
   return <GroupedBars data={data} category="name" series={ITEM_STOCK_SERIES} />;
 });
 
+/** The pie's share of the drawing area's half height; the rest is room for the labels beside it. */
+const PIE_RADIUS = 0.62;
+// A row per label: the 12 px text's whole box, ascent to descent, and a little air.
+const PIE_LABEL_LINE = 18;
+
+/**
+ * The slice labels of one pie, placed all together (pie-labels.ts) the first time the chart asks
+ * for one at a given size, so no label covers another or the legend below.
+ */
+function usePieLabels(values: readonly number[]) {
+  const placed = React.useRef<{ key: string; values: readonly number[]; labels: (PieLabel | null)[] } | null>(null);
+  return React.useCallback(
+    (props: PieLabelRenderProps) => {
+      const cx = Number(props.cx);
+      const cy = Number(props.cy);
+      const outerRadius = Number(props.outerRadius);
+      const key = `${cx} ${cy} ${outerRadius}`;
+      if (placed.current?.key !== key || placed.current.values !== values) {
+        const half = outerRadius / PIE_RADIUS;
+        placed.current = { key, values, labels: placePieLabels(values, { cx, cy, outerRadius, top: cy - half, bottom: cy + half }, PIE_LABEL_LINE) };
+      }
+      const label = placed.current.labels[props.index ?? -1];
+      if (!label) return null;
+      const colour = typeof props.fill === 'string' ? props.fill : 'var(--muted-foreground)';
+      return (
+        <g className="recharts-pie-label">
+          <polyline points={`${label.fromX},${label.fromY} ${label.x},${label.y}`} fill="none" stroke={colour} />
+          <text className="recharts-pie-label-text" x={label.x} y={label.y} textAnchor={label.anchor} dominantBaseline="central" fontSize={12} fill={colour}>
+            {plainFigure(Number(props.value ?? 0))}
+          </text>
+        </g>
+      );
+    },
+    [values],
+  );
+}
+
 export const PurchaseCostChart = React.memo(function PurchaseCostChart({ data }: { data: readonly CostPoint[] }) {
+  const values = React.useMemo(() => data.map((point) => point.value), [data]);
+  const label = usePieLabels(values);
   return (
     <Frame>
       <PieChart>
@@ -109,9 +150,9 @@ export const PurchaseCostChart = React.memo(function PurchaseCostChart({ data }:
           data={data as CostPoint[]}
           dataKey="value"
           nameKey="name"
-          outerRadius={90}
-          label={({ value }: { value?: number }) => plainFigure(value ?? 0)}
-          labelLine
+          outerRadius={`${PIE_RADIUS * 100}%`}
+          label={label}
+          labelLine={false}
           // The slice labels only appear once an animation has ended; drawn at once, they are always there.
           isAnimationActive={false}
         >

@@ -132,7 +132,8 @@ function SlideBox({ slide }: { slide: Slide }) {
   return (
     <div
       className={cn(
-        'flex max-h-[200px] min-h-[130px] flex-col gap-2 overflow-y-auto rounded-lg border p-4',
+        // As tall as its text: a narrow window wraps a long insight into many lines, none hidden.
+        'flex h-full min-h-[130px] flex-col gap-2 rounded-lg border p-4',
         slide.danger ? 'border-red-500/40 bg-red-500/10' : 'bg-muted/40',
       )}
     >
