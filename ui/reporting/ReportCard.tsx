@@ -12,12 +12,7 @@ import { CELL_PADDING, HEADING_WRAP, NARROW_TABLE } from '@/components/register-
 import { TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
 import { BRANCH_HEADER } from './branch-column';
-
-export interface ReportColumn {
-  header: string;
-  /** Classes of the column's header and cells (alignment, weight). */
-  className?: string;
-}
+import type { ReportColumn } from './report-definition';
 
 export interface ReportCardProps<Row> {
   filters: React.ReactNode;

@@ -1,20 +1,21 @@
-// The reports screen: seven tabs, each showing one report in its card. Only the selected tab's
-// report exists, so switching tabs drops the other report together with its filter choices.
+// The reports screen: seven tabs, each running one report's definition in the report view. Only
+// the selected tab's report exists, so switching tabs drops the other report together with its
+// filter choices.
 
 import * as React from 'react';
 import { PageHeader } from '@/components/page-header';
 import { FITTED_TABS, Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
-import { EconomicsReport } from './EconomicsReport';
-import { FeedAllocationReport, FishInventoryReport, InventoryReport, PondReport, PurchaseReport, SalesReport } from './ReportViews';
+import { ReportView } from './ReportView';
+import { ECONOMICS_REPORT, FEED_REPORT, FISH_REPORT, INVENTORY_REPORT, POND_REPORT, PURCHASE_REPORT, SALES_REPORT } from './report-definitions';
 
 const TABS = [
-  { key: 'inventory', label: 'Inventory', Report: InventoryReport },
-  { key: 'purchase', label: 'Purchase', Report: PurchaseReport },
-  { key: 'feed', label: 'Feed Allocation', Report: FeedAllocationReport },
-  { key: 'ponds', label: 'Ponds', Report: PondReport },
-  { key: 'sales', label: 'Sales Report', Report: SalesReport },
-  { key: 'fish', label: 'Fish Inventory', Report: FishInventoryReport },
-  { key: 'economics', label: 'Pond Economics', Report: EconomicsReport },
+  { key: 'inventory', label: 'Inventory', Report: () => <ReportView report={INVENTORY_REPORT} /> },
+  { key: 'purchase', label: 'Purchase', Report: () => <ReportView report={PURCHASE_REPORT} /> },
+  { key: 'feed', label: 'Feed Allocation', Report: () => <ReportView report={FEED_REPORT} /> },
+  { key: 'ponds', label: 'Ponds', Report: () => <ReportView report={POND_REPORT} /> },
+  { key: 'sales', label: 'Sales Report', Report: () => <ReportView report={SALES_REPORT} /> },
+  { key: 'fish', label: 'Fish Inventory', Report: () => <ReportView report={FISH_REPORT} /> },
+  { key: 'economics', label: 'Pond Economics', Report: () => <ReportView report={ECONOMICS_REPORT} /> },
 ] as const;
 
 type ReportTab = (typeof TABS)[number]['key'];

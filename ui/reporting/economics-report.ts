@@ -1,11 +1,13 @@
 // The pond economics rows as the report shows and prints them: one text per cell, the reason a
-// "—" stands for as the cell's tooltip, and the PDF document. Pure.
+// "—" stands for as the cell's tooltip, and the PDF document. Pure but for the figure function,
+// which keeps the per-pond model of the rows between writes.
 
 import { mediumDate } from '@/data/date-format';
 import { moneyTextTwoPlaces } from '@/data/money';
 import { groupedAmountTwoPlaces, plainFigure, twoDecimalFigure } from '@/data/number-format';
-import type { ReportDocument } from './report-kit';
-import { isMissing, RANGE_NOTE, type EconomicsRow, type Figure, type MoneyFigure } from './pond-economics';
+import { readDecimal } from '@/components/decimal-entry';
+import type { ReportDocument, ReportResult } from './report-kit';
+import { createEconomicsModel, isMissing, RANGE_NOTE, type EconomicsRecords, type EconomicsRow, type Figure, type MoneyFigure } from './pond-economics';
 import type { ReportPeriod } from './report-period';
 
 export const ECONOMICS_HEADERS = [
@@ -131,5 +133,21 @@ export function economicsDocument(
     headers: ECONOMICS_HEADERS,
     rows: rows.map((row) => economicsCells(row, locale)),
     summary,
+  };
+}
+
+/** The economics rows under one target weight, typed as text; no target when it is not above 0. */
+export function economicsFigures(): (records: EconomicsRecords, filter: { target: string }, period: ReportPeriod | null) => ReportResult<EconomicsRow, null> {
+  const model = createEconomicsModel();
+  return (records, filter, period) => {
+    const typed = readDecimal(filter.target);
+    const targetGrams = typed > 0 ? typed : null;
+    const rows = period === null ? [] : model.rows(records, period, targetGrams);
+    return {
+      rows,
+      totals: null,
+      // Rows exist only for a period, and without rows there is nothing to print.
+      document: (company) => economicsDocument(rows, company, period!, targetGrams),
+    };
   };
 }

@@ -1,0 +1,173 @@
+// The seven reports of the reports screen, each as one definition (see report-definition.ts): the
+// stock reports and the transaction reports from their modules, and the pond economics.
+
+import { plainFigure, twoDecimalFigure } from '@/data/number-format';
+import { columns, defineReport, type ReportColumn } from './report-definition';
+import { ECONOMICS_HEADERS, economicsCells, economicsFigures, economicsTitles, hasRanges } from './economics-report';
+import { RANGE_NOTE, type EconomicsRow } from './pond-economics';
+import { economicsSheet, feedSheet, fishSheet, inventorySheet, pondSheet, purchaseSheet, salesSheet } from './report-sheets';
+import {
+  costTotalTexts,
+  FISH_HEADERS,
+  fishCells,
+  fishInventoryReport,
+  INVENTORY_HEADERS,
+  inventoryCells,
+  inventoryReport,
+  POND_HEADERS,
+  pondCells,
+  pondFooterText,
+  pondReport,
+} from './stock-reports';
+import {
+  customerOptions,
+  feedAllocationReport,
+  feedCells,
+  feedUsedText,
+  FEED_HEADERS,
+  invoiceOptions,
+  moneyTexts,
+  pondOptions,
+  purchaseCells,
+  purchaseReport,
+  PURCHASE_HEADERS,
+  SALES_HEADERS,
+  salesCells,
+  salesReport,
+} from './transaction-reports';
+
+const RIGHT = 'text-right';
+const LOW_STOCK = 'font-bold text-destructive';
+
+export const INVENTORY_REPORT = defineReport({
+  stores: ['items', 'purchases', 'feed'],
+  fields: {},
+  figures: () => (records, _filter, period) => inventoryReport(records, period),
+  branchId: (row) => row.item.id,
+  columns: columns(INVENTORY_HEADERS),
+  cells: inventoryCells,
+  cellClass: (row, column) => (row.lowStock && (column === 3 || column === 4) ? LOW_STOCK : undefined),
+  footer: ({ totals }) => [
+    { span: 3, className: RIGHT, text: 'Totals' },
+    { text: twoDecimalFigure(totals.remainingQty) },
+    { text: plainFigure(totals.remainingWeight) },
+    { lines: costTotalTexts(totals.costs) },
+  ],
+  sheet: inventorySheet,
+});
+
+export const PURCHASE_REPORT = defineReport({
+  stores: ['purchases'],
+  fields: { invoices: { kind: 'invoices', options: (records) => invoiceOptions(records.purchases) } },
+  figures: () => (records, filter, period) => purchaseReport(records.purchases, filter, period),
+  branchId: (row) => row.id,
+  columns: columns(PURCHASE_HEADERS),
+  cells: purchaseCells,
+  footer: ({ totals }) => [
+    { span: 5, className: RIGHT, text: 'Totals' },
+    { text: plainFigure(totals.quantity) },
+    { lines: moneyTexts(totals.costs) },
+    { text: plainFigure(totals.weight) },
+  ],
+  sheet: purchaseSheet,
+});
+
+export const FEED_REPORT = defineReport({
+  stores: ['feed', 'purchases', 'ponds'],
+  fields: {
+    invoices: { kind: 'invoices', options: (records) => invoiceOptions(records.purchases) },
+    pond: { kind: 'choice', label: 'Pond', allLabel: 'All ponds', options: (records) => pondOptions(records.ponds) },
+  },
+  figures: () => (records, filter, period) => feedAllocationReport(records, filter, period),
+  branchId: (row) => row.id,
+  columns: columns(FEED_HEADERS),
+  cells: feedCells,
+  footer: ({ totals }) => [
+    { span: 3, className: RIGHT, text: 'Overall Used' },
+    { text: twoDecimalFigure(totals.qtyUsed) },
+    { text: feedUsedText(totals) },
+  ],
+  sheet: feedSheet,
+});
+
+export const POND_REPORT = defineReport({
+  stores: ['ponds'],
+  fields: {},
+  figures: () => (records, _filter, period) => pondReport(records.ponds, period),
+  branchId: (row) => row.pond.id,
+  columns: columns(POND_HEADERS, { 1: 'font-medium' }),
+  cells: pondCells,
+  footer: ({ totals }) => [{ span: 3, className: RIGHT, text: 'Totals' }, { text: pondFooterText(totals) }],
+  sheet: pondSheet,
+});
+
+export const SALES_REPORT = defineReport({
+  stores: ['sales', 'customers'],
+  fields: { customer: { kind: 'choice', label: 'Customer', allLabel: 'All customers', options: (records) => customerOptions(records.customers) } },
+  figures: () => (records, filter, period) => salesReport(records.sales, filter, period),
+  branchId: (row) => row.id,
+  columns: columns(SALES_HEADERS, { 1: 'font-mono text-xs', 4: RIGHT, 5: RIGHT, 6: `${RIGHT} font-bold` }),
+  cells: salesCells,
+  footer: ({ totals }) => [
+    { span: 4, className: RIGHT, text: 'Overall Quantity / Overall Total' },
+    {},
+    { className: RIGHT, text: plainFigure(totals.quantity) },
+    { className: RIGHT, lines: moneyTexts(totals.sales) },
+  ],
+  sheet: salesSheet,
+});
+
+export const FISH_REPORT = defineReport({
+  stores: ['products', 'sales', 'deaths'],
+  fields: {},
+  figures: () => (records, _filter, period) => fishInventoryReport(records, period),
+  branchId: (row) => row.product.id,
+  columns: columns(FISH_HEADERS, {
+    0: 'font-medium',
+    2: RIGHT,
+    3: RIGHT,
+    4: RIGHT,
+    5: `${RIGHT} font-bold`,
+  }),
+  cells: fishCells,
+  footer: ({ totals }) => [
+    { span: 2, className: RIGHT, text: 'Overall' },
+    ...[totals.total, totals.sold, totals.dead, totals.remaining].map((value) => ({ className: RIGHT, text: plainFigure(value) })),
+  ],
+  sheet: fishSheet,
+});
+
+/** Names and dates stay on one line; figures align right, several currencies one per line. */
+const ECONOMICS_COLUMNS: ReportColumn[] = ECONOMICS_HEADERS.map((header, index) => ({
+  header,
+  className: index < 2 || index === 6 || index === 16 ? 'whitespace-nowrap' : 'text-right whitespace-pre-line',
+}));
+
+/** A row's cell texts, written once however often the table draws it. */
+const economicsTexts = new WeakMap<EconomicsRow, string[]>();
+function economicsRowCells(row: EconomicsRow): string[] {
+  let texts = economicsTexts.get(row);
+  if (texts === undefined) economicsTexts.set(row, (texts = economicsCells(row)));
+  return texts;
+}
+
+export const ECONOMICS_REPORT = defineReport({
+  stores: ['products', 'items', 'purchases', 'feed', 'sales', 'deaths', 'samplings'],
+  period: 'all',
+  fields: { target: { kind: 'amount', id: 'economics-target', label: 'Target weight (g per fish)', initial: '500' } },
+  figures: economicsFigures,
+  // A pond's row names its pond; a product's row its product.
+  branchId: (row) => row.productId ?? row.pondId,
+  columns: ECONOMICS_COLUMNS,
+  cells: economicsRowCells,
+  cellClass: (row, column) => (row.kind === 'pond' ? 'bg-muted/60 font-bold' : column === 0 ? 'font-medium' : undefined),
+  cellTitle: (row, column) => economicsTitles(row)[column],
+  footer: ({ rows }) => [
+    {
+      span: ECONOMICS_HEADERS.length,
+      className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground',
+      text: `${hasRanges(rows) ? `${RANGE_NOTE} ` : ''}A “—” means an input is missing: point at it to see which.`,
+    },
+  ],
+  sheet: ({ rows }) => economicsSheet(rows),
+});
