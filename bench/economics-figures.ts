@@ -6,7 +6,8 @@
 // ratios beside the medians are never used for the verdict.
 
 import { generateBranch, type Scale } from './generator';
-import { createEconomicsModel, type EconomicsRecords } from '../ui/reporting/pond-economics';
+import type { EconomicsRecords } from '../ui/reporting/economics-kit';
+import { createEconomicsModel } from '../ui/reporting/pond-economics';
 import type { Sale, Sampling } from '../ui/data/records';
 
 const RUNS = 31;

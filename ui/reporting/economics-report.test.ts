@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { economicsCells, economicsDocument, economicsTitles } from './economics-report';
-import type { EconomicsRow } from './pond-economics';
+import type { EconomicsRow } from './economics-table';
 
 const worked: EconomicsRow = {
   kind: 'product',

@@ -7,7 +7,10 @@ import { moneyTextTwoPlaces } from '@/data/money';
 import { groupedAmountTwoPlaces, plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { readDecimal } from '@/components/decimal-entry';
 import type { ReportDocument, ReportResult } from './report-kit';
-import { createEconomicsModel, isMissing, RANGE_NOTE, type EconomicsRecords, type EconomicsRow, type Figure, type MoneyFigure } from './pond-economics';
+import { isMissing, type EconomicsRecords, type Figure, type MoneyFigure } from './economics-kit';
+import { RANGE_NOTE } from './economics-growth';
+import type { EconomicsRow } from './economics-table';
+import { createEconomicsModel } from './pond-economics';
 import type { ReportPeriod } from './report-period';
 
 export const ECONOMICS_HEADERS = [

@@ -4,7 +4,8 @@
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { columns, defineReport, type ReportColumn } from './report-definition';
 import { ECONOMICS_HEADERS, economicsCells, economicsFigures, economicsTitles, hasRanges } from './economics-report';
-import { RANGE_NOTE, type EconomicsRow } from './pond-economics';
+import { RANGE_NOTE } from './economics-growth';
+import type { EconomicsRow } from './economics-table';
 import { economicsSheet, feedSheet, fishSheet, inventorySheet, pondSheet, purchaseSheet, salesSheet } from './report-sheets';
 import {
   costTotalTexts,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Item, Purchase } from '@/data/records';
-import type { EconomicsRow } from './pond-economics';
+import type { EconomicsRow } from './economics-table';
 import { economicsSheet, inventorySheet } from './report-sheets';
 import { inventoryReport } from './stock-reports';
 

@@ -9,8 +9,9 @@ import { figure, MONEY_FORMAT, type SheetCell, type SheetTable } from '@/compone
 import { mediumDate } from '@/data/date-format';
 import type { CurrencyTotal } from '@/data/money';
 import type { FeedAllocation, Purchase, Sale } from '@/data/records';
-import { isMissing, type EconomicsRow, type Figure, type MoneyFigure } from './pond-economics';
+import { isMissing, type Figure, type MoneyFigure } from './economics-kit';
 import { ECONOMICS_HEADERS, economicsCells } from './economics-report';
+import type { EconomicsRow } from './economics-table';
 import { num, orDash, type ReportResult } from './report-kit';
 import type { FishRow, FishTotals, InventoryRow, InventoryTotals, PondRow, PondTotals } from './stock-reports';
 import type { FeedTotals, PurchaseTotals, SalesTotals } from './transaction-reports';

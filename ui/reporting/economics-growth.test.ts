@@ -1,0 +1,61 @@
+import { describe, expect, it } from 'vitest';
+import type { EconomicsRecords } from './economics-kit';
+import { samplingSpread } from './economics-growth';
+import { allocate, bagFeed, day, death, expectProductFigures, missingReason, pond, productRow, range, rows, sale, sample, tilapia, value } from './economics-test-support';
+
+describe('pond economics: growth', () => {
+  it.each([
+    {
+      name: 'a sale between samplings of 120 g and 180 g is weighed at 150 g',
+      records: pond({ samplings: [sample(1, 40, 120, day(60)), sample(1, 40, 180, day(90))], sales: [sale(1, 200, day(75))] }),
+      // 750 alive × 0.18 = 135; sold 200 × 0.15 = 30; gained 135 + 30 − 5.
+      expect: { alive: 750, survival: 95, weight: 180, biomass: 135, sold: 30, gained: 160, feedKg: 120, fcr: 0.75, cost: ['USD 96'] },
+    },
+    {
+      name: 'a sale after the last sampling keeps its weight, never extrapolated',
+      records: pond({ samplings: [sample(1, 40, 120, day(60)), sample(1, 40, 180, day(90))], sales: [sale(1, 200, day(120))] }),
+      expect: { alive: 750, survival: 95, weight: 180, biomass: 135, sold: 36, gained: 166, feedKg: 120, fcr: 0.723, cost: ['USD 96'] },
+    },
+  ])('$name', ({ records, expect: want }) => expectProductFigures(records, want));
+
+  it.each([
+    { name: 'no sampling yet', patch: { samplings: [] }, field: 'biomass', reason: 'No sampling of Tilapia yet' },
+    { name: 'no sampling: no FCR either', patch: { samplings: [] }, field: 'fcr', reason: 'No sampling of Tilapia yet' },
+    {
+      name: 'no stocking weight',
+      patch: { products: [{ ...tilapia, stockingWeight: undefined }] },
+      field: 'gained',
+      reason: 'No stocking weight for Tilapia',
+    },
+  ] as const)('says which input is missing: $name', ({ patch, field, reason }) => {
+    expect(missingReason(patch as Partial<EconomicsRecords>, field)).toBe(reason);
+  });
+
+  it('gives a 95 % range when the latest sampling weighed fewer than 30 fish', () => {
+    expect(samplingSpread(30)).toBe(0);
+    // t(0.975, 11) · 0.25 / √12
+    expect(samplingSpread(12)).toBeCloseTo((2.201 * 0.25) / Math.sqrt(12), 6);
+    const row = productRow(rows(pond({ samplings: [sample(1, 12, 150, day(90))] })));
+    expect(range(row.biomass)).toEqual([119.86, 142.5, 165.14]);
+    expect(range(row.gained)).toEqual([114.86, 137.5, 160.14]);
+    expect(range(row.fcr)).toEqual([0.75, 0.87, 1.04]);
+    // A single fish says too little to know there was any gain.
+    const one = productRow(rows(pond({ samplings: [sample(1, 1, 150, day(90))] })));
+    expect(value(one.fcr)).toMatch(/too few fish/);
+  });
+
+  it('measures a period from the weight at its start', () => {
+    const records = pond({
+      samplings: [sample(1, 40, 100, day(40)), sample(1, 40, 160, day(100))],
+      feed: [allocate(bagFeed, 60, day(30)), allocate(bagFeed, 50, day(80))],
+      deaths: [death(1, 50, day(20)), death(1, 10, day(85))],
+      sales: [sale(1, 100, day(90))],
+    });
+    const row = productRow(rows(records, { start: day(70), end: day(110) }));
+    // At day 70: 950 alive at 130 g = 123.5 kg. End: 840 at 160 g = 134.4; sold 100 at 150 g = 15.
+    expect([value(row.biomass), value(row.sold), value(row.gained), value(row.feedKg)]).toEqual([134.4, 15, 25.9, 50]);
+    // Before the first sampling the stocking weight anchors the line: day 20 lies between 5 g and 100 g.
+    const early = productRow(rows(records, { start: day(20), end: day(110) }));
+    expect(value(early.gained)).toBeCloseTo(134.4 + 15 - 1000 * (0.005 + (0.095 * 20) / 40), 6);
+  });
+});
