@@ -3,28 +3,17 @@
 // average weight, the economics table read (the worked pond: biomass 142.5 kg, gained 137.5 kg,
 // FCR 0.87), a dash explaining itself, the harvest date for 500 g, and the PDF read back.
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
-import type { RunningAuthd } from '../../authd/tests/support/authd';
-import { launchChromium, type LaunchedBrowser } from './support/browser';
-import { startServe, type ServedBundle } from './support/serve';
-import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { addRecord } from './support/app';
+import { useOwnerPage } from './support/owner-page';
 
-let authd: RunningAuthd;
-let served: ServedBundle;
-let browser: LaunchedBrowser;
-let page: Page;
-let downloads: string;
-const email = uniqueEmail('economics');
-const password = 'pond-secret-1';
 const shots = process.env.PONDWISE_SHOTS_DIR;
 const DAY = 86_400_000;
 
 /** A pond of 1,000 fish stocked 90 days ago, 50 dead, fed 120 kg from 25 Kg bags at 20 a bag. */
-async function seed(database: string): Promise<void> {
+async function seed(page: Page, database: string): Promise<void> {
   const stocked = Date.now() - 90 * DAY;
   const add = (store: string, record: Record<string, unknown>) => addRecord(page, database, store, { createdAt: stocked, ...record });
   await add('items', { name: 'Grower 4mm', weight: 25, unit: 'Kg' });
@@ -40,24 +29,10 @@ async function seed(database: string): Promise<void> {
   await add('samplings', { productId: 1, productName: 'Tilapia', fishCount: 35, totalWeight: 2.8, unit: 'Kg', note: '', createdAt: new Date().setHours(0, 0, 0, 0) - 40 * DAY });
 }
 
-beforeAll(async () => {
-  authd = await startTestAuthd({ autoconfirm: true });
-  served = await startServe();
-  browser = await launchChromium({ viewport: { width: 1280, height: 800 } });
-  page = browser.page;
-  downloads = await mkdtemp(join(tmpdir(), 'pondwise-economics-'));
-  const ownerId = await createOwner(authd, email, password, { company_name: 'Lagoon Farms' });
-  await page.goto(`${served.url}/`);
-  await signInAsOwner(page, email, password);
-  await page.getByRole('heading', { name: 'Dashboard', exact: true }).waitFor();
-  await seed(`FishPondDB_${ownerId}_1`);
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-  await authd?.stop();
-  if (downloads) await rm(downloads, { recursive: true, force: true });
+const owner = useOwnerPage('economics', seed);
+let page: Page;
+beforeAll(() => {
+  page = owner.page;
 });
 
 const row = (name: string) => page.getByRole('row').filter({ has: page.getByRole('cell', { name, exact: true }) });
@@ -68,7 +43,7 @@ async function cells(name: string): Promise<string[]> {
 
 describe('growth samplings and pond economics', () => {
   test('types a stocking weight and records, edits and lists samplings of a product', async () => {
-    await page.goto(`${served.url}/register/products`);
+    await page.goto(`${owner.url}/register/products`);
     await row('Tilapia').getByRole('button', { name: 'Edit' }).click();
     await page.getByLabel('Stocking weight (g per fish, optional)').fill('5');
     await page.getByRole('button', { name: 'Update' }).click();
@@ -102,7 +77,7 @@ describe('growth samplings and pond economics', () => {
   });
 
   test('shows the worked pond on the Pond Economics tab, with the reasons behind its dashes', async () => {
-    await page.goto(`${served.url}/report`);
+    await page.goto(`${owner.url}/report`);
     await page.getByRole('tab', { name: 'Pond Economics', exact: true }).click();
     await page.getByRole('cell', { name: 'Tilapia', exact: true }).waitFor();
     expect(await page.getByRole('combobox', { name: 'Period' }).innerText()).toBe('All time');
@@ -141,7 +116,7 @@ describe('growth samplings and pond economics', () => {
 
   test('downloads the economics table as a landscape PDF', async () => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Download PDF' }).click()]);
-    const path = join(downloads, download.suggestedFilename());
+    const path = join(owner.downloads, download.suggestedFilename());
     await download.saveAs(path);
     if (shots) await download.saveAs(join(shots, download.suggestedFilename()));
     expect(download.suggestedFilename()).toMatch(/^Pond_Economics_Report_\d{8}\.pdf$/);

@@ -1,28 +1,17 @@
 // The reports screen in Chromium against the served bundle and a real authd: every tab filtered,
 // its totals read from the table, and its PDF downloaded and read back with pdftotext.
 import { execFileSync } from 'node:child_process';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
-import type { RunningAuthd } from '../../authd/tests/support/authd';
-import { launchChromium, type LaunchedBrowser } from './support/browser';
-import { startServe, type ServedBundle } from './support/serve';
-import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { addRecord } from './support/app';
+import { useOwnerPage } from './support/owner-page';
 
-let authd: RunningAuthd;
-let served: ServedBundle;
-let browser: LaunchedBrowser;
-let page: Page;
-let downloads: string;
-const email = uniqueEmail('reports');
-const password = 'pond-secret-1';
 /** Screenshots go here when set, for looking at the screen by eye. */
 const shots = process.env.PONDWISE_SHOTS_DIR;
 
 /** The branch's records, all dated a minute ago so the default Monthly period covers them. */
-async function seed(database: string): Promise<void> {
+async function seed(page: Page, database: string): Promise<void> {
   const t = Date.now() - 60_000;
   const add = (store: string, record: Record<string, unknown>) => addRecord(page, database, store, { createdAt: t, ...record });
   await add('items', { name: 'Floating Feed', weight: 25, unit: 'Kg' });
@@ -44,24 +33,10 @@ async function seed(database: string): Promise<void> {
   await add('deaths', { productId: 1, productName: 'Tilapia A', quantity: 10 });
 }
 
-beforeAll(async () => {
-  authd = await startTestAuthd({ autoconfirm: true });
-  served = await startServe();
-  browser = await launchChromium({ viewport: { width: 1280, height: 800 } });
-  page = browser.page;
-  downloads = await mkdtemp(join(tmpdir(), 'pondwise-reports-'));
-  const ownerId = await createOwner(authd, email, password, { company_name: 'Lagoon Farms' });
-  await page.goto(`${served.url}/`);
-  await signInAsOwner(page, email, password);
-  await page.getByRole('heading', { name: 'Dashboard', exact: true }).waitFor();
-  await seed(`FishPondDB_${ownerId}_1`);
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-  await authd?.stop();
-  if (downloads) await rm(downloads, { recursive: true, force: true });
+const owner = useOwnerPage('reports', seed);
+let page: Page;
+beforeAll(() => {
+  page = owner.page;
 });
 
 const tab = (name: string) => page.getByRole('tab', { name, exact: true });
@@ -85,7 +60,7 @@ async function choose(field: string, option: string): Promise<void> {
 /** Presses Download PDF and returns the saved file's name and its text. */
 async function downloadPdf(): Promise<{ name: string; text: string }> {
   const [download] = await Promise.all([page.waitForEvent('download'), downloadButton().click()]);
-  const path = join(downloads, download.suggestedFilename());
+  const path = join(owner.downloads, download.suggestedFilename());
   await download.saveAs(path);
   if (shots) await download.saveAs(join(shots, download.suggestedFilename()));
   await page.getByText('Download Successful!').first().waitFor();
@@ -99,7 +74,7 @@ const today = () => {
 
 describe('reports screen', () => {
   test('opens on the Inventory report for this month, marking low stock', async () => {
-    await page.goto(`${served.url}/report`);
+    await page.goto(`${owner.url}/report`);
     await page.getByRole('heading', { name: 'Report', exact: true }).waitFor();
     expect(await tab('Inventory').getAttribute('aria-selected')).toBe('true');
     expect(await page.getByRole('combobox', { name: 'Period' }).innerText()).toBe('Monthly');

@@ -2,27 +2,16 @@
 // a register as CSV, each downloaded and read back with Debian's Python (openpyxl, csv) and held
 // against the table on screen; and the workbook writer kept out of the entry chunk.
 import { readFileSync } from 'node:fs';
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
 import type { Page } from 'playwright-core';
-import type { RunningAuthd } from '../../authd/tests/support/authd';
-import { launchChromium, type LaunchedBrowser } from './support/browser';
-import { startServe, type ServedBundle } from './support/serve';
 import { readFile } from '../integration/support/sheet-tools';
-import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { addRecord } from './support/app';
+import { useOwnerPage } from './support/owner-page';
 
-let authd: RunningAuthd;
-let served: ServedBundle;
-let browser: LaunchedBrowser;
-let page: Page;
-let downloads: string;
-const email = uniqueEmail('export');
-const password = 'pond-secret-1';
 const shots = process.env.PONDWISE_SHOTS_DIR;
 
-async function seed(database: string): Promise<void> {
+async function seed(page: Page, database: string): Promise<void> {
   const t = Date.now() - 60_000;
   const add = (store: string, record: Record<string, unknown>) => addRecord(page, database, store, { createdAt: t, ...record });
   await add('items', { name: 'Floating Feed', weight: 25, unit: 'Kg' });
@@ -33,24 +22,10 @@ async function seed(database: string): Promise<void> {
   await add('customers', { name: '@SUM(A1)', address: 'Line "one"', phone: '-2+3', email: '' });
 }
 
-beforeAll(async () => {
-  authd = await startTestAuthd({ autoconfirm: true });
-  served = await startServe();
-  browser = await launchChromium({ viewport: { width: 1280, height: 800 } });
-  page = browser.page;
-  downloads = await mkdtemp(join(tmpdir(), 'pondwise-export-'));
-  const ownerId = await createOwner(authd, email, password, { company_name: 'Lagoon Farms' });
-  await page.goto(`${served.url}/`);
-  await signInAsOwner(page, email, password);
-  await page.getByRole('heading', { name: 'Dashboard', exact: true }).waitFor();
-  await seed(`FishPondDB_${ownerId}_1`);
-}, 120_000);
-
-afterAll(async () => {
-  await browser?.close();
-  await served?.stop();
-  await authd?.stop();
-  if (downloads) await rm(downloads, { recursive: true, force: true });
+const owner = useOwnerPage('export', seed);
+let page: Page;
+beforeAll(() => {
+  page = owner.page;
 });
 
 /** Cell texts of the body rows, and of the footer row when there is one. */
@@ -66,7 +41,7 @@ async function screenTable(): Promise<{ rows: string[][]; footer: string[] | nul
 /** Presses the button and returns the saved file's name and path. */
 async function download(button: string): Promise<{ name: string; path: string }> {
   const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: button }).click()]);
-  const path = join(downloads, file.suggestedFilename());
+  const path = join(owner.downloads, file.suggestedFilename());
   await file.saveAs(path);
   if (shots) await file.saveAs(join(shots, file.suggestedFilename()));
   await page.getByText('Download Successful!').first().waitFor();
@@ -85,16 +60,16 @@ const money = (currency: unknown, amount: unknown) =>
 
 describe('spreadsheet export', () => {
   test('the workbook writer is not in the entry chunk', async () => {
-    const entry = await (await fetch(`${served.url}/index.html`)).text();
+    const entry = await (await fetch(`${owner.url}/index.html`)).text();
     const script = /src="\/(assets\/index-[\w-]+\.js)"/.exec(entry)?.[1];
     expect(script).toBeTruthy();
-    const code = await (await fetch(`${served.url}/${script}`)).text();
+    const code = await (await fetch(`${owner.url}/${script}`)).text();
     // A path only a workbook writer carries.
     expect(code).not.toContain('xl/sharedStrings.xml');
   });
 
   test('a report as .xlsx: the screen rows and totals, figures as numbers', async () => {
-    await page.goto(`${served.url}/report`);
+    await page.goto(`${owner.url}/report`);
     await page.getByRole('tab', { name: 'Purchase', exact: true }).click();
     await page.getByRole('cell', { name: 'INV-B' }).waitFor();
     const screen = await screenTable();
@@ -120,7 +95,7 @@ describe('spreadsheet export', () => {
   });
 
   test('a register as CSV: the screen rows with formula-like texts neutralised', async () => {
-    await page.goto(`${served.url}/register/customers`);
+    await page.goto(`${owner.url}/register/customers`);
     await page.getByRole('cell', { name: 'Ada Obi' }).waitFor();
     const screen = await screenTable();
     if (shots) {
