@@ -1,9 +1,24 @@
 import { describe, expect, it } from 'vitest';
 import type { EconomicsRecords } from './economics-kit';
-import { samplingSpread } from './economics-growth';
+import { samplingSpread, weightAt, type GrowthSeries } from './economics-growth';
 import { allocate, bagFeed, day, death, expectProductFigures, missingReason, pond, productRow, range, rows, sale, sample, tilapia, value } from './economics-test-support';
 
 describe('pond economics: growth', () => {
+  const series: GrowthSeries = { at: [day(10), day(20)], kg: [0.1, 0.2], fish: [40, 40] };
+  const stocking = { at: day(0), kg: 0.05 };
+  it.each([
+    { name: 'between samplings, on the straight line', series, stocking: null, at: day(15), kg: 0.15 },
+    { name: 'on a sampling day, its weight', series, stocking: null, at: day(10), kg: 0.1 },
+    { name: 'after the last sampling, held', series, stocking: null, at: day(40), kg: 0.2 },
+    { name: 'before the first sampling without a stocking weight, unknown', series, stocking: null, at: day(5), kg: NaN },
+    { name: 'before the first sampling, from the stocking weight', series, stocking, at: day(5), kg: 0.075 },
+    { name: 'without samplings, the stocking weight', series: undefined, stocking, at: day(5), kg: 0.05 },
+    { name: 'before stocking, unknown', series: undefined, stocking, at: day(-1), kg: NaN },
+  ])('weighs a fish at a moment: $name', ({ series, stocking, at, kg }) => {
+    // Rounded to the nanogram; NaN stays NaN, which toBe matches.
+    expect(Math.round(weightAt(series, stocking, at) * 1e9) / 1e9).toBe(kg);
+  });
+
   it.each([
     {
       name: 'a sale between samplings of 120 g and 180 g is weighed at 150 g',
