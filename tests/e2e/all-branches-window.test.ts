@@ -2,39 +2,28 @@
 // (marked as a copy in the registry, as the cloud copy marks the branches it brings) opens
 // read-only with its banner and a disabled Delete, and "All branches" adds both branches up with
 // a Branch column in the reports.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { byText, hostPidsWith, openWindow, putInStore, signInOwnerInWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, putInStore, signInOwnerInWindow, waitUntil, type WindowSession } from './support/window';
+import { useWindow } from './support/window-harness';
 
 let authd: RunningAuthd;
-let display: Display;
-let driver: Driver;
-let dataDir: string;
 let session: WindowSession | undefined;
 let ownerId: string;
 const email = uniqueEmail('all-branches-window');
 const password = 'window-secret-1';
 const COPIED_AT = new Date(2026, 0, 5, 9, 30, 0).getTime();
 
+const win = useWindow('all-branches-window');
+
 beforeAll(async () => {
-  dataDir = await mkdtemp(join(tmpdir(), 'pondwise-all-branches-window-'));
   authd = await startTestAuthd({ autoconfirm: true });
-  display = await startXvfb();
-  driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
   ownerId = await createOwner(authd, email, password, { company_name: 'East Gate' });
 }, 120_000);
 
 afterAll(async () => {
-  await session?.close();
-  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
-  await driver?.stop();
-  await display?.stop();
   await authd?.stop();
-  await rm(dataDir, { recursive: true, force: true });
 });
 
 const waitForText = (text: string, what = text) =>
@@ -68,7 +57,7 @@ const deleteOf = (text: string) =>
   );
 
 test('a copy opens read-only and All branches adds up both branches in the desktop window', async () => {
-  session = await openWindow(driver, ['--data-dir', dataDir]);
+  session = await win.open();
   await session.navigate('pondwise://localhost/');
   await signInOwnerInWindow(session, email, password);
   await waitForText('Live overview of your fish pond business.', 'the dashboard');

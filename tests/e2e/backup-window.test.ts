@@ -2,45 +2,28 @@
 // archive the window saves into the downloads folder is chosen again and restored, and the
 // window reloads on the data as it was at the backup.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { byText, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitForToast, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, signInOwnerInWindow, waitForToast, waitUntil, type WindowSession } from './support/window';
+import { useWindow } from './support/window-harness';
 
 let authd: RunningAuthd;
-let display: Display;
-let driver: Driver;
-let root: string;
-let dataDir: string;
-let downloads: string;
 let session: WindowSession | undefined;
 let ownerId: string;
 const email = uniqueEmail('backup-window');
 const password = 'window-secret-1';
 
+const win = useWindow('backup-window');
+
 beforeAll(async () => {
-  root = await mkdtemp(join(tmpdir(), 'pondwise-backup-window-'));
-  dataDir = join(root, 'data');
-  downloads = join(root, 'Downloads');
-  // The downloads folder comes from the XDG user-dirs file, as on a desktop.
-  await mkdir(join(root, 'config'), { recursive: true });
-  await writeFile(join(root, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
   authd = await startTestAuthd({ autoconfirm: true });
-  display = await startXvfb();
-  driver = await startWebDriver({ ...process.env, DISPLAY: display.display, XDG_CONFIG_HOME: join(root, 'config') });
   ownerId = await createOwner(authd, email, password, { company_name: 'Window Backup Ponds', representative_name: 'Ada' });
 }, 120_000);
 
 afterAll(async () => {
-  await session?.close();
-  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
-  await driver?.stop();
-  await display?.stop();
   await authd?.stop();
-  if (root) await rm(root, { recursive: true, force: true });
 });
 
 
@@ -78,7 +61,7 @@ function addItem(database: string, name: string): Promise<void> {
 }
 
 test('the owner backs up and restores in the desktop window', async () => {
-  session = await openWindow(driver, ['--data-dir', dataDir]);
+  session = await win.open();
   await session.navigate('pondwise://localhost/settings');
   await signInOwnerInWindow(session, email, password);
   await session.click(byText('button', 'Local Backup'), 60_000);
@@ -86,12 +69,12 @@ test('the owner backs up and restores in the desktop window', async () => {
   const database = `FishPondDB_${ownerId}_1`;
   await addItem(database, 'Starter feed');
   await session.click(byText('button', 'Backup Files'));
-  const saved = await waitUntil(() => existsSync(downloads) && readdirSync(downloads).some((f) => f.endsWith('.zip')), 'the saved archive', 60_000)
-    .then(() => readdirSync(downloads).find((f) => f.endsWith('.zip'))!);
+  const saved = await waitUntil(() => existsSync(win.downloads) && readdirSync(win.downloads).some((f) => f.endsWith('.zip')), 'the saved archive', 60_000)
+    .then(() => readdirSync(win.downloads).find((f) => f.endsWith('.zip'))!);
   expect(saved).toMatch(/^Pondwise Backup - \d{2}-\d{2}-\d{4}\.zip$/);
   expect(await waitForToast(session, `Backup saved: ${saved}`)).toBe('success');
   // The window may still be writing the file when its name appears.
-  await waitUntil(() => readFileSync(join(downloads, saved)).subarray(-22, -18).toString('hex') === '504b0506', 'the whole archive');
+  await waitUntil(() => readFileSync(join(win.downloads, saved)).subarray(-22, -18).toString('hex') === '504b0506', 'the whole archive');
 
   await addItem(database, 'Late feed');
   expect((await items(database)).map((i) => i.name)).toEqual(['Starter feed', 'Late feed']);
@@ -106,7 +89,7 @@ test('the owner backs up and restores in the desktop window', async () => {
      input.dispatchEvent(new Event('change', { bubbles: true }));
      window.beforeRestore = true;`,
     saved,
-    readFileSync(join(downloads, saved)).toString('base64'),
+    readFileSync(join(win.downloads, saved)).toString('base64'),
   );
   await session.click(byText('button', 'Restore now'), 30_000);
   expect(await waitForToast(session, 'Restore complete. Reloading…')).toBe('success');

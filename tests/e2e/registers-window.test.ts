@@ -1,19 +1,14 @@
 // The items register in the real desktop window under Xvfb: signing in, then creating, editing and
 // deleting an item, driven by scripts in the page as WebKitWebDriver allows.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
 import { pageDriverScript } from './support/page-driver';
-import { hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import type { WindowSession } from './support/window';
+import { useWindow } from './support/window-harness';
 
 let authd: RunningAuthd;
-let display: Display;
-let driver: Driver;
 let session: WindowSession;
-let dataDir: string;
 const email = uniqueEmail('registers-window');
 const password = 'pond-secret-1';
 
@@ -54,22 +49,16 @@ const readItems = (database: string) =>
     database,
   );
 
+const win = useWindow('registers-window');
+
 beforeAll(async () => {
   authd = await startTestAuthd({ autoconfirm: true });
   await createOwner(authd, email, password, { company_name: 'Window Ponds' });
-  dataDir = await mkdtemp(join(tmpdir(), 'pondwise-registers-window-'));
-  display = await startXvfb();
-  driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
-  session = await openWindow(driver, ['--data-dir', dataDir]);
+  session = await win.open();
 }, 120_000);
 
 afterAll(async () => {
-  await session?.close();
-  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
-  await driver?.stop();
-  await display?.stop();
   await authd?.stop();
-  if (dataDir) await rm(dataDir, { recursive: true, force: true });
 });
 
 test('an item is registered, edited keeping its registration time and deleted after confirmation', async () => {

@@ -1,28 +1,22 @@
 // The settings screen's main journey in the real desktop window under Xvfb, against a real authd:
 // sign in at /settings, read the profile, create a branch, change the password, edit the profile,
 // add a branch staff account, sign out.
-import { mkdtemp, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
-import { byText, labelled, signInOwnerInWindow, hostPidsWith, openWindow, startWebDriver, startXvfb, waitUntil, type Display, type Driver, type WindowSession } from './support/window';
+import { byText, labelled, signInOwnerInWindow, waitUntil, type WindowSession } from './support/window';
+import { useWindow } from './support/window-harness';
 
 let authd: RunningAuthd;
-let display: Display;
-let driver: Driver;
-let dataDir: string;
 let session: WindowSession | undefined;
 let ownerId: string;
 const email = uniqueEmail('settings-window');
 const password = 'window-secret-1';
 
+const win = useWindow('settings-window');
+
 beforeAll(async () => {
-  dataDir = await mkdtemp(join(tmpdir(), 'pondwise-settings-window-'));
   authd = await startTestAuthd({ autoconfirm: true });
-  display = await startXvfb();
-  driver = await startWebDriver({ ...process.env, DISPLAY: display.display });
   ownerId = await createOwner(authd, email, password, {
     representative_name: 'Ada Reed',
     company_name: 'Window Ponds',
@@ -34,12 +28,7 @@ beforeAll(async () => {
 }, 120_000);
 
 afterAll(async () => {
-  await session?.close();
-  if (dataDir) await waitUntil(() => hostPidsWith(dataDir).length === 0, 'the program to end').catch(() => undefined);
-  await driver?.stop();
-  await display?.stop();
   await authd?.stop();
-  await rm(dataDir, { recursive: true, force: true });
 });
 
 // XPath 1.0 has no string escaping; the texts used here hold no apostrophes.
@@ -68,7 +57,7 @@ async function toast(text: string): Promise<string | null> {
 }
 
 test('the owner works through the settings tabs in the desktop window', async () => {
-  session = await openWindow(driver, ['--data-dir', dataDir]);
+  session = await win.open();
   await session.navigate('pondwise://localhost/settings');
 
   // Signed out, /settings shows the sign-in screen and keeps its address.
