@@ -33,12 +33,7 @@ printf '[Default Applications]\nx-scheme-handler/https=pondwise-test-browser.des
   > "$work/config/mimeapps.list"
 export XDG_DATA_HOME="$work/share" XDG_CONFIG_HOME="$work/config"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/xvfb.sh"
 
 "$binary" --data-dir "$work/data" >"$work/host.log" 2>&1 &
 host=$!

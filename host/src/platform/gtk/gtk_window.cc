@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "core/download_name.hh"
 #include "core/host_info.hh"
 #include "core/resolve.hh"
+#include "core/window_geometry.hh"
 #include "platform/window.hh"
 
 namespace pondwise::platform {
@@ -63,6 +65,34 @@ std::string downloads_dir() {
     std::string path = dir ? dir : std::string(g_get_home_dir()) + "/Downloads";
     g_mkdir_with_parents(path.c_str(), 0755);
     return path;
+}
+
+// The window's size and place between runs, in the user's configuration folder (not beside the
+// business data: it describes this screen, not the business).
+std::string geometry_path() {
+    return std::string(g_get_user_config_dir()) + "/" + std::string(config::app_id) + "/window";
+}
+
+std::vector<screen_area> monitor_areas(GtkWidget* window) {
+    std::vector<screen_area> areas;
+    GdkDisplay* display = gtk_widget_get_display(window);
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+        GdkRectangle r{};
+        gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &r);
+        areas.push_back({r.x, r.y, r.width, r.height});
+    }
+    return areas;
+}
+
+// The saved geometry if there is one that can be used on the monitors there are now.
+std::optional<window_geometry> saved_geometry(GtkWidget* window) {
+    gchar* text = nullptr;
+    gsize length = 0;
+    if (!g_file_get_contents(geometry_path().c_str(), &text, &length, nullptr)) return std::nullopt;
+    auto saved = parse_window_geometry(std::string_view(text, length));
+    g_free(text);
+    if (!saved) return std::nullopt;
+    return place_window(*saved, monitor_areas(window));
 }
 
 bool has_scheme(std::string_view uri, std::string_view scheme) {
@@ -144,9 +174,11 @@ public:
         std::string label(config::window_label), title(config::window_title);
         gtk_widget_set_name(m_window, label.c_str());
         gtk_window_set_title(GTK_WINDOW(m_window), title.c_str());
-        gtk_window_set_default_size(GTK_WINDOW(m_window), config::window_width, config::window_height);
+        restore_geometry();
         gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
-        g_signal_connect(m_window, "destroy", G_CALLBACK(&gtk_main_quit), nullptr);
+        g_signal_connect(m_window, "configure-event", G_CALLBACK(&on_configure), this);
+        g_signal_connect(m_window, "window-state-event", G_CALLBACK(&on_window_state), this);
+        g_signal_connect(m_window, "destroy", G_CALLBACK(&on_destroy), this);
         // window.close() from the page or a WebDriver "close window" ends the program like the
         // window's own close button.
         g_signal_connect_swapped(m_view, "close", G_CALLBACK(&gtk_widget_destroy), m_window);
@@ -177,6 +209,81 @@ public:
     }
 
 private:
+    // A first run (or a saved place no monitor shows any more) opens at the default size, centred.
+    void restore_geometry() {
+        GtkWindow* window = GTK_WINDOW(m_window);
+        auto saved = saved_geometry(m_window);
+        if (!saved) {
+            gtk_window_set_default_size(window, config::window_width, config::window_height);
+            gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+            return;
+        }
+        m_geometry = *saved;
+        m_geometry_known = true;
+        gtk_window_set_default_size(window, saved->width, saved->height);
+        gtk_window_move(window, saved->x, saved->y);
+        if (saved->maximized) gtk_window_maximize(window);
+    }
+
+    // Size and place are followed only while the window is neither maximised nor full screen, so
+    // un-maximising on the next run gives back the window the user had.
+    static gboolean on_configure(GtkWidget* widget, GdkEvent*, gpointer self_ptr) {
+        auto* self = static_cast<gtk_app_window*>(self_ptr);
+        if (self->m_geometry.maximized || self->m_fullscreen) return FALSE;
+        GtkWindow* window = GTK_WINDOW(widget);
+        gtk_window_get_size(window, &self->m_geometry.width, &self->m_geometry.height);
+        gtk_window_get_position(window, &self->m_geometry.x, &self->m_geometry.y);
+        self->m_geometry_known = true;
+        self->save_geometry_soon();
+        return FALSE;
+    }
+
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self_ptr) {
+        auto* self = static_cast<gtk_app_window*>(self_ptr);
+        self->m_geometry.maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+        self->m_fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+        self->save_geometry_soon();
+        return FALSE;
+    }
+
+    // Kept shortly after the window stops changing, not only when it closes, so a program that is
+    // killed or crashes still opens where it was; a drag writes once, not on every step.
+    void save_geometry_soon() {
+        if (m_save_pending) g_source_remove(m_save_pending);
+        m_save_pending = g_timeout_add(
+            500,
+            [](gpointer self_ptr) {
+                auto* self = static_cast<gtk_app_window*>(self_ptr);
+                self->m_save_pending = 0;
+                self->save_geometry();
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+
+    static void on_destroy(GtkWidget*, gpointer self_ptr) {
+        auto* self = static_cast<gtk_app_window*>(self_ptr);
+        if (self->m_save_pending) g_source_remove(self->m_save_pending);
+        self->m_save_pending = 0;
+        self->save_geometry();
+        gtk_main_quit();
+    }
+
+    // Written whole to a new file that then replaces the old one, so a crash never leaves half.
+    void save_geometry() const {
+        if (!m_geometry_known || !parse_window_geometry(format_window_geometry(m_geometry))) return;
+        std::string path = geometry_path();
+        char* dir = g_path_get_dirname(path.c_str());
+        g_mkdir_with_parents(dir, 0700);
+        g_free(dir);
+        std::string text = format_window_geometry(m_geometry);
+        GError* err = nullptr;
+        if (!g_file_set_contents(path.c_str(), text.c_str(), gssize(text.size()), &err)) {
+            std::fprintf(stderr, "PONDWISE: cannot keep the window's size: %s\n", err->message);
+            g_error_free(err);
+        }
+    }
+
     static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
         auto* self = static_cast<gtk_app_window*>(self_ptr);
         const char* uri = webkit_uri_scheme_request_get_uri(request);
@@ -365,6 +472,10 @@ private:
     WebKitWebView* m_view = nullptr;
     GtkWidget* m_window = nullptr;
     int m_exit_status = 0;
+    window_geometry m_geometry;
+    bool m_geometry_known = false; // a size was seen since the window opened
+    bool m_fullscreen = false;
+    guint m_save_pending = 0;
     gint64 m_last_crash_us = 0;
     static constexpr gint64 crash_loop_window_us = 30 * G_USEC_PER_SEC;
 };
