@@ -1,7 +1,9 @@
 // How the screens lay out, measured in Chromium against the served bundle: key figures that stay
 // whole on one line, the result chart's heading and bars, the notification area below the header,
-// tables that show their figures and row actions at 800×600 beside the open sidebar, tab rows on
-// one line, and invoice groups that keep their tint under the pointer.
+// tables that show their figures and row actions at 800×600 beside the open sidebar, every table
+// of every screen and report fitting its card at 800×600 and 1280×800 (what gives way is folded
+// into the Columns choice), tab rows on one line, and invoice groups that keep their tint under
+// the pointer.
 import { mkdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -10,6 +12,7 @@ import type { RunningAuthd } from '../../authd/tests/support/authd';
 import { launchChromium, type LaunchedBrowser } from './support/browser';
 import { repoRoot, startServe, type ServedBundle } from './support/serve';
 import { addRecord, createOwner, signInAsOwner, startTestAuthd, uniqueEmail } from './support/app';
+import { tableProblems } from './support/table-fit';
 
 const DAY = 86_400_000;
 const BILLION_COST = 1_234_567_895;
@@ -362,6 +365,83 @@ describe('at 800×600 beside the open sidebar', () => {
       expect(await tab.evaluate(textLines), (await tab.textContent()) ?? '').toMatchObject({ splitWord: false, cut: false });
     }
     await page.screenshot({ path: join(screenshots, 'layout-settings-800x600.png') });
+  });
+});
+
+describe('every table at 800×600 and 1280×800', () => {
+  const SCREENS: [path: string, title: string, tab: string][] = [
+    ['/register/items', 'Register Items', ''],
+    ['/register/vendors', 'Register Vendors', ''],
+    ['/register/ponds', 'Register Ponds', ''],
+    ['/register/products', 'Register Product', ''],
+    ['/register/customers', 'Register Customer', ''],
+    ['/purchase', 'Purchase', ''],
+    ['/feed', 'Feed Allocation', ''],
+    ['/sales', 'Sales', ''],
+    ['/journal', 'Journal', ''],
+    ...['Inventory', 'Purchase', 'Feed Allocation', 'Ponds', 'Sales Report', 'Fish Inventory', 'Pond Economics'].map((tab): [string, string, string] => ['/report', 'Report', tab]),
+  ];
+  const SHOTS = new Set(['/purchase', '/sales', '/feed', '/register/items', '/journal', 'Pond Economics', 'Inventory', 'Sales Report']);
+
+  beforeAll(async () => {
+    const now = Date.now();
+    await addRecord(page, database, 'vendors', { name: 'Delta Hatchery and Feed Mills Cooperative', address: '14 Marina Road, Victoria Island, Lagos', phone: '8012345678', phoneCode: '+234', email: 'orders@delta-hatchery.example', createdAt: now });
+    await addRecord(page, database, 'customers', { name: 'Chukwuemeka Okonkwo-Adeyemi', address: '27 Harbour View Close, Port Harcourt', phone: '8098765432', phoneCode: '+234', email: 'chukwuemeka.okonkwo@example.test', createdAt: now });
+    // Long names and naira figures in the millions, as a large farm has them.
+    const item = { itemName: 'Floating Catfish Grower Feed 6mm', unit: 'Kg', createdAt: now };
+    const itemId = await addRecord(page, database, 'items', { name: item.itemName, weight: 15, unit: 'Kg', createdAt: now });
+    await addRecord(page, database, 'purchases', {
+      ...item, invoiceNumber: 'INV-2026-0104', itemId, vendorId: 2, vendorName: 'Delta Hatchery and Feed Mills Cooperative', weight: 15, currency: 'NGN',
+      cost: 187_500.75, quantity: 1_250, sumCost: 187_500.75 * 1_250, sumWeight: 18_750,
+    });
+    await addRecord(page, database, 'feed', { ...item, itemId, quantityUsed: 1_137.25, pondId: 1, pondName: 'North' });
+    const productId = await addRecord(page, database, 'products', { name: 'Catfish Juveniles Clarias', quantity: 250_000, pondId: 1, pondName: 'North', createdAt: now });
+    await addRecord(page, database, 'sales', {
+      salesId: 'SALE-2026-00417', customerId: 2, customerName: 'Chukwuemeka Okonkwo-Adeyemi', pondId: 1, pondName: 'North', productId,
+      productName: 'Catfish Juveniles Clarias', quantitySold: 12_500, salesPrice: 4_750.5, currency: 'NGN', createdAt: now,
+    });
+    // A change made through the screens, so the journal has lines.
+    await open('/register/ponds', 'Register Ponds', { width: 1280, height: 800 });
+    await page.getByRole('button', { name: 'New Pond' }).click();
+    await page.getByLabel('Pond Name').fill('East Nursery Pond by the Hatchery Gate');
+    await page.getByLabel('Length').fill('12');
+    await page.getByLabel('Width').fill('8');
+    await page.getByRole('dialog').getByRole('button', { name: 'Save', exact: true }).click();
+    await page.getByText('Pond created').first().waitFor();
+  });
+
+  test.each(SCREENS.flatMap(([path, title, tab]) => [800, 1280].map((width): [string, string, string, number] => [path, title, tab, width])))(
+    '%s %s %s at %d px: every heading, figure, total and row action in view and whole, the page never sideways',
+    async (path, title, tab, width) => {
+      const size = width === 800 ? { width: 800, height: 600 } : { width: 1280, height: 800 };
+      await open(path, title, size);
+      if (tab) await page.getByRole('tab', { name: tab, exact: true }).click();
+      await page.locator('main tbody td:not([hidden])').first().waitFor();
+      try {
+        // The tables settle on their columns within a few frames.
+        await expect.poll(() => page.evaluate(tableProblems), { timeout: 5000 }).toEqual([]);
+      } finally {
+        if (SHOTS.has(tab || path)) {
+          await page.screenshot({ path: join(screenshots, `fit${(tab ? `-report-${tab}` : path).replaceAll(/[/ ]/g, '-')}-${size.width}x${size.height}.png`) });
+        }
+      }
+    },
+  );
+
+  test('a folded column stays in reach: the Columns choice names it and brings it back', async () => {
+    await open('/purchase', 'Purchase', { width: 800, height: 600 });
+    const table = page.getByRole('table', { name: 'Purchase invoices' });
+    await table.locator('th').first().waitFor();
+    // A folded column's cells stay in the rows, hidden.
+    const headings = () => table.locator('th:not([hidden])').allTextContents();
+    await expect.poll(headings).not.toContain('Vendor');
+    await page.getByRole('button', { name: /^Columns/ }).click();
+    const vendor = page.getByRole('menuitemcheckbox', { name: 'Vendor' });
+    expect(await vendor.getAttribute('aria-checked')).toBe('false');
+    await vendor.click();
+    await page.keyboard.press('Escape');
+    await expect.poll(headings).toContain('Vendor');
+    expect(await table.getByRole('cell', { name: 'Aqua Supplies Ltd', exact: true }).count()).toBeGreaterThan(0);
   });
 });
 

@@ -1,6 +1,7 @@
 // The reports screen's main journey in the real desktop window under Xvfb, against a real authd:
 // sign in at /report, read the Inventory report, filter the Purchase report by an invoice and save
-// its PDF and its workbook into the Downloads folder, and see a reversed custom period offer nothing.
+// its PDF and its workbook into the Downloads folder, and see a reversed custom period offer nothing;
+// and at the window's first-run size, four report tabs show their headings, figures and totals whole.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -10,6 +11,7 @@ import { createOwner, startTestAuthd, uniqueEmail } from './support/app';
 import { readFile, type XlsxReadBack } from '../integration/support/sheet-tools';
 import { byText, labelled, signInOwnerInWindow, waitUntil } from './support/window';
 import { useWindow } from './support/window-harness';
+import { tableProblems } from './support/table-fit';
 
 let authd: RunningAuthd;
 let ownerId: string;
@@ -111,3 +113,18 @@ test('the owner filters and saves reports in the desktop window', async () => {
   );
   expect(await footer()).toBeNull();
 }, 240_000);
+
+test('at the first-run size (800×600) the report tabs keep their headings, figures and totals in view and the page never sideways', async () => {
+  const session = win.session;
+  expect(await session.run<number[]>(`return [innerWidth, innerHeight];`)).toEqual([800, 600]);
+  for (const tab of ['Inventory', 'Purchase', 'Feed Allocation', 'Pond Economics']) {
+    await session.click(`//button[@role='tab'][normalize-space()='${tab}']`);
+    await waitUntil(() => session.run<boolean>(`return document.querySelector('[role=tabpanel] table') !== null;`), `the ${tab} table`, 30_000);
+    let problems: string[] = [];
+    await waitUntil(async () => {
+      problems = await session.run<string[]>(`return (${tableProblems.toString()})();`);
+      return problems.length === 0;
+    }, `the ${tab} table to fit`, 10_000).catch(() => undefined);
+    expect(problems, tab).toEqual([]);
+  }
+}, 120_000);

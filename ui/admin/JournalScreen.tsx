@@ -20,9 +20,9 @@ const ALL = '*';
 const DAY = 24 * 60 * 60 * 1000;
 
 const COLUMNS: readonly RegisterColumn<JournalLine>[] = [
-  { key: 'date', header: 'Date', cell: (line) => mediumDate(line.entry.at), className: 'w-32' },
-  { key: 'text', header: 'Change', cell: (line) => line.text },
-  { key: 'kind', header: 'Kind', cell: (line) => line.entry.kind, className: 'w-24' },
+  { key: 'date', header: 'Date', cell: (line) => mediumDate(line.entry.at), className: 'w-32', fold: 2 },
+  { key: 'text', header: 'Change', wrap: 'full', cell: (line) => line.text },
+  { key: 'kind', header: 'Kind', cell: (line) => line.entry.kind, className: 'w-24', fold: 1 },
 ];
 const lineKey = (line: JournalLine) => line.key;
 

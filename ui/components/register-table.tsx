@@ -1,7 +1,8 @@
 // The table of a register or an operation list, in a card: columns declared as data, rows drawn
 // only while they are on screen, or the empty-state sentence when there is no row. The page
 // itself scrolls (the layout has no inner scroll area), so the rows follow the window's scroll
-// position; spacer rows above and below keep the scroll bar the height of the whole list.
+// position; spacer rows above and below keep the scroll bar the height of the whole list. When the
+// card is narrower than the columns, the columns with a fold rank give way (column-fit.tsx).
 
 import { useWindowVirtualizer } from '@tanstack/react-virtual';
 import type { LucideIcon } from 'lucide-react';
@@ -9,6 +10,7 @@ import { PencilIcon, Trash2Icon } from 'lucide-react';
 import * as React from 'react';
 import type { SheetCell } from './export/sheet-table';
 import { Card } from './card';
+import { CLAMPED, ColumnsBar, useColumnFit } from './column-fit';
 import { HistoryButton } from './history-dialog';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
 import { cn } from './utils';
@@ -24,8 +26,13 @@ export interface RegisterColumn<R> {
   cellClassName?: string;
   /** Kept in view when the table is wider than its card: at the start (the first column) or the end (the row actions). */
   pinned?: 'start' | 'end';
-  /** In a narrow card the cells may take two lines, broken between words (names, dates); figures never wrap. */
-  wrap?: boolean;
+  /**
+   * In a narrow card the cells may take two lines, broken between words (names, dates); figures
+   * never wrap. "full": as many lines as the text needs (a sentence), the rows then measured.
+   */
+  wrap?: boolean | 'full';
+  /** Gives way to the other columns in a narrow card, lowest rank first (see column-fit.tsx). */
+  fold?: number;
   /** The cell as a spreadsheet gets it, where `cell` draws more than its plain text or number. */
   value?: (row: R) => SheetCell;
 }
@@ -67,6 +74,8 @@ export interface RegisterTableProps<R> {
 export interface TableLayout {
   /** The table is wider than its card and scrolls sideways. */
   overflows: boolean;
+  /** How many columns are drawn (the others folded away). */
+  columnCount: number;
 }
 
 /** Whether the table is wider than the box it scrolls in, followed as either changes size. */
@@ -88,7 +97,8 @@ function useOverflow(table: React.RefObject<HTMLTableElement | null>, active: bo
 
 /**
  * Height of a row with its action buttons (cells never wrap). Rows are not measured one by one:
- * they all have this height, and a measurement of 0 (a hidden page) would draw every row.
+ * they all have this height, and a measurement of 0 (a hidden page) would draw every row. Only a
+ * table with a sentence column ("full" wrap) measures its rows, which are at least this high.
  */
 const ROW_HEIGHT = 49;
 const rowHeight = () => ROW_HEIGHT;
@@ -98,6 +108,11 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
   const tableRef = React.useRef<HTMLTableElement>(null);
   const [scrollMargin, setScrollMargin] = React.useState(0);
   const overflows = useOverflow(tableRef, !loading && rows.length > 0);
+  // A folded column's cells stay in the rows, hidden: a row reads the same to whatever reads its cells.
+  const fit = useColumnFit(columns, tableRef, loading ? undefined : rows);
+  const shownCount = columns.filter((column) => fit.shows(column.key)).length;
+  // A sentence wraps to its length, so such rows are measured rather than all one height.
+  const measured = columns.some((column) => column.wrap === 'full' && fit.shows(column.key));
 
   // Where the rows begin on the page; what sits above them (headers, filters) may change height.
   React.useLayoutEffect(() => {
@@ -138,12 +153,14 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
 
   return (
     <Card className="@container gap-0 overflow-hidden py-0">
+      <ColumnsBar menu={fit.menu} />
       <Table ref={tableRef} aria-label={label} aria-rowcount={rows.length + 1} className={NARROW_TABLE}>
         <TableHeader className="bg-muted">
           <TableRow className="hover:bg-transparent">
             {columns.map((column) => (
               <TableHead
                 key={column.key}
+                hidden={!fit.shows(column.key)}
                 className={cn(CELL_PADDING, HEADING_WRAP, column.className, column.pinned && PINNED[column.pinned], column.pinned && 'bg-muted')}
               >
                 {column.header}
@@ -158,6 +175,8 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
             return (
               <TableRow
                 key={item.key}
+                ref={measured ? virtualizer.measureElement : undefined}
+                data-index={item.index}
                 aria-rowindex={item.index + 2}
                 style={{ height: ROW_HEIGHT }}
                 className={rowClassName?.(row)}
@@ -165,9 +184,18 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
                 {columns.map((column) => (
                   <TableCell
                     key={column.key}
+                    hidden={!fit.shows(column.key)}
                     className={cn(CELL_PADDING, column.className, column.cellClassName, column.pinned && PINNED[column.pinned])}
                   >
-                    {column.wrap ? <div className={WRAPPED}>{column.cell(row)}</div> : column.cell(row)}
+                    {column.wrap === 'full' ? (
+                      <div className="min-w-40 whitespace-normal">{column.cell(row)}</div>
+                    ) : column.wrap ? (
+                      <div className={WRAPPED} {...{ [CLAMPED]: '' }}>
+                        {column.cell(row)}
+                      </div>
+                    ) : (
+                      column.cell(row)
+                    )}
                   </TableCell>
                 ))}
               </TableRow>
@@ -175,7 +203,7 @@ export function RegisterTable<R>({ label, columns, rows, rowKey, emptyIcon: Empt
           })}
           {padBottom > 0 ? <tr aria-hidden style={{ height: padBottom }} /> : null}
         </TableBody>
-        {typeof footer === 'function' ? footer({ overflows }) : footer}
+        {typeof footer === 'function' ? footer({ overflows, columnCount: shownCount }) : footer}
       </Table>
     </Card>
   );

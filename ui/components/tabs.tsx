@@ -35,9 +35,10 @@ export function TabsContent({ className, ...props }: React.ComponentProps<typeof
 
 /**
  * A row of tabs that stays on one line: at its natural width while it fits, else as wide as its box,
- * each label wrapping between its words. Only labels that cannot fit even so leave the row to scroll.
+ * each label wrapping between its words (in a narrow window in smaller type, so the report tabs fit
+ * beside the open sidebar at 800 px). Only labels that cannot fit even so leave the row to scroll.
  */
 export const FITTED_TABS = {
   list: 'h-auto w-max max-w-full min-w-min',
-  trigger: 'h-auto min-h-8 flex-auto whitespace-normal leading-tight text-center',
+  trigger: 'h-auto min-h-8 flex-auto whitespace-normal leading-tight text-center max-lg:px-1 max-lg:text-[13px]',
 } as const;

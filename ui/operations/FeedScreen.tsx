@@ -83,7 +83,7 @@ export function FeedScreen() {
       return <span className={cn(c.danger && 'font-bold text-destructive')} data-danger={c.danger || undefined}>{text}</span>;
     };
     return [
-      { key: 'date', header: 'Date', wrap: true, cell: (i) => mediumDate(figures.rows[i].createdAt) },
+      { key: 'date', header: 'Date', wrap: true, fold: 2, cell: (i) => mediumDate(figures.rows[i].createdAt) },
       {
         key: 'product',
         header: 'Product',
@@ -91,7 +91,7 @@ export function FeedScreen() {
         cell: (i) => <span className="font-medium">{figures.rows[i].itemName ?? '—'}</span>,
         value: (i) => figures.rows[i].itemName ?? '—',
       },
-      { key: 'pond', header: 'Pond', cell: (i) => figures.rows[i].pondName || '—' },
+      { key: 'pond', header: 'Pond', fold: 1, cell: (i) => figures.rows[i].pondName || '—' },
       { key: 'qtyUsed', header: 'Qty Used', className: 'text-end', cell: (i) => cells(i).qtyUsed, value: (i) => Number(cells(i).qtyUsed) },
       {
         key: 'used',

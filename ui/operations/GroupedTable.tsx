@@ -10,6 +10,7 @@ import * as React from 'react';
 import { HistoryIcon, PencilIcon, Trash2Icon } from 'lucide-react';
 import { Badge } from '@/components/badge';
 import { Card } from '@/components/card';
+import { ColumnsBar, useColumnFit } from '@/components/column-fit';
 import { RegisterTable, type RegisterColumn } from '@/components/register-table';
 import { Table, TableBody, TableCell, TableHead, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
@@ -62,6 +63,10 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
   const count = starts[starts.length - 1];
   const bodyRef = React.useRef<HTMLTableSectionElement>(null);
   const cardRef = React.useRef<HTMLDivElement>(null);
+  const tableRef = React.useRef<HTMLTableElement>(null);
+  // A folded column's cells stay in the rows, hidden: a line reads the same to whatever reads its cells.
+  const fit = useColumnFit(columns, tableRef, groups.length === 0 ? undefined : groups);
+  const shownCount = columns.filter((column) => fit.shows(column.key)).length;
   const [scrollMargin, setScrollMargin] = React.useState(0);
   const [visibleWidth, setVisibleWidth] = React.useState(0);
 
@@ -127,7 +132,8 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
 
   return (
     <Card ref={cardRef} className="gap-0 overflow-hidden py-0">
-      <Table aria-label={label} aria-busy={loading || undefined}>
+      <ColumnsBar menu={fit.menu} />
+      <Table ref={tableRef} aria-label={label} aria-busy={loading || undefined}>
         <TableBody ref={bodyRef}>
           {padTop > 0 ? <tr aria-hidden style={{ height: padTop }} /> : null}
           {items.map((item) => {
@@ -142,7 +148,7 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
                   style={{ height: headerHeight }}
                   className={cn(tone, dividers && g > 0 && 'border-t border-t-border')}
                 >
-                  <TableCell colSpan={columns.length} className="px-0 py-2">
+                  <TableCell colSpan={shownCount} className="px-0 py-2">
                     <div className="@container sticky start-0 px-3" style={visibleWidth ? { width: visibleWidth - 4 } : undefined}>
                       {header(group)}
                     </div>
@@ -154,7 +160,7 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
               return (
                 <TableRow key={item.key} style={{ height: HEADINGS_HEIGHT }} className={tone}>
                   {columns.map((column) => (
-                    <TableHead key={column.key} className={cn('h-auto px-3 py-1 text-xs text-muted-foreground', column.className)}>
+                    <TableHead key={column.key} hidden={!fit.shows(column.key)} className={cn('h-auto px-3 py-1 text-xs text-muted-foreground', column.className)}>
                       {column.header}
                     </TableHead>
                   ))}
@@ -165,7 +171,7 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
             return (
               <TableRow key={item.key} data-group-line={groupKey(group)} style={{ height: LINE_HEIGHT }} className={tone}>
                 {columns.map((column) => (
-                  <TableCell key={column.key} className={cn('px-3', column.className)}>
+                  <TableCell key={column.key} hidden={!fit.shows(column.key)} className={cn('px-3', column.className)}>
                     {column.cell(line)}
                   </TableCell>
                 ))}
@@ -204,12 +210,12 @@ export function GroupHeader({ badge, date, details, totals, onHistory, onEdit, o
         <Badge variant="secondary">{badge}</Badge>
         <span className="shrink-0">{date}</span>
         {details.map((detail, i) => (
-          <span key={i} className={i === 0 && details.length > 1 ? 'truncate text-muted-foreground' : 'shrink-0 text-muted-foreground'}>
+          <span key={i} title={detail} className={i === 0 && details.length > 1 ? 'truncate text-muted-foreground' : 'shrink-0 text-muted-foreground'}>
             {detail}
           </span>
         ))}
       </div>
-      <div className="flex shrink-0 items-center justify-end gap-2">
+      <div data-slot="group-totals" className="flex shrink-0 items-center justify-end gap-2">
         {totals}
         {onHistory ? (
           <Button variant="outline" size="sm" aria-label="History" onClick={onHistory}>

@@ -54,10 +54,11 @@ const byId = <R extends { id: number }>(rows: readonly R[]) => new Map(rows.map(
 
 const LINE_COLUMNS: RegisterColumn<Purchase>[] = [
   { key: 'item', header: 'Item', cell: (line) => <span className="font-medium">{line.itemName ?? '—'}</span>, value: (line) => line.itemName ?? '—' },
-  { key: 'vendor', header: 'Vendor', cell: (line) => line.vendorName || '—' },
+  { key: 'vendor', header: 'Vendor', fold: 1, cell: (line) => line.vendorName || '—' },
   {
     key: 'cost',
     header: 'Cost / unit',
+    fold: 3,
     cell: (line) => moneyText(line.currency, line.cost ?? 0),
     value: (line) => moneyFigure(line.currency, line.cost ?? 0, moneyText(line.currency, line.cost ?? 0)),
   },
@@ -71,6 +72,7 @@ const LINE_COLUMNS: RegisterColumn<Purchase>[] = [
   {
     key: 'sumWeight',
     header: 'Sum Weight',
+    fold: 2,
     cell: (line) => `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}`,
     value: (line) => unitFigure(line.sumWeight ?? 0, line.unit ?? '', `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}`),
   },

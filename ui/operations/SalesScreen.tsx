@@ -53,12 +53,13 @@ import { WriteButton } from '@/components/write-gate';
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 
 const LINE_COLUMNS: RegisterColumn<Sale>[] = [
-  { key: 'pond', header: 'Pond', cell: (line) => line.pondName || '—' },
+  { key: 'pond', header: 'Pond', fold: 1, cell: (line) => line.pondName || '—' },
   { key: 'product', header: 'Product', cell: (line) => line.productName ?? '' },
   { key: 'qty', header: 'Qty Sold', className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0), value: (line) => line.quantitySold ?? 0 },
   {
     key: 'price',
     header: 'Unit Price',
+    fold: 3,
     className: 'text-end',
     cell: (line) => moneyText(line.currency, line.salesPrice ?? 0),
     value: (line) => moneyFigure(line.currency, line.salesPrice ?? 0, moneyText(line.currency, line.salesPrice ?? 0)),
@@ -70,7 +71,7 @@ const LINE_COLUMNS: RegisterColumn<Sale>[] = [
     cell: (line) => <span className="font-semibold">{moneyText(line.currency, saleLineTotal(line))}</span>,
     value: (line) => moneyFigure(line.currency, saleLineTotal(line), moneyText(line.currency, saleLineTotal(line))),
   },
-  { key: 'currency', header: 'Currency', cell: (line) => line.currency },
+  { key: 'currency', header: 'Currency', fold: 2, cell: (line) => line.currency },
 ];
 
 /** The listed lines as a spreadsheet gets them: each with its sale's date, number and customer. */

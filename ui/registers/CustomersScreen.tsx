@@ -26,20 +26,18 @@ const TEXTS: RegisterTexts = {
 };
 
 const COLUMNS: RegisterColumn<Customer>[] = [
-  { key: 'date', header: 'Date', cell: (customer) => mediumDate(customer.createdAt) },
+  { key: 'date', header: 'Date', fold: 1, cell: (customer) => mediumDate(customer.createdAt) },
   { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (customer) => customer.name },
   {
     key: 'address',
     header: 'Address',
+    fold: 2,
+    wrap: true,
     value: (customer) => customer.address,
-    cell: (customer) => (
-      <span className="block max-w-64 truncate" title={customer.address}>
-        {customer.address}
-      </span>
-    ),
+    cell: (customer) => <span title={customer.address}>{customer.address}</span>,
   },
-  { key: 'phone', header: 'Phone', cell: (customer) => customer.phone },
-  { key: 'email', header: 'Email', cell: (customer) => customer.email },
+  { key: 'phone', header: 'Phone', fold: 4, cell: (customer) => customer.phone },
+  { key: 'email', header: 'Email', fold: 3, cell: (customer) => customer.email },
 ];
 
 /** The date of the form: a button showing the chosen day that opens a one-month calendar. */

@@ -45,19 +45,16 @@ export function ItemsScreen() {
         header: 'Name',
         cellClassName: 'font-medium',
         pinned: 'start',
+        wrap: true,
         value: (item) => item.name,
-        // Pinned in a narrow card, so a long name gives way to the figures beside it.
-        cell: (item) => (
-          <div className="truncate @max-2xl:max-w-32" title={item.name}>
-            {item.name}
-          </div>
-        ),
+        cell: (item) => <span title={item.name}>{item.name}</span>,
       },
-      { key: 'weight', header: 'Weight', cell: (item) => plainFigure(item.weight), value: (item) => item.weight },
-      { key: 'unit', header: 'Unit', cell: (item) => item.unit },
+      { key: 'weight', header: 'Weight', fold: 2, cell: (item) => plainFigure(item.weight), value: (item) => item.weight },
+      { key: 'unit', header: 'Unit', fold: 1, cell: (item) => item.unit },
       {
         key: 'quantity',
         header: 'Quantity',
+        fold: 3,
         cellClassName: 'text-muted-foreground',
         cell: (item) => texts(item).quantity,
         value: (item) => figures.totals.get(item.id)?.totalQty ?? 0,
@@ -66,6 +63,7 @@ export function ItemsScreen() {
       {
         key: 'remainingWeight',
         header: 'Remaining Weight',
+        fold: 4,
         cell: (item) => texts(item).remainingWeight,
         value: (item) => unitFigure(figures.stocks.get(item.id)?.remainingWeight ?? 0, item.unit, texts(item).remainingWeight),
       },
@@ -111,7 +109,7 @@ export function ItemsScreen() {
       <TableFooter>
         <TableRow className="hover:bg-transparent">
           {layout.overflows ? (
-            <TableCell colSpan={9} className="p-0 font-bold">
+            <TableCell colSpan={layout.columnCount} className="p-0 font-bold">
               <div className="sticky start-0 flex w-fit items-start gap-4 px-3 py-2">
                 <span>Grand Total</span>
                 {sums}
@@ -119,7 +117,7 @@ export function ItemsScreen() {
             </TableCell>
           ) : (
             <>
-              <TableCell colSpan={7} className={cn(CELL_PADDING, 'text-end font-bold')}>
+              <TableCell colSpan={layout.columnCount - 2} className={cn(CELL_PADDING, 'text-end font-bold')}>
                 Grand Total
               </TableCell>
               <TableCell colSpan={2} className={cn(CELL_PADDING, 'font-bold')}>

@@ -26,17 +26,15 @@ const PHONE_CODE_OPTIONS = PHONE_CODES.map((code) => ({ value: code.code, label:
 
 const COLUMNS: RegisterColumn<Vendor>[] = [
   { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (vendor) => vendor.name },
-  { key: 'phone', header: 'Phone', cell: vendorPhoneText },
-  { key: 'email', header: 'Email', cell: (vendor) => vendor.email },
+  { key: 'phone', header: 'Phone', fold: 3, cell: vendorPhoneText },
+  { key: 'email', header: 'Email', fold: 2, cell: (vendor) => vendor.email },
   {
     key: 'address',
     header: 'Address',
+    fold: 1,
+    wrap: true,
     value: (vendor) => vendor.address,
-    cell: (vendor) => (
-      <span className="block max-w-64 truncate" title={vendor.address}>
-        {vendor.address}
-      </span>
-    ),
+    cell: (vendor) => <span title={vendor.address}>{vendor.address}</span>,
   },
 ];
 

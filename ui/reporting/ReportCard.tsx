@@ -1,11 +1,14 @@
 // The card every report is shown in: its filter bar, a table that draws only the rows in view
 // (a large business has tens of thousands), a bold totals footer when there are rows, and the
-// "Export CSV", "Export Excel" and "Download PDF" buttons, disabled without rows.
+// "Export CSV", "Export Excel" and "Download PDF" buttons, disabled without rows. In a narrow card
+// the columns that describe a row a second time give way (column-fit.tsx); a column with a total of
+// its own never does, so the totals stay in view.
 
 import * as React from 'react';
 import { DownloadIcon } from 'lucide-react';
 import { useVirtualizer } from '@tanstack/react-virtual';
 import { Button } from '@/components/button';
+import { ColumnsBar, useColumnFit, type FoldableColumn } from '@/components/column-fit';
 import { ExportButtons } from '@/components/export/ExportButtons';
 import { withLeadingColumn, type SheetTable } from '@/components/export/sheet-table';
 import { CELL_PADDING, HEADING_WRAP, NARROW_TABLE } from '@/components/register-table';
@@ -35,6 +38,71 @@ export interface ReportCardProps<Row> {
 
 const ROW_HEIGHT = 37;
 
+/**
+ * Which columns give way first in a narrow card, by heading (a heading means the same in every
+ * report): what names a row a second time (date, number, unit, counterpart) goes first, then the
+ * lesser figures; the first figures a reader looks for (biomass, FCR, the product) have no rank and
+ * always show, and neither has a column with a total of its own.
+ */
+const FOLD_RANKS: Readonly<Record<string, number>> = {
+  Date: 1,
+  Pond: 2,
+  Unit: 2,
+  Size: 2,
+  Sampled: 2,
+  Invoice: 3,
+  'Sales ID': 3,
+  Stocked: 3,
+  Vendor: 4,
+  Customer: 4,
+  Survival: 4,
+  'Feed to Target (kg)': 5,
+  Cost: 6,
+  'Unit Price': 6,
+  'Harvest at Target': 6,
+  'Gained (kg)': 7,
+  'Sold (kg)': 8,
+  'Avg Weight': 9,
+  'Feed (kg)': 10,
+  Revenue: 11,
+  'Feed Cost': 12,
+  Alive: 13,
+  'Margin after Feed': 14,
+  'Feed Cost / kg': 15,
+};
+
+type FooterCellElement = React.ReactElement<React.ComponentProps<typeof FooterCell>>;
+
+/** The footer's cells in order, out of the fragments they were written in. */
+function footerCells(node: React.ReactNode): FooterCellElement[] {
+  return React.Children.toArray(node).flatMap((child) =>
+    React.isValidElement<{ children?: React.ReactNode }>(child) && child.type === React.Fragment ? footerCells(child.props.children) : [child as FooterCellElement],
+  );
+}
+
+/** Which columns hold a total of their own in the footer (a cell of one column, not empty). */
+function totalledColumns(cells: readonly FooterCellElement[]): Set<number> {
+  const totalled = new Set<number>();
+  let at = 0;
+  for (const cell of cells) {
+    const span = cell.props.span ?? 1;
+    if (span === 1 && cell.props.children != null) totalled.add(at);
+    at += span;
+  }
+  return totalled;
+}
+
+/** The footer with each cell spanning only the columns still shown; a cell over folded columns alone is hidden. */
+function fittedFooter(cells: readonly FooterCellElement[], shown: readonly boolean[]): React.ReactNode[] {
+  let at = 0;
+  return cells.map((cell, index) => {
+    const span = cell.props.span ?? 1;
+    const visible = shown.slice(at, at + span).filter(Boolean).length;
+    at += span;
+    return React.cloneElement(cell, { key: index, span: visible > 1 ? visible : undefined, hidden: visible === 0 });
+  });
+}
+
 const BRANCH_COLUMN: ReportColumn = { header: BRANCH_HEADER, className: 'whitespace-nowrap' };
 
 export function ReportCard<Row>(props: ReportCardProps<Row>) {
@@ -61,7 +129,18 @@ export function ReportCard<Row>(props: ReportCardProps<Row>) {
 
 function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload, sheet }: ReportCardProps<Row>) {
   const scroller = React.useRef<HTMLDivElement>(null);
+  const tableRef = React.useRef<HTMLTableElement>(null);
   const [exporting, setExporting] = React.useState(false);
+  const footCells = footerCells(footer);
+  const totalled = totalledColumns(footCells);
+  const foldable = React.useMemo<FoldableColumn[]>(
+    () => columns.map((column, index) => ({ key: column.header, header: column.header, fold: totalled.has(index) ? undefined : FOLD_RANKS[column.header] })),
+    // Worked out again only when the headings or the totalled columns change, not with every new
+    // `columns` array a report passes.
+    [columns.map((column) => column.header).join('\u0000'), [...totalled].join()],
+  );
+  const fit = useColumnFit(foldable, tableRef, rows.length === 0 ? undefined : rows);
+  const showing = columns.map((column) => fit.shows(column.header));
   const virtualizer = useVirtualizer({
     count: rows.length,
     getScrollElement: () => scroller.current,
@@ -85,12 +164,13 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
   return (
     <div data-slot="card" className="@container flex flex-col overflow-hidden rounded-xl border bg-card text-card-foreground shadow-sm">
       <div className="flex flex-wrap items-start gap-4 border-b p-4">{filters}</div>
+      <ColumnsBar menu={fit.menu} />
       <div ref={scroller} className="max-h-[60vh] min-h-24 overflow-auto">
-        <table className={cn('w-full caption-bottom text-sm', NARROW_TABLE)}>
+        <table ref={tableRef} className={cn('w-full caption-bottom text-sm', NARROW_TABLE)}>
           <TableHeader className="sticky top-0 z-10 bg-card shadow-[inset_0_-1px_0_var(--color-border)]">
             <TableRow className="hover:bg-transparent">
-              {columns.map((column) => (
-                <TableHead key={column.header} className={cn(CELL_PADDING, HEADING_WRAP, column.className)}>
+              {columns.map((column, index) => (
+                <TableHead key={column.header} hidden={!showing[index]} className={cn(CELL_PADDING, HEADING_WRAP, column.className)}>
                   {column.header}
                 </TableHead>
               ))}
@@ -104,7 +184,9 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
                 <TableRow key={item.key} data-index={item.index} ref={virtualizer.measureElement}>
                   {cells(row).map((text, column) => (
                     // Rows are measured, so in a narrow card a cell may break between its words.
+                    // A folded column's cells stay, hidden: a row reads the same to whatever reads it.
                     <TableCell
+                      hidden={!showing[column]}
                       key={column}
                       className={cn(CELL_PADDING, '@max-2xl:whitespace-normal', columns[column].className, cellClass?.(row, column))}
                       title={cellTitle?.(row, column)}
@@ -119,7 +201,7 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
           </TableBody>
           {rows.length > 0 ? (
             <TableFooter className="sticky bottom-0 z-10 bg-muted font-bold">
-              <TableRow className="hover:bg-transparent">{footer}</TableRow>
+              <TableRow className="hover:bg-transparent">{fittedFooter(footCells, showing)}</TableRow>
             </TableFooter>
           ) : null}
         </table>
@@ -136,9 +218,9 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
 }
 
 /** A footer cell; `span` columns wide. */
-export function FooterCell({ span, className, children }: { span?: number; className?: string; children?: React.ReactNode }) {
+export function FooterCell({ span, className, children, hidden }: { span?: number; className?: string; children?: React.ReactNode; hidden?: boolean }) {
   return (
-    <TableCell colSpan={span} className={cn(CELL_PADDING, 'align-top', className)}>
+    <TableCell colSpan={span} hidden={hidden} className={cn(CELL_PADDING, 'align-top', className)}>
       {children}
     </TableCell>
   );
