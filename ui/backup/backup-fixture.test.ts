@@ -9,6 +9,8 @@ import { describe, expect, it } from 'vitest';
 import { buildBackupArchive, openBackupArchive, type ArchiveTail, type BranchDump } from './backup-archive';
 
 const FIXTURE = new URL('./fixtures/backup-two-branches.zip', import.meta.url);
+/** The same branches as written before expenses were kept: the archive has no expenses at all. */
+const BEFORE_EXPENSES = new URL('./fixtures/backup-before-expenses.zip', import.meta.url);
 const WRITTEN_AT = new Date(Date.UTC(2025, 2, 5, 14, 7, 31));
 const AT = 1_741_183_651_000;
 
@@ -35,6 +37,7 @@ const business = (branch: number) => ({
   deaths: [{ id: 1, productId: 1, productName: 'Catfish', quantity: 3, createdAt: AT }],
   aiChats: [{ id: 1, role: 'user', content: 'How are the ponds?', createdAt: AT, extra: { tokens: 3 } }],
   samplings: [{ id: 1, productId: 1, productName: 'Catfish', fishCount: 10, totalWeight: 1.2, unit: 'Kg', note: '', createdAt: AT }],
+  expenses: [{ id: 1, category: 'Labour', amount: 60000, currency: 'NGN', pondId: 1, pondName: 'North', reference: 'W-3', note: '', createdAt: AT }],
   journal: [
     {
       id: 1,
@@ -93,7 +96,7 @@ describe('the archive format', () => {
     const { bytes, recordCount } = await buildBackupArchive(WRITTEN_AT, DUMPS, TAIL);
     if (process.env.PONDWISE_WRITE_FIXTURE === '1') writeFileSync(FIXTURE, bytes);
     const committed = new Uint8Array(readFileSync(FIXTURE));
-    expect(recordCount).toBe(14 + 2 + 1);
+    expect(recordCount).toBe(15 + 2 + 1);
     expect(Buffer.from(withoutTimes(bytes)).equals(Buffer.from(withoutTimes(committed)))).toBe(true);
   });
 
@@ -101,7 +104,7 @@ describe('the archive format', () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(FIXTURE)));
     if (!opened.ok) throw new Error(opened.message);
     const { content } = opened;
-    expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 17, branchCount: 2 });
+    expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 18, branchCount: 2 });
     expect(content.branches).toEqual(DUMPS.map((d) => d.branch));
     expect(content.branchTables.get(1)).toEqual(business(1));
     const second = content.branchTables.get(2)!;
@@ -110,5 +113,14 @@ describe('the archive format', () => {
     expect(second.samplings).toEqual([]);
     expect(content.storage).toEqual({ userId: 'owner-1', storage: Object.fromEntries(TAIL.storage) });
     expect(content.staff).toEqual(TAIL.staff);
+  });
+
+  it('reads an archive written before expenses were kept, without expenses, which restoring then empties', async () => {
+    const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(BEFORE_EXPENSES)));
+    if (!opened.ok) throw new Error(opened.message);
+    const rest: Record<string, unknown> = { ...business(1) };
+    delete rest.expenses;
+    expect(opened.content.summary.recordCount).toBe(17);
+    expect(opened.content.branchTables.get(1)).toEqual(rest);
   });
 });

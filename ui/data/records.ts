@@ -87,6 +87,8 @@ export interface Product {
   pondName?: string;
   /** Average weight of one fish when stocked, in grams; absent on older records. */
   stockingWeight?: number;
+  /** When the stock was harvested and its cycle closed; absent while it is still in the pond. */
+  closedAt?: number;
   createdAt: number;
 }
 
@@ -115,7 +117,15 @@ export interface Sale {
   productId: number;
   productName: string;
   quantitySold?: number;
+  /**
+   * Price of one fish, or of one kilogram when the line was sold by weight (`weightSold` given).
+   * Lines written before weighed sales existed are all priced per fish.
+   */
   salesPrice: number;
+  /** Weight sold, in `weightUnit`, on a line sold by the kilogram; absent on a line sold by count. */
+  weightSold?: number;
+  /** `Kg` or `g`, the weights of the item unit list. */
+  weightUnit?: string;
   currency: string;
   createdAt: number;
 }
@@ -136,6 +146,30 @@ export interface AiChat {
   [field: string]: unknown;
 }
 
+/**
+ * A cost that is not feed bought through a purchase: fingerlings, labour, power, medicine, rent...
+ * It is for one pond (`pondId`), one fish stock (`productId`, whose pond it then falls on), or,
+ * with neither, the whole farm. Fingerlings are recorded this way too, as a Fingerlings expense
+ * for their stock.
+ */
+export interface Expense {
+  id: number;
+  /** One of the fixed categories or one the owner added. */
+  category: string;
+  amount: number;
+  currency: string;
+  vendorId?: number;
+  vendorName?: string;
+  pondId?: number;
+  pondName?: string;
+  productId?: number;
+  productName?: string;
+  reference: string;
+  note: string;
+  /** The expense's date, as the other operation records carry theirs. */
+  createdAt: number;
+}
+
 /** Record type of every store, by store name. */
 export interface StoreRecords {
   items: Item;
@@ -150,6 +184,7 @@ export interface StoreRecords {
   deaths: Death;
   aiChats: AiChat;
   samplings: Sampling;
+  expenses: Expense;
 }
 
 export type StoreName = keyof StoreRecords;
@@ -168,3 +203,4 @@ export type NewProduct = NewRecord<Product>;
 export type NewSale = NewRecord<Sale>;
 export type NewDeath = NewRecord<Death>;
 export type NewSampling = NewRecord<Sampling>;
+export type NewExpense = NewRecord<Expense>;

@@ -31,7 +31,7 @@ describe('the catalogue covers the schema', () => {
     expect(CLOUD_STORES).toEqual(Object.keys(BUSINESS_STORES));
     expect(BACKUP_STORES).toEqual([...Object.keys(BUSINESS_STORES), 'journal']);
     expect(BACKUP_STORES.slice(0, 12)).toEqual(['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings', 'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings']);
-    expect([...STORES_EMPTIED_WHEN_ABSENT]).toEqual(['samplings', 'journal']);
+    expect([...STORES_EMPTIED_WHEN_ABSENT]).toEqual(['samplings', 'expenses', 'journal']);
   });
 });
 

@@ -197,6 +197,15 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     journalLabel: ofProduct('Sampling'),
     references: ['productId'],
   },
+  expenses: {
+    schema: { 8: '++id, category, pondId, productId, vendorId, createdAt' },
+    backup: true,
+    cloud: true,
+    emptiedWhenAbsent: true,
+    journalTitle: 'Expenses',
+    journalLabel: (record, id) => (text(record.category) ? `Expense ${text(record.category)}` : `Expense #${id}`) + (text(record.reference) ? ` (${text(record.reference)})` : ''),
+    references: ['vendorId', 'pondId', 'productId'],
+  },
 };
 
 export const JOURNAL_STORE = 'journal';
