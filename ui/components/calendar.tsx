@@ -3,6 +3,55 @@ import { DayPicker, getDefaultClassNames } from 'react-day-picker';
 import { ChevronLeftIcon, ChevronRightIcon } from 'lucide-react';
 import { buttonVariants } from './button';
 import { cn } from './utils';
+import { intlLocale } from '@/i18n/catalogue';
+import { directionOf } from '@/i18n/languages';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  next: { id: 'kit.calendar.next', defaultMessage: 'Go to the next month' },
+  previous: { id: 'kit.calendar.previous', defaultMessage: 'Go to the previous month' },
+  navigation: { id: 'kit.calendar.navigation', defaultMessage: 'Navigation bar' },
+  today: { id: 'kit.calendar.today', defaultMessage: 'Today, {date}' },
+  selected: { id: 'kit.calendar.selected', defaultMessage: '{date}, selected' },
+});
+
+/** Month and weekday names, captions and day names of the picker, by the interface language. */
+function useCalendarTexts() {
+  const { lang, t } = useLanguage();
+  return React.useMemo(() => {
+    const locale = intlLocale(lang);
+    const caption = new Intl.DateTimeFormat(locale, { month: 'long', year: 'numeric' });
+    const monthName = new Intl.DateTimeFormat(locale, { month: 'long' });
+    const weekdayShort = new Intl.DateTimeFormat(locale, { weekday: 'short' });
+    const weekdayLong = new Intl.DateTimeFormat(locale, { weekday: 'long' });
+    const fullDate = new Intl.DateTimeFormat(locale, { dateStyle: 'full' });
+    const number = new Intl.NumberFormat(locale);
+    return {
+      dir: directionOf(lang),
+      formatters: {
+        formatCaption: (month: Date) => caption.format(month),
+        formatMonthDropdown: (month: Date) => monthName.format(month),
+        formatWeekdayName: (day: Date) => weekdayShort.format(day),
+        formatDay: (day: Date) => number.format(day.getDate()),
+        formatYearDropdown: (year: Date) => String(year.getFullYear()),
+      },
+      labels: {
+        labelNext: () => t(m.next),
+        labelPrevious: () => t(m.previous),
+        labelNav: () => t(m.navigation),
+        labelGrid: (month: Date) => caption.format(month),
+        labelWeekday: (day: Date) => weekdayLong.format(day),
+        labelDayButton: (day: Date, modifiers: { today?: boolean; selected?: boolean }) => {
+          let label = fullDate.format(day);
+          if (modifiers.today) label = t(m.today, { date: label });
+          if (modifiers.selected) label = t(m.selected, { date: label });
+          return label;
+        },
+      },
+    };
+  }, [lang, t]);
+}
 
 /**
  * Month calendars for picking one day or a range (two months side by side with `numberOfMonths={2}`).
@@ -10,8 +59,12 @@ import { cn } from './utils';
  */
 export function Calendar({ className, classNames, showOutsideDays = true, ...props }: React.ComponentProps<typeof DayPicker>) {
   const defaults = getDefaultClassNames();
+  const texts = useCalendarTexts();
   return (
     <DayPicker
+      dir={texts.dir}
+      formatters={texts.formatters}
+      labels={texts.labels}
       showOutsideDays={showOutsideDays}
       className={cn('bg-background p-3 [--cell-size:2.25rem]', className)}
       classNames={{

@@ -12,6 +12,8 @@ import * as React from 'react';
 import { Button } from './button';
 import { DropdownMenu, DropdownMenuContent, DropdownMenuLabel, DropdownMenuSeparator, DropdownMenuTrigger } from './dropdown-menu';
 import { cn } from './utils';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 
 export interface FoldableColumn {
   key: string;
@@ -100,18 +102,25 @@ export function useColumnFit(columns: readonly FoldableColumn[], table: React.Re
   return { shows, menu };
 }
 
+const m = defineMessages({
+  columns: { id: 'kit.columns', defaultMessage: 'Columns' },
+  folded: { id: 'kit.columns.folded', defaultMessage: '({count} folded)' },
+  show: { id: 'kit.columns.show', defaultMessage: 'Show columns' },
+});
+
 function ColumnsMenu({ columns, shows, hiddenCount, onChoose }: { columns: readonly FoldableColumn[]; shows: (key: string) => boolean; hiddenCount: number; onChoose: (key: string, show: boolean) => void }) {
+  const { t } = useLanguage();
   return (
     <DropdownMenu>
       <DropdownMenuTrigger asChild>
         <Button variant="ghost" size="sm" className="h-7 gap-1.5 px-2 text-xs text-muted-foreground">
           <Columns3Icon aria-hidden className="size-3.5" />
-          Columns
-          {hiddenCount > 0 ? <span className="font-normal">({hiddenCount} folded)</span> : null}
+          {t(m.columns)}
+          {hiddenCount > 0 ? <span className="font-normal">{t(m.folded, { count: hiddenCount })}</span> : null}
         </Button>
       </DropdownMenuTrigger>
       <DropdownMenuContent align="end">
-        <DropdownMenuLabel className="text-xs text-muted-foreground">Show columns</DropdownMenuLabel>
+        <DropdownMenuLabel className="text-xs text-muted-foreground">{t(m.show)}</DropdownMenuLabel>
         <DropdownMenuSeparator />
         {columns.map((column) => (
           <DropdownMenuPrimitive.CheckboxItem

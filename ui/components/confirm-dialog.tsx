@@ -13,6 +13,10 @@ import {
 } from './alert-dialog';
 import { Button } from './button';
 import { runWrite } from './record-dialog';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({ deleting: { id: 'kit.deleting', defaultMessage: 'Deleting…' } });
 
 export interface ConfirmDeleteProps {
   /** The question, e.g. "Delete this item?"; the dialog is shown while it is not null. */
@@ -34,11 +38,12 @@ export function ConfirmDelete({
   onConfirm,
   successText,
   onClose,
-  confirmLabel = 'Delete',
-  runningLabel = 'Deleting…',
+  confirmLabel,
+  runningLabel,
   destructive = true,
 }: ConfirmDeleteProps) {
   const [running, setRunning] = React.useState(false);
+  const { t } = useLanguage();
   const confirm = async () => {
     setRunning(true);
     const done = await runWrite(onConfirm, successText);
@@ -58,10 +63,10 @@ export function ConfirmDelete({
           {description ? <AlertDialogDescription>{description}</AlertDialogDescription> : null}
         </AlertDialogHeader>
         <AlertDialogFooter>
-          <AlertDialogCancel disabled={running}>Cancel</AlertDialogCancel>
+          <AlertDialogCancel disabled={running}>{t('Cancel')}</AlertDialogCancel>
           {/* A plain button rather than the dialog's own action, which would close before the write ends. */}
           <Button variant={destructive ? 'destructive' : 'default'} disabled={running} onClick={confirm}>
-            {running ? runningLabel : confirmLabel}
+            {running ? (runningLabel ?? t(m.deleting)) : (confirmLabel ?? t('Delete'))}
           </Button>
         </AlertDialogFooter>
       </AlertDialogContent>

@@ -7,6 +7,8 @@ import { Label } from './label';
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from './select';
 import { Textarea } from './textarea';
 import { cn } from './utils';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { decimalMark } from './decimal-entry';
 
 interface FieldProps {
   label: string;
@@ -32,11 +34,25 @@ type EntryProps = Omit<React.ComponentProps<'input'>, 'value' | 'onChange' | 'ch
   fieldClassName?: string;
 };
 
-/** A labelled text box; `type="number"` makes it a number box (its text is read by readDecimal). */
+/**
+ * A labelled text box; `type="number"` makes it a number box (its text is read by readDecimal). In a
+ * language with a decimal comma the number box takes text with a decimal keypad, since the
+ * browser's own number box would drop "2,5".
+ */
 export function TextField({ label, value, onValueChange, fieldClassName, ...input }: EntryProps) {
+  const { lang } = useLanguage();
+  const numberAsText = input.type === 'number' && decimalMark(lang) === ',';
   return (
     <FormField label={label} className={fieldClassName}>
-      {(id) => <Input id={id} value={value} onChange={(event) => onValueChange(event.target.value)} {...input} />}
+      {(id) => (
+        <Input
+          id={id}
+          value={value}
+          onChange={(event) => onValueChange(event.target.value)}
+          {...input}
+          {...(numberAsText ? { type: 'text', inputMode: 'decimal' as const } : {})}
+        />
+      )}
     </FormField>
   );
 }

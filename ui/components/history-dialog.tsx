@@ -6,6 +6,8 @@ import { historyLines } from '@/data/journal';
 import { mediumDate } from '@/data/date-format';
 import { useLiveRows } from '@/data/live';
 import { Button } from './button';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from './dialog';
 
 export interface HistoryTarget {
@@ -19,7 +21,14 @@ export interface HistoryTarget {
 
 const NO_LINES: never[] = [];
 
+const m = defineMessages({
+  history: { id: 'kit.history', defaultMessage: 'History' },
+  changes: { id: 'kit.history.changes', defaultMessage: '{count, plural, one {# change} other {# changes}}' },
+  none: { id: 'kit.history.none', defaultMessage: 'No changes recorded for this record.' },
+});
+
 export function HistoryDialog({ target, onClose }: { target: HistoryTarget | null; onClose: () => void }) {
+  const { t } = useLanguage();
   const { rows: lines, loading } = useLiveRows(
     () => (target ? historyLines(target.store, target.ids, target.followReplaced) : NO_LINES),
     [target],
@@ -28,11 +37,11 @@ export function HistoryDialog({ target, onClose }: { target: HistoryTarget | nul
     <Dialog open={target !== null} onOpenChange={(open) => (open ? undefined : onClose())}>
       <DialogContent className="max-h-[85vh] overflow-y-auto sm:max-w-2xl">
         <DialogHeader>
-          <DialogTitle>History</DialogTitle>
+          <DialogTitle>{t(m.history)}</DialogTitle>
           <DialogDescription>{target?.title}</DialogDescription>
         </DialogHeader>
         {loading ? null : lines.length ? (
-          <ol className="grid gap-2 text-sm" aria-label="Changes">
+          <ol className="grid gap-2 text-sm" aria-label={t(m.changes, { count: lines.length })}>
             {lines.map((line) => (
               <li key={line.key} className="grid grid-cols-[7rem_1fr] gap-3 border-b pb-2 last:border-b-0">
                 <span className="text-muted-foreground">{mediumDate(line.entry.at)}</span>
@@ -41,7 +50,7 @@ export function HistoryDialog({ target, onClose }: { target: HistoryTarget | nul
             ))}
           </ol>
         ) : (
-          <p className="text-sm text-muted-foreground">No changes recorded for this record.</p>
+          <p className="text-sm text-muted-foreground">{t(m.none)}</p>
         )}
       </DialogContent>
     </Dialog>
@@ -50,8 +59,9 @@ export function HistoryDialog({ target, onClose }: { target: HistoryTarget | nul
 
 /** The row action that opens a record's history. */
 export function HistoryButton({ onClick, className }: { onClick: () => void; className?: string }) {
+  const { t } = useLanguage();
   return (
-    <Button variant="ghost" size="icon-sm" aria-label="History" title="History" className={className} onClick={onClick}>
+    <Button variant="ghost" size="icon-sm" aria-label={t(m.history)} title={t(m.history)} className={className} onClick={onClick}>
       <HistoryIcon aria-hidden />
     </Button>
   );

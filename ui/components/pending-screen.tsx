@@ -4,15 +4,20 @@
 import { InboxIcon } from 'lucide-react';
 import * as React from 'react';
 import { PageHeader } from './page-header';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 
-export function EmptyState({ text = 'Nothing to show here yet.' }: { text?: string }) {
+const m = defineMessages({ nothing: { id: 'kit.emptyState', defaultMessage: 'Nothing to show here yet.' } });
+
+export function EmptyState({ text }: { text?: string }) {
+  const { t } = useLanguage();
   return (
     <div className="flex flex-1 flex-col items-center justify-center gap-3 px-6 py-16 text-center text-muted-foreground">
       <div className="flex size-12 items-center justify-center rounded-full bg-primary/10 text-primary">
         <InboxIcon aria-hidden className="size-6" />
       </div>
       <p dir="auto" className="text-sm">
-        {text}
+        {text ?? t(m.nothing)}
       </p>
     </div>
   );

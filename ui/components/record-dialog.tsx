@@ -11,6 +11,8 @@ import { Dialog, DialogContent, DialogDescription, DialogFooter, DialogHeader, D
 import { cn } from './utils';
 import { noticeWithUndo, writeAsGroup } from './undo-notice';
 import { writeFailureReason } from './write-failure';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 
 export interface RecordForm<F> {
   open: boolean;
@@ -66,6 +68,8 @@ export async function runWrite(write: () => Promise<unknown>, success: string): 
   return true;
 }
 
+const m = defineMessages({ saving: { id: 'kit.saving', defaultMessage: 'Saving…' } });
+
 export interface RecordDialogProps<F> {
   dialog: RecordForm<F>;
   title: string;
@@ -94,6 +98,7 @@ export function RecordDialog<F>({
   children,
 }: RecordDialogProps<F>) {
   const [saving, setSaving] = React.useState(false);
+  const { t } = useLanguage();
 
   const save = async (event: React.FormEvent) => {
     event.preventDefault();
@@ -120,10 +125,10 @@ export function RecordDialog<F>({
           {children}
           <DialogFooter>
             <Button type="button" variant="outline" onClick={dialog.cancel} disabled={saving}>
-              Cancel
+              {t('Cancel')}
             </Button>
             <Button type="submit" disabled={!canSave || saving}>
-              {saving ? 'Saving…' : saveLabel}
+              {saving ? t(m.saving) : saveLabel}
             </Button>
           </DialogFooter>
         </form>

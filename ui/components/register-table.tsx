@@ -15,6 +15,7 @@ import { HistoryButton } from './history-dialog';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from './table';
 import { cn } from './utils';
 import { WriteButton } from './write-gate';
+import { useLanguage } from '@/i18n/LanguageProvider';
 
 export interface RegisterColumn<R> {
   key: string;
@@ -223,14 +224,15 @@ const NARROW_ACTION = '@max-2xl:size-[22px] @max-2xl:[&_svg]:size-3.5';
 
 /** History, Edit (pencil) and Delete (bin) of one row, at the end of the Actions column. */
 export function RowActions({ onHistory, onEdit, onDelete, children }: RowActionsProps) {
+  const { t } = useLanguage();
   return (
     <div className="flex items-center justify-end gap-1 @max-2xl:gap-0">
       {children}
       {onHistory ? <HistoryButton onClick={onHistory} className={NARROW_ACTION} /> : null}
-      <WriteButton variant="ghost" size="icon-sm" aria-label="Edit" title="Edit" className={NARROW_ACTION} onClick={onEdit}>
+      <WriteButton variant="ghost" size="icon-sm" aria-label={t('Edit')} title={t('Edit')} className={NARROW_ACTION} onClick={onEdit}>
         <PencilIcon aria-hidden />
       </WriteButton>
-      <WriteButton variant="ghost" size="icon-sm" aria-label="Delete" title="Delete" className={cn('text-destructive hover:text-destructive', NARROW_ACTION)} onClick={onDelete}>
+      <WriteButton variant="ghost" size="icon-sm" aria-label={t('Delete')} title={t('Delete')} className={cn('text-destructive hover:text-destructive', NARROW_ACTION)} onClick={onDelete}>
         <Trash2Icon aria-hidden />
       </WriteButton>
     </div>

@@ -2,6 +2,7 @@ import * as React from 'react';
 import { Dialog as SheetPrimitive } from 'radix-ui';
 import { XIcon } from 'lucide-react';
 import { cn } from './utils';
+import { useLanguage } from '@/i18n/LanguageProvider';
 
 export const Sheet = SheetPrimitive.Root;
 export const SheetTrigger = SheetPrimitive.Trigger;
@@ -48,7 +49,9 @@ export function SheetContent({
         {showCloseButton && (
           <SheetPrimitive.Close className="absolute end-4 top-4 rounded-xs opacity-70 transition-opacity hover:opacity-100 focus:ring-2 focus:ring-ring focus:ring-offset-2 focus:outline-hidden [&_svg]:size-4">
             <XIcon />
-            <span className="sr-only">Close</span>
+            <span className="sr-only">
+              <CloseText />
+            </span>
           </SheetPrimitive.Close>
         )}
       </SheetPrimitive.Content>
@@ -72,4 +75,9 @@ export function SheetDescription({ className, ...props }: React.ComponentProps<t
   return (
     <SheetPrimitive.Description data-slot="sheet-description" className={cn('text-sm text-muted-foreground', className)} {...props} />
   );
+}
+
+/** The hidden name of the closing cross. */
+function CloseText() {
+  return <>{useLanguage().t('Close')}</>;
 }

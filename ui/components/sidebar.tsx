@@ -7,6 +7,14 @@ import { Sheet, SheetContent, SheetDescription, SheetHeader, SheetTitle } from '
 import { Tooltip, TooltipContent, TooltipProvider, TooltipTrigger } from './tooltip';
 import { useIsMobile } from './use-mobile';
 import { cn } from './utils';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  sidebar: { id: 'kit.sidebar', defaultMessage: 'Sidebar' },
+  mobile: { id: 'kit.sidebar.mobile', defaultMessage: 'Displays the mobile sidebar.' },
+  toggle: { id: 'kit.sidebar.toggle', defaultMessage: 'Toggle Sidebar' },
+});
 
 const SIDEBAR_WIDTH = '16rem';
 const SIDEBAR_WIDTH_MOBILE = '18rem';
@@ -93,6 +101,7 @@ export function SidebarProvider({
 /** Docked at the start edge in wide windows (collapsing to an icon strip); a sheet in narrow ones. */
 export function Sidebar({ className, children, ...props }: React.ComponentProps<'div'>) {
   const { isMobile, state, openMobile, setOpenMobile } = useSidebar();
+  const { t } = useLanguage();
 
   if (isMobile) {
     return (
@@ -107,8 +116,8 @@ export function Sidebar({ className, children, ...props }: React.ComponentProps<
           style={{ '--sidebar-width': SIDEBAR_WIDTH_MOBILE } as React.CSSProperties}
         >
           <SheetHeader className="sr-only">
-            <SheetTitle>Sidebar</SheetTitle>
-            <SheetDescription>Displays the mobile sidebar.</SheetDescription>
+            <SheetTitle>{t(m.sidebar)}</SheetTitle>
+            <SheetDescription>{t(m.mobile)}</SheetDescription>
           </SheetHeader>
           <div className="flex h-full w-full flex-col">{children}</div>
         </SheetContent>
@@ -146,6 +155,7 @@ export function Sidebar({ className, children, ...props }: React.ComponentProps<
 
 export function SidebarTrigger({ className, onClick, ...props }: React.ComponentProps<typeof Button>) {
   const { toggleSidebar } = useSidebar();
+  const { t } = useLanguage();
   return (
     <Button
       data-sidebar="trigger"
@@ -153,7 +163,7 @@ export function SidebarTrigger({ className, onClick, ...props }: React.Component
       variant="ghost"
       size="icon"
       className={cn('size-8', className)}
-      aria-label="Toggle Sidebar"
+      aria-label={t(m.toggle)}
       onClick={(event) => {
         onClick?.(event);
         toggleSidebar();

@@ -5,10 +5,14 @@ import { toast } from 'sonner';
 import { inChangeGroup } from '@/data/change-capture';
 import { hasGroup, JournalRefusal, undoGroup } from '@/data/journal';
 import { writeFailureReason } from './write-failure';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 
 export const UNDO_SECONDS = 10;
-export const UNDO_LABEL = 'Undo';
-export const UNDONE_TEXT = 'Change undone';
+const m = defineMessages({
+  undo: { id: 'kit.undo', defaultMessage: 'Undo' },
+  undone: { id: 'kit.undone', defaultMessage: 'Change undone' },
+});
 
 /** Runs `write` as one undoable group; returns the group. */
 export async function writeAsGroup(write: () => Promise<unknown>): Promise<string> {
@@ -23,7 +27,7 @@ export async function undoWrites(group: string): Promise<boolean> {
     toast.error(error instanceof JournalRefusal ? error.message : writeFailureReason(error));
     return false;
   }
-  toast.success(UNDONE_TEXT);
+  toast.success(formatMessage(m.undone));
   return true;
 }
 
@@ -41,6 +45,6 @@ export async function noticeWithUndo(success: string, group: string): Promise<vo
   }
   toast.success(success, {
     duration: UNDO_SECONDS * 1000,
-    action: { label: UNDO_LABEL, onClick: () => void undoWrites(group) },
+    action: { label: formatMessage(m.undo), onClick: () => void undoWrites(group) },
   });
 }

@@ -2,12 +2,23 @@
 // Dexie name their failures; the common ones get a sentence a user can act on, any other keeps
 // its own message so the cause is never hidden.
 
-const BY_NAME: Record<string, string> = {
-  QuotaExceededError: 'There is no space left on this computer to store the change.',
-  DatabaseClosedError: 'The business data is closed. Reload Pondwise and try again.',
-  InvalidStateError: 'The business data is closed. Reload Pondwise and try again.',
-  ReadOnlyError: 'The business data cannot be changed right now.',
-  ConstraintError: 'A record with the same key already exists.',
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages, type Message } from '@/i18n/messages';
+
+const m = defineMessages({
+  noSpace: { id: 'kit.writeFailure.noSpace', defaultMessage: 'There is no space left on this computer to store the change.' },
+  closed: { id: 'kit.writeFailure.closed', defaultMessage: 'The business data is closed. Reload Pondwise and try again.' },
+  readOnly: { id: 'kit.writeFailure.readOnly', defaultMessage: 'The business data cannot be changed right now.' },
+  sameKey: { id: 'kit.writeFailure.sameKey', defaultMessage: 'A record with the same key already exists.' },
+  unknown: { id: 'kit.writeFailure.unknown', defaultMessage: 'The change could not be stored.' },
+});
+
+const BY_NAME: Record<string, Message> = {
+  QuotaExceededError: m.noSpace,
+  DatabaseClosedError: m.closed,
+  InvalidStateError: m.closed,
+  ReadOnlyError: m.readOnly,
+  ConstraintError: m.sameKey,
 };
 
 function nameAndMessage(error: unknown): { name: string; message: string } {
@@ -26,6 +37,6 @@ function nameAndMessage(error: unknown): { name: string; message: string } {
 export function writeFailureReason(error: unknown): string {
   const { name, message } = nameAndMessage(error);
   const known = BY_NAME[name];
-  if (known) return known;
-  return message.trim() || 'The change could not be stored.';
+  if (known) return formatMessage(known);
+  return message.trim() || formatMessage(m.unknown);
 }

@@ -12,23 +12,31 @@ import { Tooltip, TooltipContent, TooltipTrigger } from '@/components/tooltip';
 import { BRANCHES_CHANGED_EVENT, getCurrentBranchId, registry, type Branch } from '@/data/branch-registry';
 import { BranchScopeContext, loadBranchScope, type BranchScope, type ScopeBranch } from '@/data/branch-scope';
 import { KEEP_HERE, keepHereQuestion, scopeNotices } from '@/cloud/copy-notices';
-import { ALL_BRANCHES } from '@/data/read-only';
 import { useLiveValue } from '@/data/live';
 import { firstRecord } from '@/data/queries';
+import { Sentence, useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 import { AppSidebar } from './AppSidebar';
 import { BranchBootstrap } from './BranchBootstrap';
-import { BranchSwitcher } from './BranchSwitcher';
+import { BRANCH_TEXTS, BranchSwitcher } from './BranchSwitcher';
 import { headerTitle } from './header-title';
 import { LoadingPlaceholder } from './LoadingPlaceholder';
-import { LanguageProvider } from '@/i18n/LanguageProvider';
+
+const m = defineMessages({
+  readOnly: { id: 'frame.readOnly', defaultMessage: 'Read-only' },
+  moving: { id: 'frame.moving', defaultMessage: 'Moving…' },
+  keptHere: { id: 'frame.keptHere', defaultMessage: '{branch} is kept on this computer now' },
+  offline: { id: 'frame.offline', defaultMessage: 'This software works in offline mode' },
+  offlineShort: { id: 'frame.offlineShort', defaultMessage: 'Works offline' },
+  staffSignedIn: { id: 'frame.staffSignedIn', defaultMessage: 'Logged in as {username} · Branch: {branch}' },
+  signOut: { id: 'frame.signOut', defaultMessage: 'Sign out' },
+});
 
 /** The frame of every signed-in screen: sidebar, optional staff banner, header and the route's screen. */
 export function AppLayout() {
   return (
     <BranchBootstrap>
-      <LanguageProvider>
-        <LayoutFrame />
-      </LanguageProvider>
+      <LayoutFrame />
     </BranchBootstrap>
   );
 }
@@ -104,9 +112,10 @@ function ScopeBanner({ scope, isStaff }: { scope: BranchScope; isStaff: boolean 
   const notices = React.useMemo(() => scopeNotices(shown, now), [shown, now]);
   const copy = shown.kind === 'branch' ? shown.branch : null;
   const [asking, setAsking] = React.useState(false);
+  const { t } = useLanguage();
   if (notices.length === 0) return null;
   return (
-    <div role="status" aria-label="Read-only" className="flex items-start gap-2 border-b border-amber-300 bg-amber-50 px-3 py-1.5 text-xs text-amber-950 sm:px-4">
+    <div role="status" aria-label={t(m.readOnly)} className="flex items-start gap-2 border-b border-amber-300 bg-amber-50 px-3 py-1.5 text-xs text-amber-950 sm:px-4">
       <div className="flex min-w-0 flex-1 flex-col gap-0.5">
         {notices.map((notice, i) => (
           <p key={i} className={notice.warning ? 'flex items-center gap-1.5 font-medium text-amber-800' : 'flex items-center gap-1.5'}>
@@ -125,9 +134,9 @@ function ScopeBanner({ scope, isStaff }: { scope: BranchScope; isStaff: boolean 
             question={asking ? `${KEEP_HERE}?` : null}
             description={keepHereQuestion(copy.name, copy.copy)}
             confirmLabel={KEEP_HERE}
-            runningLabel="Moving…"
+            runningLabel={t(m.moving)}
             destructive={false}
-            successText={`${copy.name} is kept on this computer now`}
+            successText={t(m.keptHere, { branch: copy.name })}
             onConfirm={() => keepBranchHereNow(copy.id)}
             onClose={() => setAsking(false)}
           />
@@ -146,14 +155,12 @@ function withCopiesOf(scope: BranchScope, branches: readonly Branch[]): BranchSc
   return scope.kind === 'branch' ? { ...scope, branch: scope.branch && fresh(scope.branch) } : { ...scope, branches: scope.branches.map(fresh) };
 }
 
-const OFFLINE_NOTICE = 'This software works in offline mode';
-const OFFLINE_NOTICE_SHORT = 'Works offline';
-
 /**
  * Says in words that the program works offline: the whole sentence in wide windows, a shorter one
  * where the header is tight; the whole sentence also shows on hover and on keyboard focus.
  */
 function OfflinePill() {
+  const { t } = useLanguage();
   return (
     <Tooltip>
       <TooltipTrigger asChild>
@@ -163,12 +170,12 @@ function OfflinePill() {
           className="ms-auto flex shrink-0 items-center gap-1.5 rounded-full border border-primary/25 bg-primary/10 px-2 py-1 text-xs font-medium whitespace-nowrap text-sky-800 outline-none focus-visible:ring-2 focus-visible:ring-ring lg:px-3"
         >
           <WifiOffIcon aria-hidden className="size-3.5 shrink-0" />
-          <bdi className="lg:hidden">{OFFLINE_NOTICE_SHORT}</bdi>
-          <bdi className="hidden lg:inline">{OFFLINE_NOTICE}</bdi>
+          <bdi className="lg:hidden">{t(m.offlineShort)}</bdi>
+          <bdi className="hidden lg:inline">{t(m.offline)}</bdi>
         </div>
       </TooltipTrigger>
       <TooltipContent side="bottom" className="lg:hidden">
-        {OFFLINE_NOTICE}
+        {t(m.offline)}
       </TooltipContent>
     </Tooltip>
   );
@@ -199,13 +206,19 @@ function CloudCopyPill() {
 }
 
 function StaffBanner({ session }: { session: StaffSession }) {
+  const { t } = useLanguage();
   return (
     <div className="flex min-h-8 items-center gap-2 bg-primary px-3 py-1 text-xs text-primary-foreground sm:px-4">
       <MapPinIcon aria-hidden className="size-3.5 shrink-0" />
       <p className="min-w-0 truncate">
         <bdi>
-          Logged in as <strong className="font-semibold">{session.username}</strong> · Branch:{' '}
-          <strong className="font-semibold">{session.branchName}</strong>
+          <Sentence
+            message={m.staffSignedIn}
+            values={{
+              username: <strong className="font-semibold">{session.username}</strong>,
+              branch: <strong className="font-semibold">{session.branchName}</strong>,
+            }}
+          />
         </bdi>
       </p>
       <Button
@@ -215,7 +228,7 @@ function StaffBanner({ session }: { session: StaffSession }) {
         className="ms-auto h-6 gap-1 px-2 text-xs text-primary-foreground hover:bg-white/15 hover:text-primary-foreground"
       >
         <LogOutIcon aria-hidden className="size-3.5" />
-        Sign out
+        {t(m.signOut)}
       </Button>
     </div>
   );
@@ -226,6 +239,7 @@ function HeaderTitle({ allBranches }: { allBranches: boolean }) {
   const branchId = React.useMemo(() => getCurrentBranchId(), []);
   const branch = useLiveValue(() => (branchId === null ? undefined : registry().branches.get(branchId)), [branchId]);
   const setting = useLiveValue(() => firstRecord('settings'), []);
-  const title = allBranches ? ALL_BRANCHES : headerTitle(branch?.name, setting?.companyName);
+  const { t } = useLanguage();
+  const title = allBranches ? t(BRANCH_TEXTS.allBranches) : headerTitle(branch?.name, setting?.companyName);
   return <h2 className="min-w-0 flex-1 truncate text-base font-semibold tracking-tight sm:flex-initial">{title}</h2>;
 }

@@ -12,8 +12,8 @@ function CaptureNavigate() {
   return null;
 }
 
-function renderSidebar(path: string, { isStaff = false } = {}) {
-  return render(
+async function renderSidebar(path: string, { isStaff = false } = {}) {
+  const rendered = render(
     <MemoryRouter initialEntries={[path]}>
       <LanguageProvider>
         <SidebarProvider>
@@ -26,6 +26,9 @@ function renderSidebar(path: string, { isStaff = false } = {}) {
       </LanguageProvider>
     </MemoryRouter>,
   );
+  // The provider shows the screen once the stored language's catalogue is in.
+  await screen.findAllByRole('link');
+  return rendered;
 }
 
 const link = (name: string) => screen.getByRole('link', { name });
@@ -35,21 +38,21 @@ beforeEach(() => localStorage.clear());
 afterEach(cleanup);
 
 describe('AppSidebar', () => {
-  it('starts with the Register group open on a register path and marks only the exact entry', () => {
-    renderSidebar('/register/vendors');
+  it('starts with the Register group open on a register path and marks only the exact entry', async () => {
+    await renderSidebar('/register/vendors');
     expect(registerToggle().getAttribute('aria-expanded')).toBe('true');
     expect(link('Register Vendors').getAttribute('aria-current')).toBe('page');
     expect(link('Register Vendors').getAttribute('data-active')).toBe('true');
     expect(link('Dashboard').getAttribute('data-active')).toBe('false');
   });
 
-  it('marks "Register Items" after the /register redirect', () => {
-    renderSidebar('/register');
+  it('marks "Register Items" after the /register redirect', async () => {
+    await renderSidebar('/register');
     expect(link('Register Items').getAttribute('data-active')).toBe('true');
   });
 
-  it('starts with the Register group closed elsewhere and leaves it to the user afterwards', () => {
-    renderSidebar('/purchase');
+  it('starts with the Register group closed elsewhere and leaves it to the user afterwards', async () => {
+    await renderSidebar('/purchase');
     expect(registerToggle().getAttribute('aria-expanded')).toBe('false');
     expect(screen.queryByRole('link', { name: 'Register Items' })).toBeNull();
     expect(link('Purchase').getAttribute('data-active')).toBe('true');
@@ -65,9 +68,9 @@ describe('AppSidebar', () => {
     expect(link('Dashboard').getAttribute('data-active')).toBe('true');
   });
 
-  it('lists the entries in order and leaves the Journal and Settings out for staff', () => {
+  it('lists the entries in order and leaves the Journal and Settings out for staff', async () => {
     const names = () => screen.getAllByRole('link').map((a) => a.textContent);
-    renderSidebar('/register/items');
+    await renderSidebar('/register/items');
     expect(names()).toEqual([
       'Dashboard',
       'Register Items',
@@ -83,36 +86,36 @@ describe('AppSidebar', () => {
       'Settings',
     ]);
     cleanup();
-    renderSidebar('/register/items', { isStaff: true });
+    await renderSidebar('/register/items', { isStaff: true });
     expect(names()).not.toContain('Settings');
     expect(names()).not.toContain('Journal');
     expect(names()).toContain('Register Customer');
     expect(names()).toContain('Report');
   });
 
-  it('translates the menu but not the register entries', () => {
+  it('translates the menu and its register entries', async () => {
     localStorage.setItem('fp.language', 'de');
-    renderSidebar('/register/items');
+    await renderSidebar('/register/items');
     const nav = screen.getAllByRole('link').map((a) => a.textContent);
     expect(nav).toEqual([
       'Übersicht',
-      'Register Items',
-      'Register Vendors',
-      'Register Pond',
-      'Register Product',
-      'Register Customer',
+      'Artikel erfassen',
+      'Lieferanten erfassen',
+      'Teich erfassen',
+      'Produkt erfassen',
+      'Kunden erfassen',
       'Einkauf',
       'Futterzuteilung',
       'Verkauf',
       'Bericht',
-      'Journal',
+      'Protokoll',
       'Einstellungen',
     ]);
     expect(screen.getByText('Menü')).toBeTruthy();
   });
 
-  it('collapses to icons and expands again with Ctrl+B or Cmd+B', () => {
-    const { container } = renderSidebar('/');
+  it('collapses to icons and expands again with Ctrl+B or Cmd+B', async () => {
+    const { container } = await renderSidebar('/');
     const sidebar = () => container.querySelector('[data-slot="sidebar"]')!;
     expect(sidebar().getAttribute('data-state')).toBe('expanded');
     fireEvent.keyDown(window, { key: 'b', ctrlKey: true });

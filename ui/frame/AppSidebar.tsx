@@ -102,7 +102,7 @@ export function AppSidebar({ isStaff }: { isStaff: boolean }) {
                             <SidebarMenuSubButton asChild isActive={active}>
                               <Link to={entry.url} onClick={closeSheet} aria-current={active ? 'page' : undefined}>
                                 <Icon aria-hidden />
-                                <span>{entry.title}</span>
+                                <span>{t(entry.title)}</span>
                               </Link>
                             </SidebarMenuSubButton>
                           </SidebarMenuSubItem>

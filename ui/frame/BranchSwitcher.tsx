@@ -6,7 +6,18 @@ import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { cn } from '@/components/utils';
 import { BRANCHES_CHANGED_EVENT, getCurrentBranchId, listBranches, switchBranch, switchToAllBranches, type Branch } from '@/data/branch-registry';
 import { useBranchScope } from '@/data/branch-scope';
-import { ALL_BRANCHES, keptOnText, unopenableReason } from '@/data/read-only';
+import { keptOnText, unopenableReason } from '@/data/read-only';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+export const BRANCH_TEXTS = defineMessages({
+  allBranches: { id: 'frame.allBranches', defaultMessage: 'All branches' },
+  selectBranch: { id: 'frame.selectBranch', defaultMessage: 'Select branch' },
+  switchBranch: { id: 'frame.switchBranch', defaultMessage: '{branch}, switch branch' },
+  branches: { id: 'frame.branches', defaultMessage: 'Branches' },
+  primary: { id: 'frame.primary', defaultMessage: 'Primary' },
+});
+const m = BRANCH_TEXTS;
 
 const ROW =
   'flex w-full items-center gap-2 rounded-md px-2 py-1.5 text-start text-sm outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 disabled:hover:bg-transparent';
@@ -18,6 +29,7 @@ const ROW =
 export function BranchSwitcher() {
   const [branches, setBranches] = React.useState<Branch[]>([]);
   const [open, setOpen] = React.useState(false);
+  const { t } = useLanguage();
   const currentId = React.useMemo(() => getCurrentBranchId(), []);
   const allShown = useBranchScope().kind === 'all';
 
@@ -39,7 +51,7 @@ export function BranchSwitcher() {
 
   if (branches.length < 2) return null;
   const current = branches.find((branch) => branch.id === currentId);
-  const label = allShown ? ALL_BRANCHES : current ? current.name : 'Select branch';
+  const label = allShown ? t(m.allBranches) : current ? current.name : t(m.selectBranch);
 
   const choose = (branch: Branch) => {
     setOpen(false);
@@ -54,15 +66,15 @@ export function BranchSwitcher() {
     <Popover open={open} onOpenChange={setOpen}>
       <PopoverTrigger asChild>
         {/* The accessible name starts with the visible text, so voice control finds it by what it shows. */}
-        <Button variant="outline" size="sm" className="gap-2" aria-label={`${label}, switch branch`}>
+        <Button variant="outline" size="sm" className="gap-2" aria-label={t(m.switchBranch, { branch: label })}>
           {allShown ? <LayersIcon aria-hidden className="text-primary" /> : <Building2Icon aria-hidden className="text-primary" />}
           <span className="max-w-[160px] truncate">{label}</span>
           <ChevronsUpDownIcon aria-hidden className="opacity-50" />
         </Button>
       </PopoverTrigger>
       <PopoverContent align="start" className="w-72 p-1.5">
-        <h3 className="px-2 pt-1 pb-1.5 text-xs font-semibold text-muted-foreground">Branches</h3>
-        <div role="listbox" aria-label="Branches" className="flex flex-col gap-0.5">
+        <h3 className="px-2 pt-1 pb-1.5 text-xs font-semibold text-muted-foreground">{t(m.branches)}</h3>
+        <div role="listbox" aria-label={t(m.branches)} className="flex flex-col gap-0.5">
           {branches.map((branch) => {
             const isCurrent = !allShown && branch.id === currentId;
             const unopenable = unopenableReason(branch);
@@ -81,7 +93,7 @@ export function BranchSwitcher() {
                   <span className="block truncate">{branch.name}</span>
                   {branch.copy ? <span className="block truncate text-xs text-muted-foreground">{keptOnText(branch.copy)}</span> : null}
                 </span>
-                {branch.isPrimary ? <Badge variant="secondary">Primary</Badge> : null}
+                {branch.isPrimary ? <Badge variant="secondary">{t(m.primary)}</Badge> : null}
                 <CheckIcon aria-hidden className={cn('size-4 shrink-0 text-primary', !isCurrent && 'invisible')} />
               </button>
             );
@@ -89,7 +101,7 @@ export function BranchSwitcher() {
           <div role="separator" className="-mx-1.5 my-1 h-px bg-border" />
           <button type="button" role="option" aria-selected={allShown} onClick={chooseAll} className={cn(ROW, allShown && 'bg-primary/10 font-medium')}>
             <LayersIcon aria-hidden className="size-4 shrink-0 text-muted-foreground" />
-            <span className="min-w-0 flex-1 truncate">{ALL_BRANCHES}</span>
+            <span className="min-w-0 flex-1 truncate">{t(m.allBranches)}</span>
             <CheckIcon aria-hidden className={cn('size-4 shrink-0 text-primary', !allShown && 'invisible')} />
           </button>
         </div>

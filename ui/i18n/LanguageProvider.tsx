@@ -1,26 +1,41 @@
 import * as React from 'react';
 import { Direction } from 'radix-ui';
 import { readKey, writeKey } from '@/data/key-value';
-import { directionOf } from './languages';
-import { hasTable, translate } from './translations';
+import { activateCatalogue, activeLanguage, formatMessage, formatParts } from './catalogue';
+import { LABELS } from './labels';
+import { directionOf, isLanguageCode } from './languages';
+import { hasCatalogue, loadCatalogue } from './load';
+import type { Message, MessageValues } from './messages';
 
 export const LANGUAGE_KEY = 'fp.language';
+
+/** A message with its values, or one of the shared labels by its English text (any other text is returned as it is). */
+export interface Translate {
+  (text: string): string;
+  (message: Message, values?: MessageValues): string;
+}
 
 export interface LanguageContextValue {
   lang: string;
   setLang: (code: string) => void;
-  t: (text: string) => string;
+  t: Translate;
 }
 
-// Outside the provider (sign-in screen, loading placeholders) everything stays English.
-const englishOnly: LanguageContextValue = { lang: 'en', setLang: () => {}, t: (text) => text };
+const translate: Translate = (text: string | Message, values?: MessageValues): string => {
+  if (typeof text !== 'string') return formatMessage(text, values);
+  return Object.hasOwn(LABELS, text) ? formatMessage(LABELS[text as keyof typeof LABELS]) : text;
+};
 
-const LanguageContext = React.createContext<LanguageContextValue>(englishOnly);
+// Outside the provider (component tests) texts follow whichever catalogue is in force, English
+// unless a test put another one in force; the language cannot be changed there.
+const outsideProvider: LanguageContextValue = { lang: 'en', setLang: () => {}, t: translate };
+
+const LanguageContext = React.createContext<LanguageContextValue>(outsideProvider);
 
 export function storedLanguage(): string {
   try {
     const code = readKey(LANGUAGE_KEY);
-    return code && hasTable(code) ? code : 'en';
+    return code && isLanguageCode(code) && hasCatalogue(code) ? code : 'en';
   } catch {
     return 'en';
   }
@@ -32,30 +47,66 @@ function applyToDocument(code: string): void {
   root.dir = directionOf(code);
 }
 
-export function LanguageProvider({ children }: { children: React.ReactNode }) {
-  const [lang, setCurrent] = React.useState(storedLanguage);
+/**
+ * Holds the interface language for everything under it. Only `fallback` renders until the stored
+ * language's catalogue is in force, so no screen flashes in English first; a switch keeps the
+ * current screen until the new catalogue has arrived, then renders it again.
+ */
+export function LanguageProvider({ children, fallback = null }: { children: React.ReactNode; fallback?: React.ReactNode }) {
+  const [lang, setCurrent] = React.useState<string | null>(() => {
+    const stored = storedLanguage();
+    return activeLanguage() === stored && loadedOnce.has(stored) ? stored : null;
+  });
+  // The last choice wins when catalogues arrive out of order.
+  const wanted = React.useRef<string>(lang ?? storedLanguage());
+
+  const switchTo = React.useCallback(async (code: string) => {
+    wanted.current = code;
+    let catalogue;
+    try {
+      catalogue = await loadCatalogue(code);
+    } catch (error) {
+      console.error(error);
+      if (code !== 'en') return switchTo('en');
+      catalogue = {};
+    }
+    if (wanted.current !== code) return;
+    activateCatalogue(code, catalogue);
+    loadedOnce.add(code);
+    setCurrent(code);
+  }, []);
+
+  React.useEffect(() => {
+    if (lang === null) void switchTo(wanted.current);
+    // Only the first catalogue is fetched here; later ones by setLang.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
 
   // Layout effect so the first paint already has the right direction.
-  React.useLayoutEffect(() => applyToDocument(lang), [lang]);
-  // Screens outside the layout (the sign-in screen) are English and left to right.
+  React.useLayoutEffect(() => {
+    if (lang !== null) applyToDocument(lang);
+  }, [lang]);
   React.useLayoutEffect(() => () => applyToDocument('en'), []);
 
   const value = React.useMemo<LanguageContextValue>(
     () => ({
-      lang,
-      t: (text) => translate(lang, text),
+      lang: lang ?? 'en',
+      // A new function per language, so parts memoised on `t` render again after a switch.
+      t: (text: string | Message, values?: MessageValues) => translate(text as Message, values),
       setLang: (code) => {
+        if (!isLanguageCode(code)) return;
         try {
           writeKey(LANGUAGE_KEY, code);
         } catch {
           // A full or blocked store still lets the language change for this page.
         }
-        setCurrent(code);
+        void switchTo(code);
       },
     }),
-    [lang],
+    [lang, switchTo],
   );
 
+  if (lang === null) return <>{fallback}</>;
   // Radix parts (tabs, pick lists, menus) set their own `dir` attribute from this provider and
   // would otherwise lay themselves out left to right on an Arabic or Urdu page.
   return (
@@ -65,6 +116,21 @@ export function LanguageProvider({ children }: { children: React.ReactNode }) {
   );
 }
 
+/** Languages whose catalogue this page has put in force at least once. */
+const loadedOnce = new Set<string>();
+
 export function useLanguage(): LanguageContextValue {
   return React.useContext(LanguageContext);
+}
+
+/** A message whose placeholders are filled with elements (a bold name, a link), e.g. `<Sentence message={m.x} values={{ name: <b>Ada</b> }} />`. */
+export function Sentence({ message, values }: { message: Message; values: Record<string, React.ReactNode> }) {
+  useLanguage();
+  return (
+    <>
+      {formatParts<React.ReactNode>(message, values as Record<string, React.ReactNode | string | number>).map((part, i) => (
+        <React.Fragment key={i}>{part}</React.Fragment>
+      ))}
+    </>
+  );
 }

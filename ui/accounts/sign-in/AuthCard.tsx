@@ -9,6 +9,8 @@ import { CountryPicker } from './CountryPicker';
 import { Field, submitWith } from './Field';
 import { canCreateAccount, passwordsDiffer, type SignUpForm } from './form-rules';
 import { PasswordField } from './PasswordField';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 export type AuthTab = 'sign-in' | 'sign-up';
 export type SignInKind = 'owner' | 'staff';
@@ -49,20 +51,21 @@ interface AuthCardProps {
 
 export function AuthCard(props: AuthCardProps) {
   const { busy, tab, onTabChange } = props;
+  const { t } = useLanguage();
   return (
     <AuthShell
       title="Pondwise"
       wide
       above={props.notice}
-      below={<p className="text-center text-xs text-muted-foreground">Internet connection is required to sign up / sign in.</p>}
+      below={<p className="text-center text-xs text-muted-foreground">{t(m.internetRequired)}</p>}
     >
       <Tabs value={tab} onValueChange={(value) => onTabChange(value as AuthTab)} className="gap-4">
         <TabsList className="grid w-full grid-cols-2">
           <TabsTrigger value="sign-in" disabled={busy && tab !== 'sign-in'}>
-            Sign In
+            {t(m.signInTab)}
           </TabsTrigger>
           <TabsTrigger value="sign-up" disabled={busy && tab !== 'sign-up'}>
-            Sign Up
+            {t(m.signUpTab)}
           </TabsTrigger>
         </TabsList>
         <TabsContent value="sign-in">
@@ -89,16 +92,17 @@ function SignInPanel({
   onForgotPassword,
 }: AuthCardProps) {
   const id = useId();
+  const { t } = useLanguage();
   return (
     <Tabs value={kind} onValueChange={(value) => onKindChange(value as SignInKind)} className="gap-4">
       <TabsList className="grid w-full grid-cols-2">
-        <TabsTrigger value="owner">Business Owner</TabsTrigger>
-        <TabsTrigger value="staff">Branch Staff</TabsTrigger>
+        <TabsTrigger value="owner">{t(m.owner)}</TabsTrigger>
+        <TabsTrigger value="staff">{t(m.staff)}</TabsTrigger>
       </TabsList>
 
       <TabsContent value="owner">
         <form className="grid gap-4" onSubmit={submitWith(onOwnerSignIn)}>
-          <Field id={`${id}-owner-email`} label="Email">
+          <Field id={`${id}-owner-email`} label={t(m.email)}>
             <Input
               id={`${id}-owner-email`}
               type="email"
@@ -108,7 +112,7 @@ function SignInPanel({
             />
           </Field>
           <div className="grid gap-1.5">
-            <Field id={`${id}-owner-password`} label="Password">
+            <Field id={`${id}-owner-password`} label={t(m.password)}>
               <PasswordField
                 id={`${id}-owner-password`}
                 autoComplete="current-password"
@@ -124,31 +128,31 @@ function SignInPanel({
                 onClick={onForgotPassword}
                 className="rounded-sm text-sm font-medium text-primary underline-offset-4 hover:underline focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
               >
-                Forgot password?
+                {t(m.forgotPassword)}
               </button>
             </div>
           </div>
           <Button type="submit" className="w-full" disabled={busy || owner.email === '' || owner.password === ''}>
-            {busy ? 'Signing in…' : 'Sign In as Owner'}
+            {busy ? t(m.signingIn) : t(m.signInOwner)}
           </Button>
         </form>
       </TabsContent>
 
       <TabsContent value="staff">
         <form className="grid gap-4" onSubmit={submitWith(onStaffSignIn)}>
-          <p className="text-sm text-muted-foreground">Branch staff accounts are created by the business owner.</p>
-          <Field id={`${id}-staff-username`} label="Username">
+          <p className="text-sm text-muted-foreground">{t(m.staffByOwner)}</p>
+          <Field id={`${id}-staff-username`} label={t(m.username)}>
             <Input
               id={`${id}-staff-username`}
               autoComplete="username"
               autoCapitalize="none"
               spellCheck={false}
-              placeholder="e.g. branch-manager"
+              placeholder={t(m.usernameExample)}
               value={staff.username}
               onChange={(e) => onStaffChange({ username: e.target.value })}
             />
           </Field>
-          <Field id={`${id}-staff-password`} label="Password">
+          <Field id={`${id}-staff-password`} label={t(m.password)}>
             <PasswordField
               id={`${id}-staff-password`}
               autoComplete="current-password"
@@ -159,7 +163,7 @@ function SignInPanel({
             />
           </Field>
           <Button type="submit" className="w-full" disabled={busy || staff.username === '' || staff.password === ''}>
-            {busy ? 'Signing in…' : 'Sign In as Staff'}
+            {busy ? t(m.signingIn) : t(m.signInStaff)}
           </Button>
         </form>
       </TabsContent>
@@ -170,18 +174,19 @@ function SignInPanel({
 function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUpShown, onCreateAccount }: AuthCardProps) {
   const id = useId();
   const mismatch = passwordsDiffer(signUp.password, signUp.confirmPassword);
+  const { t } = useLanguage();
   return (
     <form className="grid gap-4 sm:grid-cols-2" onSubmit={submitWith(onCreateAccount)}>
-      <Field id={`${id}-name`} label="Name *">
+      <Field id={`${id}-name`} label={t(m.name)}>
         <Input
           id={`${id}-name`}
           autoComplete="name"
-          placeholder="Jane Doe"
+          placeholder={t(m.nameExample)}
           value={signUp.name}
           onChange={(e) => onSignUpChange({ name: e.target.value })}
         />
       </Field>
-      <Field id={`${id}-email`} label="Email *">
+      <Field id={`${id}-email`} label={t(m.emailRequired)}>
         <Input
           id={`${id}-email`}
           type="email"
@@ -190,7 +195,7 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
           onChange={(e) => onSignUpChange({ email: e.target.value })}
         />
       </Field>
-      <Field id={`${id}-password`} label="Password *" hint="Minimum 6 characters.">
+      <Field id={`${id}-password`} label={t(m.passwordRequired)} hint={t(m.passwordHint)}>
         <PasswordField
           id={`${id}-password`}
           autoComplete="new-password"
@@ -200,7 +205,7 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
           onToggleShown={() => onToggleSignUpShown('password')}
         />
       </Field>
-      <Field id={`${id}-confirm`} label="Confirm Password *" problem={mismatch ? 'Passwords do not match.' : undefined}>
+      <Field id={`${id}-confirm`} label={t(m.confirmPassword)} problem={mismatch ? t(m.passwordsDiffer) : undefined}>
         <PasswordField
           id={`${id}-confirm`}
           autoComplete="new-password"
@@ -211,16 +216,16 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
           onToggleShown={() => onToggleSignUpShown('confirm')}
         />
       </Field>
-      <Field id={`${id}-company`} label="Company Name *">
+      <Field id={`${id}-company`} label={t(m.company)}>
         <Input
           id={`${id}-company`}
           autoComplete="organization"
-          placeholder="Pondwise Fish Farm"
+          placeholder={t(m.companyExample)}
           value={signUp.companyName}
           onChange={(e) => onSignUpChange({ companyName: e.target.value })}
         />
       </Field>
-      <Field id={`${id}-phone`} label="Phone Number">
+      <Field id={`${id}-phone`} label={t(m.phone)}>
         <Input
           id={`${id}-phone`}
           type="tel"
@@ -230,13 +235,13 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
           onChange={(e) => onSignUpChange({ phone: e.target.value })}
         />
       </Field>
-      <Field className="sm:col-span-2" id={`${id}-country`} label="Country *">
+      <Field className="sm:col-span-2" id={`${id}-country`} label={t(m.country)}>
         <CountryPicker id={`${id}-country`} value={signUp.country} onChange={(country) => onSignUpChange({ country })} />
       </Field>
-      <Field className="sm:col-span-2" id={`${id}-role`} label="Role *">
+      <Field className="sm:col-span-2" id={`${id}-role`} label={t(m.role)}>
         <Select value={signUp.role} onValueChange={(role) => onSignUpChange({ role })}>
           <SelectTrigger id={`${id}-role`} className="w-full">
-            <SelectValue placeholder="Select your role" />
+            <SelectValue placeholder={t(m.rolePlaceholder)} />
           </SelectTrigger>
           <SelectContent>
             {ROLES.map((role) => (
@@ -247,10 +252,10 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
           </SelectContent>
         </Select>
       </Field>
-      <Field className="sm:col-span-2" id={`${id}-revenue`} label="Annual Gross Revenue *">
+      <Field className="sm:col-span-2" id={`${id}-revenue`} label={t(m.revenue)}>
         <Select value={signUp.revenue} onValueChange={(revenue) => onSignUpChange({ revenue })}>
           <SelectTrigger id={`${id}-revenue`} className="w-full">
-            <SelectValue placeholder="Select revenue range" />
+            <SelectValue placeholder={t(m.revenuePlaceholder)} />
           </SelectTrigger>
           <SelectContent>
             {REVENUE_RANGES.map((range) => (
@@ -262,7 +267,7 @@ function SignUpPanel({ busy, signUp, onSignUpChange, signUpShown, onToggleSignUp
         </Select>
       </Field>
       <Button type="submit" className="w-full sm:col-span-2" disabled={busy || !canCreateAccount(signUp)}>
-        {busy ? 'Creating…' : 'Create Account'}
+        {busy ? t(m.creating) : t(m.createAccount)}
       </Button>
     </form>
   );

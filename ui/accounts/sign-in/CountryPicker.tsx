@@ -56,7 +56,7 @@ export function CountryPicker({ id, value, onChange, disabled }: CountryPickerPr
               {found.map((country) => (
                 <CommandItem key={country} value={country} onSelect={() => choose(country)}>
                   {country}
-                  <Check className={cn('ml-auto size-4', value === country ? 'opacity-100' : 'opacity-0')} aria-hidden />
+                  <Check className={cn('ms-auto size-4', value === country ? 'opacity-100' : 'opacity-0')} aria-hidden />
                 </CommandItem>
               ))}
             </CommandGroup>

@@ -5,6 +5,8 @@ import { AuthShell } from './AuthShell';
 import { Field, submitWith } from './Field';
 import { resetCodeInput } from './form-rules';
 import { PasswordField } from './PasswordField';
+import { Sentence, useLanguage } from '@/i18n/LanguageProvider';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 export type ResetStep = 'forgot-email' | 'forgot-code' | 'forgot-reset';
 
@@ -30,18 +32,19 @@ interface ResetPasswordCardProps {
 
 export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVerifyCode, onUpdatePassword, onBack }: ResetPasswordCardProps) {
   const id = useId();
+  const { t } = useLanguage();
   const back = (
     <Button type="button" variant="ghost" className="w-full" onClick={onBack} disabled={busy}>
-      Back to Sign In
+      {t(m.backToSignIn)}
     </Button>
   );
 
   return (
-    <AuthShell title="Reset Password">
+    <AuthShell title={t(m.resetTitle)}>
       {step === 'forgot-email' && (
         <form className="grid gap-4" onSubmit={submitWith(onSendCode)}>
-          <p className="text-sm text-muted-foreground">Enter your account email and we'll send you a 6-digit verification code.</p>
-          <Field id={`${id}-email`} label="Email">
+          <p className="text-sm text-muted-foreground">{t(m.resetIntro)}</p>
+          <Field id={`${id}-email`} label={t(m.email)}>
             <Input
               id={`${id}-email`}
               type="email"
@@ -52,7 +55,7 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
             />
           </Field>
           <Button type="submit" className="w-full" disabled={busy || form.email === ''}>
-            {busy ? 'Sending…' : 'Send Code'}
+            {busy ? t(m.sending) : t(m.sendCode)}
           </Button>
           {back}
         </form>
@@ -61,9 +64,9 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
       {step === 'forgot-code' && (
         <form className="grid gap-4" onSubmit={submitWith(onVerifyCode)}>
           <p className="text-sm text-muted-foreground">
-            We sent a 6-digit code to <strong className="font-semibold text-foreground">{form.email}</strong>.
+            <Sentence message={m.codeSentTo} values={{ email: <strong className="font-semibold text-foreground">{form.email}</strong> }} />
           </p>
-          <Field id={`${id}-code`} label="Verification Code">
+          <Field id={`${id}-code`} label={t(m.verificationCode)}>
             <Input
               id={`${id}-code`}
               inputMode="numeric"
@@ -82,14 +85,14 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
             />
           </Field>
           <Button type="submit" className="w-full" disabled={busy || form.code.length !== 6}>
-            {busy ? 'Verifying…' : 'Verify Code'}
+            {busy ? t(m.verifying) : t(m.verifyCode)}
           </Button>
           <div className="grid grid-cols-2 gap-2">
             <Button type="button" variant="outline" onClick={onSendCode} disabled={busy}>
-              Resend Code
+              {t(m.resendCode)}
             </Button>
             <Button type="button" variant="ghost" onClick={onBack} disabled={busy}>
-              Back to Sign In
+              {t(m.backToSignIn)}
             </Button>
           </div>
         </form>
@@ -97,10 +100,10 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
 
       {step === 'forgot-reset' && (
         <form className="grid gap-4" onSubmit={submitWith(onUpdatePassword)}>
-          <p className="text-sm text-muted-foreground">Choose a new password for your account.</p>
+          <p className="text-sm text-muted-foreground">{t(m.chooseNewPassword)}</p>
           {/* Lets a password manager file the new password under the right account. */}
           <input type="email" autoComplete="username" value={form.email} readOnly hidden />
-          <Field id={`${id}-new`} label="New Password">
+          <Field id={`${id}-new`} label={t(m.newPassword)}>
             <PasswordField
               id={`${id}-new`}
               autoComplete="new-password"
@@ -111,7 +114,7 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
               onToggleShown={() => onChange({ shown: !form.shown })}
             />
           </Field>
-          <Field id={`${id}-confirm`} label="Confirm New Password">
+          <Field id={`${id}-confirm`} label={t(m.confirmNewPassword)}>
             <PasswordField
               id={`${id}-confirm`}
               autoComplete="new-password"
@@ -122,7 +125,7 @@ export function ResetPasswordCard({ step, busy, form, onChange, onSendCode, onVe
             />
           </Field>
           <Button type="submit" className="w-full" disabled={busy || form.password === '' || form.confirmPassword === ''}>
-            {busy ? 'Updating…' : 'Update Password'}
+            {busy ? t(m.updating) : t(m.updatePassword)}
           </Button>
         </form>
       )}

@@ -29,6 +29,8 @@ import {
 } from './form-rules';
 import { ResetPasswordCard, type ResetForm } from './ResetPasswordCard';
 import { VerifyEmailPanel } from './VerifyEmailPanel';
+import { formatMessage } from '@/i18n/catalogue';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 export type SignInMode = 'auth' | 'verify-email' | 'forgot-email' | 'forgot-code' | 'forgot-reset';
 
@@ -96,7 +98,7 @@ export function SignInScreen() {
       toast.error(result.error.message);
       return;
     }
-    toast.success('Signed in');
+    toast.success(formatMessage(m.signedIn));
     setOwner((o) => ({ ...o, password: '' }));
     enterApp();
   };
@@ -108,7 +110,7 @@ export function SignInScreen() {
       toast.error(result.reason);
       return;
     }
-    toast.success(`Signed in as ${result.session.username}`);
+    toast.success(formatMessage(m.signedInAs, { username: result.session.username }));
     enterApp();
   };
 
@@ -134,13 +136,13 @@ export function SignInScreen() {
         return;
       }
       if (registered.session) {
-        toast.success('Account created');
+        toast.success(formatMessage(m.accountCreated));
         enterApp();
         return;
       }
       const signedIn = await signInOwner(email, password);
       if (signedIn.session) {
-        toast.success('Account created');
+        toast.success(formatMessage(m.accountCreated));
         enterApp();
         return;
       }
@@ -151,7 +153,7 @@ export function SignInScreen() {
     setVerifyEmail(email);
     setCells(EMPTY_CODE);
     setMode('verify-email');
-    toast.success('Account created. Enter the 6-digit code sent to your email.');
+    toast.success(formatMessage(m.accountCreatedVerify));
     if (signInError !== null && !isUnconfirmedAddressError(signInError)) {
       console.warn('[signup] post-signup sign-in error:', signInError);
     }
@@ -166,7 +168,7 @@ export function SignInScreen() {
       setFocusFirstKey((k) => k + 1);
       return;
     }
-    toast.success('Email verified');
+    toast.success(formatMessage(m.emailVerified));
     setSignUp(EMPTY_SIGN_UP);
     setSignUpShown({ password: false, confirm: false });
     setMode('auth');
@@ -180,7 +182,7 @@ export function SignInScreen() {
       toast.error(result.error.message);
       return false;
     }
-    toast.success('A new code was sent');
+    toast.success(formatMessage(m.newCodeSent));
     return true;
   };
 
@@ -191,7 +193,7 @@ export function SignInScreen() {
       toast.error(result.error.message);
       return;
     }
-    toast.success('A 6-digit code was sent to your email');
+    toast.success(formatMessage(m.resetCodeSent));
     setMode('forgot-code');
   };
 
@@ -202,7 +204,7 @@ export function SignInScreen() {
       toast.error(codeErrorText(result.error.message));
       return;
     }
-    toast.success('Code verified');
+    toast.success(formatMessage(m.codeVerified));
     setMode('forgot-reset');
   };
 
@@ -218,7 +220,7 @@ export function SignInScreen() {
       toast.error(result.error.message);
       return;
     }
-    toast.success('Password reset successful');
+    toast.success(formatMessage(m.passwordReset));
     await guarded(() => signOutOwner());
     setOwner((o) => ({ ...o, email: reset.email, password: '' }));
     setReset((r) => ({ ...r, code: '', password: '', confirmPassword: '' }));

@@ -3,6 +3,8 @@ import { Button } from '@/components/button';
 import { AuthShell } from './AuthShell';
 import { CodeCells } from './CodeCells';
 import { isComplete, RESEND_SECONDS, resendStatus, type CodeCells as Cells } from './code-cells';
+import { Sentence, useLanguage } from '@/i18n/LanguageProvider';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 interface VerifyEmailPanelProps {
   email: string;
@@ -21,6 +23,7 @@ export function VerifyEmailPanel(props: VerifyEmailPanelProps) {
   // The countdown restarts by bumping `round`, so a resend that lands during the last second
   // still gets a fresh minute.
   const [round, setRound] = useState(0);
+  const { t } = useLanguage();
   const [secondsLeft, setSecondsLeft] = useState(RESEND_SECONDS);
 
   useEffect(() => {
@@ -39,7 +42,7 @@ export function VerifyEmailPanel(props: VerifyEmailPanelProps) {
   };
 
   return (
-    <AuthShell title="Verify your email">
+    <AuthShell title={t(m.verifyTitle)}>
       <form
         className="grid gap-5"
         onSubmit={(event) => {
@@ -48,8 +51,7 @@ export function VerifyEmailPanel(props: VerifyEmailPanelProps) {
         }}
       >
         <p className="text-center text-sm text-muted-foreground">
-          We sent a 6-digit verification code to <strong className="font-semibold text-foreground">{email}</strong>. Enter
-          it below to activate your account.
+          <Sentence message={m.verifyIntro} values={{ email: <strong className="font-semibold text-foreground">{email}</strong> }} />
         </p>
         <CodeCells
           cells={cells}
@@ -69,18 +71,18 @@ export function VerifyEmailPanel(props: VerifyEmailPanelProps) {
             disabled={secondsLeft > 0 || busy}
             onClick={resend}
           >
-            Resend Code
+            {t(m.resendCode)}
           </Button>
         </div>
         <Button type="submit" className="w-full" disabled={busy || !isComplete(cells)}>
-          {busy ? 'Verifying…' : 'Verify & Continue'}
+          {busy ? t(m.verifying) : t(m.verifyContinue)}
         </Button>
         <button
           type="button"
           onClick={props.onUseDifferentEmail}
           className="mx-auto rounded-sm text-xs text-muted-foreground underline-offset-4 hover:text-foreground hover:underline focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring"
         >
-          ← Use a different email
+          {t(m.differentEmail)}
         </button>
       </form>
     </AuthShell>

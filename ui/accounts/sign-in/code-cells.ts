@@ -1,6 +1,9 @@
 // Rules of the six single-digit cells of the e-mail verification panel. Each cell accepts up to six
 // characters at once so that a whole code pasted into any cell spreads over all of them.
 
+import { formatMessage } from '@/i18n/catalogue';
+import { SIGN_IN_TEXTS as m } from './texts';
+
 export const CODE_LENGTH = 6;
 
 export type CodeCells = readonly string[];
@@ -51,6 +54,6 @@ export const RESEND_SECONDS = 60;
 
 export function resendStatus(secondsLeft: number): string {
   return secondsLeft > 0
-    ? `Resend available in 0:${String(secondsLeft).padStart(2, '0')}`
-    : 'You can request a new code now';
+    ? formatMessage(m.resendIn, { time: `0:${String(secondsLeft).padStart(2, '0')}` })
+    : formatMessage(m.resendNow);
 }

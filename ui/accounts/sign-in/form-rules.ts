@@ -1,6 +1,8 @@
 // Validation and shaping of what the sign-in screen sends to the account services.
 
 import type { SignUpProfile } from '@/accounts/owner';
+import { formatMessage } from '@/i18n/catalogue';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 export const MIN_OWNER_PASSWORD = 6;
 
@@ -56,8 +58,8 @@ export function canCreateAccount(form: SignUpForm): boolean {
 
 /** The message that stops a sign-up before it reaches the service, or null. */
 export function signUpRefusal(form: SignUpForm): string | null {
-  if (form.name.trim() === '') return 'Name is required';
-  if (form.companyName.trim() === '') return 'Company name is required';
+  if (form.name.trim() === '') return formatMessage(m.nameRequired);
+  if (form.companyName.trim() === '') return formatMessage(m.companyRequired);
   return null;
 }
 
@@ -74,8 +76,8 @@ export function signUpProfile(form: SignUpForm): SignUpProfile {
 
 /** The message that stops "Update Password", or null. */
 export function newPasswordRefusal(password: string, confirmation: string): string | null {
-  if (lengthOf(password) < MIN_OWNER_PASSWORD) return 'Password must be at least 6 characters';
-  if (confirmation !== password) return 'Passwords do not match';
+  if (lengthOf(password) < MIN_OWNER_PASSWORD) return formatMessage(m.passwordTooShort);
+  if (confirmation !== password) return formatMessage(m.passwordsDifferShort);
   return null;
 }
 
@@ -95,5 +97,5 @@ export function isUnconfirmedAddressError(message: string): boolean {
 
 /** Service errors may come back with an empty text; the user still needs to be told something. */
 export function codeErrorText(message: string | undefined): string {
-  return message && message.trim() !== '' ? message : 'Invalid or expired code';
+  return message && message.trim() !== '' ? message : formatMessage(m.invalidCode);
 }
