@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { entryText, isFilled, isPositiveEntry, readDecimal } from './decimal-entry';
+import { LANGUAGES } from '@/i18n/languages';
 
 describe('readDecimal', () => {
   it.each([
@@ -46,5 +47,21 @@ describe('enabling rules of entries', () => {
     expect(entryText(2.5)).toBe('2.5');
     expect(readDecimal(entryText(0.1 + 0.2))).toBe(0.1 + 0.2);
     expect(entryText(undefined)).toBe('');
+  });
+});
+
+describe('decimal comma', () => {
+  const commaLanguages = ['de', 'es', 'fr', 'pt', 'it', 'ru', 'tr'];
+
+  it.each(LANGUAGES.map((l) => l.code))('in %s reads what its keyboard types as the number English stores', (lang) => {
+    const comma = commaLanguages.includes(lang);
+    expect(readDecimal('2.5', lang)).toBe(2.5);
+    expect(readDecimal(' 2,5 ', lang)).toBe(comma ? 2.5 : 0);
+    expect(readDecimal(',5', lang)).toBe(comma ? 0.5 : 0);
+    // A comma and a point together, or two commas, stay unreadable rather than guessed at.
+    expect(readDecimal('1.234,5', lang)).toBe(0);
+    expect(readDecimal('1,2,3', lang)).toBe(0);
+    expect(readDecimal(entryText(0.1 + 0.2, lang), lang)).toBe(0.1 + 0.2);
+    expect(entryText(2.5, lang)).toBe(comma ? '2,5' : '2.5');
   });
 });

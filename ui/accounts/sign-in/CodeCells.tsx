@@ -1,5 +1,7 @@
 import { useEffect, useRef, type ChangeEvent, type KeyboardEvent } from 'react';
 import { backspaceFocus, CODE_LENGTH, enterCellText, type CodeCells as Cells } from './code-cells';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 interface CodeCellsProps {
   cells: Cells;
@@ -12,6 +14,7 @@ interface CodeCellsProps {
 }
 
 export function CodeCells({ cells, onCellsChange, onComplete, disabled, focusFirstKey }: CodeCellsProps) {
+  const { t } = useLanguage();
   const inputs = useRef<(HTMLInputElement | null)[]>([]);
   // A focus request that arrives while the cells are disabled (during a verification) is kept
   // until they are enabled again: a disabled input cannot take the focus.
@@ -71,7 +74,7 @@ export function CodeCells({ cells, onCellsChange, onComplete, disabled, focusFir
   };
 
   return (
-    <div className="flex justify-center gap-2" role="group" aria-label="Verification code">
+    <div className="flex justify-center gap-2" role="group" aria-label={t(m.verificationCode)}>
       {cells.map((digit, k) => (
         <input
           key={k}
@@ -93,7 +96,7 @@ export function CodeCells({ cells, onCellsChange, onComplete, disabled, focusFir
           inputMode="numeric"
           autoComplete="one-time-code"
           maxLength={CODE_LENGTH}
-          aria-label={`Digit ${k + 1} of ${CODE_LENGTH}`}
+          aria-label={t(m.digit, { position: k + 1, count: CODE_LENGTH })}
           className="h-12 w-10 rounded-md border border-input bg-background text-center text-xl font-bold tabular-nums shadow-xs transition-[color,box-shadow] outline-none focus-visible:border-ring focus-visible:ring-[3px] focus-visible:ring-ring/50 disabled:cursor-not-allowed disabled:opacity-50 sm:h-14 sm:w-12 sm:text-2xl"
         />
       ))}

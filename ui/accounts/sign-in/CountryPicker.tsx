@@ -6,6 +6,8 @@ import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { cn } from '@/components/utils';
 import { COUNTRIES } from './choices';
 import { searchCountries } from './country-search';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { SIGN_IN_TEXTS as m } from './texts';
 
 interface CountryPickerProps {
   id?: string;
@@ -15,6 +17,7 @@ interface CountryPickerProps {
 }
 
 export function CountryPicker({ id, value, onChange, disabled }: CountryPickerProps) {
+  const { t } = useLanguage();
   const [open, setOpen] = useState(false);
   const [query, setQuery] = useState('');
   const found = useMemo(() => searchCountries(COUNTRIES, query), [query]);
@@ -42,16 +45,16 @@ export function CountryPicker({ id, value, onChange, disabled }: CountryPickerPr
           disabled={disabled}
           className="w-full justify-between font-normal"
         >
-          <span className={cn('truncate', !value && 'text-muted-foreground')}>{value || 'Select your country'}</span>
+          <span className={cn('truncate', !value && 'text-muted-foreground')}>{value || t(m.countryPlaceholder)}</span>
           <ChevronsUpDown className="size-4 shrink-0 opacity-50" aria-hidden />
         </Button>
       </PopoverTrigger>
       <PopoverContent className="w-(--radix-popover-trigger-width) p-0" align="start">
         {/* Our own ranking decides the order, so cmdk must not filter or re-sort. */}
         <Command shouldFilter={false}>
-          <CommandInput placeholder="Search country..." value={query} onValueChange={setQuery} />
+          <CommandInput placeholder={t(m.countrySearch)} value={query} onValueChange={setQuery} />
           <CommandList>
-            <CommandEmpty>No country found.</CommandEmpty>
+            <CommandEmpty>{t(m.noCountry)}</CommandEmpty>
             <CommandGroup>
               {found.map((country) => (
                 <CommandItem key={country} value={country} onSelect={() => choose(country)}>

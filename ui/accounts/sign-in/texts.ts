@@ -74,4 +74,8 @@ export const SIGN_IN_TEXTS = defineMessages({
   tryAgain: { id: 'signIn.tryAgain', defaultMessage: 'Try again' },
   showPassword: { id: 'signIn.showPassword', defaultMessage: 'Show password' },
   hidePassword: { id: 'signIn.hidePassword', defaultMessage: 'Hide password' },
+  countryPlaceholder: { id: 'signUp.countryPlaceholder', defaultMessage: 'Select your country' },
+  countrySearch: { id: 'signUp.countrySearch', defaultMessage: 'Search country...' },
+  noCountry: { id: 'signUp.noCountry', defaultMessage: 'No country found.' },
+  digit: { id: 'verify.digit', defaultMessage: 'Digit {position} of {count}' },
 });
