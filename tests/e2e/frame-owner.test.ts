@@ -150,7 +150,7 @@ describe('owner journey', () => {
     await page.reload();
     await sidebarLink('Futterzuteilung').waitFor();
     await page.getByRole('button', { name: /Register|Registrieren/ }).first().click();
-    expect(await sidebarLink('Register Items').isVisible()).toBe(true);
+    expect(await sidebarLink('Artikel erfassen').isVisible()).toBe(true);
 
     await page.getByRole('tab', { name: 'Languages' }).click();
     await page.getByLabel('Display language').click();

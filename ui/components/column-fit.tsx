@@ -104,7 +104,7 @@ export function useColumnFit(columns: readonly FoldableColumn[], table: React.Re
 
 const m = defineMessages({
   columns: { id: 'kit.columns', defaultMessage: 'Columns' },
-  folded: { id: 'kit.columns.folded', defaultMessage: '({count} folded)' },
+  folded: { id: 'kit.columns.folded', defaultMessage: '({count, plural, one {# folded} other {# folded}})' },
   show: { id: 'kit.columns.show', defaultMessage: 'Show columns' },
 });
 

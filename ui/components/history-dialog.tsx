@@ -23,7 +23,7 @@ const NO_LINES: never[] = [];
 
 const m = defineMessages({
   history: { id: 'kit.history', defaultMessage: 'History' },
-  changes: { id: 'kit.history.changes', defaultMessage: '{count, plural, one {# change} other {# changes}}' },
+  changes: { id: 'kit.history.changes', defaultMessage: 'Changes' },
   none: { id: 'kit.history.none', defaultMessage: 'No changes recorded for this record.' },
 });
 
@@ -41,7 +41,7 @@ export function HistoryDialog({ target, onClose }: { target: HistoryTarget | nul
           <DialogDescription>{target?.title}</DialogDescription>
         </DialogHeader>
         {loading ? null : lines.length ? (
-          <ol className="grid gap-2 text-sm" aria-label={t(m.changes, { count: lines.length })}>
+          <ol className="grid gap-2 text-sm" aria-label={t(m.changes)}>
             {lines.map((line) => (
               <li key={line.key} className="grid grid-cols-[7rem_1fr] gap-3 border-b pb-2 last:border-b-0">
                 <span className="text-muted-foreground">{mediumDate(line.entry.at)}</span>
