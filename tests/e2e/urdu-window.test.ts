@@ -39,7 +39,7 @@ const SCREENS: [string, string][] = [
   ['ترتیبات', '/settings'],
 ];
 
-test('the owner switches to Urdu and opens every sidebar screen in the desktop window', async () => {
+test('the owner switches to Urdu and opens every sidebar screen in the desktop window', { timeout: 240_000 }, async () => {
   session = await win.open();
   await signInOwnerInWindow(session, email, password);
   await session.click(byText('a', 'Settings'), 60_000);

@@ -16,10 +16,14 @@ const m = defineMessages({
   selected: { id: 'kit.calendar.selected', defaultMessage: '{date}, selected' },
 });
 
-/** Month and weekday names, captions and day names of the picker, by the interface language. */
+/**
+ * Month and weekday names, captions and day names of the picker, by the interface language. English
+ * keeps the picker's own texts, which screens and their tests already know.
+ */
 function useCalendarTexts() {
   const { lang, t } = useLanguage();
   return React.useMemo(() => {
+    if (lang === 'en') return { dir: 'ltr' as const, formatters: undefined, labels: undefined };
     const locale = intlLocale(lang);
     const caption = new Intl.DateTimeFormat(locale, { month: 'long', year: 'numeric' });
     const monthName = new Intl.DateTimeFormat(locale, { month: 'long' });
