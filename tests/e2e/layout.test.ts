@@ -178,11 +178,14 @@ describe('dashboard', () => {
     const card = heading.locator('xpath=ancestor::*[@data-slot="card"][1]');
     await expect.poll(() => card.locator('.recharts-bar-rectangle path').count(), { timeout: 15_000 }).toBeGreaterThan(0);
     await page.waitForTimeout(1500); // the bars grow in
-    const figure = card.getByText(/^Loss: /);
-    const [headingLines, figureLines] = await Promise.all([heading.evaluate(textLines), figure.evaluate(textLines)]);
-    expect(headingLines.lines).toBe(1);
-    expect(figureLines.lines).toBe(1);
-    expect(overlaps(await box(heading), await box(figure))).toBe(false);
+    // One result per currency, each on one line beside the heading.
+    const figures = await card.getByText(/^Loss: /).all();
+    expect(figures).toHaveLength(2);
+    expect((await heading.evaluate(textLines)).lines).toBe(1);
+    for (const figure of figures) {
+      expect((await figure.evaluate(textLines)).lines).toBe(1);
+      expect(overlaps(await box(heading), await box(figure))).toBe(false);
+    }
 
     const barWidths = await card.locator('.recharts-bar-rectangle path').evaluateAll((paths) => paths.map((p) => p.getBoundingClientRect().width));
     expect(Math.min(...barWidths)).toBeGreaterThanOrEqual(6);
@@ -204,6 +207,30 @@ describe('dashboard', () => {
     const ticks = await card.locator('.recharts-cartesian-axis-tick-value').allTextContents();
     expect(ticks.some((t) => /^-?[\d.]+B$/.test(t)), ticks.join(' ')).toBe(true);
     await card.screenshot({ path: join(screenshots, 'layout-result-chart-1280x800.png') });
+  });
+});
+
+describe('dashboard over dollars and naira', () => {
+  test('each money chart draws one currency at a time, and the result reads once per currency', async () => {
+    await page.evaluate(() => localStorage.setItem('fp.language', 'en'));
+    await open('/', 'Dashboard', { width: 1280, height: 800 });
+    const card = (name: string) => page.getByRole('heading', { name, exact: true }).locator('xpath=ancestor::*[@data-slot="card"][1]');
+    const pie = card('Purchase Cost by Item');
+    const result = card('Sales Revenue vs Purchase Expense (14d)');
+    // Sales are in dollars only; the naira purchases of the last days are a loss in naira alone.
+    await expect.poll(() => result.getByText(/^(Profit|Loss): /).allTextContents()).toEqual([expect.stringMatching(/^Loss: -\$[\d,.]+$/), 'Loss: -₦15,062']);
+    const sliceLabels = () => pie.locator('.recharts-pie-label-text').allTextContents();
+    await expect.poll(sliceLabels, { timeout: 15_000 }).toEqual(['1234567895', '120']);
+    await pie.getByRole('button', { name: 'NGN', exact: true }).click();
+    await expect.poll(sliceLabels).toEqual(['15062']);
+    // The one choice serves the three money charts: no dollar sales in naira.
+    expect(await result.getByRole('button', { name: 'NGN', exact: true }).getAttribute('aria-pressed')).toBe('true');
+    const revenueDots = card('Sales Revenue & Quantity — Last 14 Days').locator('.recharts-line-dots').first().locator('circle');
+    await expect.poll(() => revenueDots.evaluateAll((dots) => new Set(dots.map((d) => d.getAttribute('cy'))).size)).toBe(1);
+    await pie.scrollIntoViewIfNeeded();
+    await page.screenshot({ path: join(screenshots, 'layout-dashboard-currency-1280x800.png') });
+    await pie.getByRole('button', { name: 'USD', exact: true }).click();
+    await expect.poll(sliceLabels).toEqual(['1234567895', '120']);
   });
 });
 

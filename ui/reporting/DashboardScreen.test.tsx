@@ -67,12 +67,12 @@ it('follows every write at once: figures, the fourteen-day result and the insigh
   await act(async () => {
     saleId = await addRecord(
       'sales',
-      { salesId: 'S1', customerId: 4, customerName: 'Ann', pondId: 1, pondName: 'North', productId: 1, productName: 'Tilapia', quantitySold: 100, salesPrice: 20, currency: 'EUR', createdAt: now },
+      { salesId: 'S1', customerId: 4, customerName: 'Ann', pondId: 1, pondName: 'North', productId: 1, productName: 'Tilapia', quantitySold: 100, salesPrice: 20, currency: 'USD', createdAt: now },
       db,
     );
   });
   await screen.findByText('Profit: 799.75', {}, slow);
-  expect(screen.getByText(/^Your top buyer is Ann, contributing €2,000 across 1 order\./)).toBeTruthy();
+  expect(screen.getByText(/^Your top buyer is Ann, contributing \$2,000 across 1 order\./)).toBeTruthy();
 
   await act(async () => {
     await deleteRecord('sales', saleId, db);

@@ -4,6 +4,7 @@
 import { startOfMonth } from 'date-fns';
 import { Package, Scale, ShoppingCart, Waves, Wheat, type LucideIcon } from 'lucide-react';
 import * as React from 'react';
+import { Button } from '@/components/button';
 import { Card } from '@/components/card';
 import { deferred } from '@/components/deferred';
 import { PageHeader } from '@/components/page-header';
@@ -81,6 +82,12 @@ export function DashboardScreen() {
   // the charts in a render React may interrupt for the next write.
   const charts = React.useDeferredValue(view);
   useNewDay(view);
+  // One choice for the three money charts; the first currency until the owner picks another.
+  const [currency, setCurrency] = React.useState<string | null>(null);
+  const money = moneyCharts(charts, currency);
+  const choice = charts && charts.inCurrencies.length > 0 && (
+    <CurrencyChoice currencies={charts.inCurrencies.map((part) => part.currency)} chosen={money?.currency ?? null} choose={setCurrency} />
+  );
   const figuresRef = React.useRef<HTMLDivElement>(null);
   useSharedFit(figuresRef, view?.figures);
   // Marks the figures' first showing with the branch's records, for the desktop start-up benchmark.
@@ -122,25 +129,36 @@ export function DashboardScreen() {
 
         <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
           <ChartCard heading={t('Stock vs Used (per item)')}>{charts && <ItemStockChart data={charts.itemStock} />}</ChartCard>
-          <ChartCard heading={t('Purchase Cost by Item')}>{charts && <PurchaseCostChart data={charts.purchaseCost} />}</ChartCard>
+          <ChartCard heading={t('Purchase Cost by Item')} aside={choice}>
+            {money && <PurchaseCostChart data={money.purchaseCost} />}
+          </ChartCard>
           <ChartCard heading={t('Feed Allocation — Last 14 Days')} wide>
             {charts && <FeedUseChart data={charts.feedUse} />}
           </ChartCard>
-          <ChartCard heading={t('Sales Revenue & Quantity — Last 14 Days')} wide>
-            {charts && <SalesChart data={charts.salesByDay} />}
+          <ChartCard heading={t('Sales Revenue & Quantity — Last 14 Days')} aside={choice} wide>
+            {money && <SalesChart data={money.salesByDay} />}
           </ChartCard>
           <ChartCard heading={t('Fish Stock by Product')}>{charts && <FishStockChart data={charts.fishStock} />}</ChartCard>
           <ChartCard
             heading={t('Sales Revenue vs Purchase Expense (14d)')}
             aside={
               view && (
-                <span className={cn('ms-auto text-sm font-bold whitespace-nowrap tabular-nums', view.result.loss ? 'text-destructive' : 'text-success')}>
-                  {t(view.result.word)}: {view.result.amount}
+                <span className="ms-auto flex flex-wrap items-baseline justify-end gap-x-3 gap-y-1">
+                  {/* Every currency's result at once; the choice picks the one the chart draws. */}
+                  {(view.inCurrencies.length > 0 ? view.inCurrencies.map((part) => part.result) : [view.result]).map((result, i) => (
+                    <span
+                      key={i}
+                      className={cn('text-sm font-bold whitespace-nowrap tabular-nums', result.loss ? 'text-destructive' : 'text-success')}
+                    >
+                      {t(result.word)}: {result.amount}
+                    </span>
+                  ))}
+                  {choice}
                 </span>
               )
             }
           >
-            {charts && <ResultChart data={charts.resultByDay} />}
+            {money && <ResultChart data={money.resultByDay} />}
           </ChartCard>
         </div>
       </div>
@@ -180,6 +198,36 @@ function PondFcrCard({ records, heading }: { records: DashboardRecords; heading:
         })}
       </ul>
     </Card>
+  );
+}
+
+/**
+ * The series of the money charts: those over all records while they use one currency, else the
+ * chosen currency's, or the first one's when the chosen currency is no longer used.
+ */
+function moneyCharts(view: DashboardView | null, currency: string | null) {
+  if (!view) return null;
+  if (view.inCurrencies.length === 0) return { currency: null, purchaseCost: view.purchaseCost, salesByDay: view.salesByDay, resultByDay: view.resultByDay };
+  return view.inCurrencies.find((part) => part.currency === currency) ?? view.inCurrencies[0];
+}
+
+/** Which currency the money charts draw, for records in several: amounts in two never share a chart. */
+function CurrencyChoice({ currencies, chosen, choose }: { currencies: readonly string[]; chosen: string | null; choose: (currency: string) => void }) {
+  return (
+    <span role="group" aria-label="Currency" className="flex gap-1">
+      {currencies.map((currency) => (
+        <Button
+          key={currency}
+          variant={currency === chosen ? 'default' : 'outline'}
+          size="sm"
+          className="h-7 px-2"
+          aria-pressed={currency === chosen}
+          onClick={() => choose(currency)}
+        >
+          {currency || '—'}
+        </Button>
+      ))}
+    </span>
   );
 }
 

@@ -142,6 +142,55 @@ describe('last fourteen days', () => {
   });
 });
 
+describe('money charts over several currencies', () => {
+  const mixed = {
+    purchases: [
+      purchase({ itemName: 'Lime', cost: 900, quantity: 1, currency: 'NGN', createdAt: dayStart(-1) }),
+      purchase({ itemName: 'Nets', cost: 40, quantity: 1, currency: 'USD', createdAt: dayStart(0) }),
+      purchase({ itemName: 'Lime', cost: 9, quantity: 1, currency: 'USD', createdAt: dayStart(-40) }),
+    ],
+    sales: [
+      sale({ salesPrice: 1_000, quantitySold: 2, currency: 'NGN', createdAt: dayStart(-1) }),
+      sale({ salesPrice: 5, quantitySold: 3, currency: 'USD', createdAt: dayStart(-1) }),
+    ],
+  };
+
+  it('gives each currency its own pie, days and result, sales currencies first', () => {
+    const view = viewOf(mixed);
+    expect(view.inCurrencies.map((part) => [part.currency, part.purchaseCost, part.result])).toEqual([
+      ['NGN', [{ name: 'Lime', value: 900 }], { word: 'Profit', amount: '₦1,100', loss: false }],
+      [
+        'USD',
+        [
+          { name: 'Nets', value: 40 },
+          { name: 'Lime', value: 9 },
+        ],
+        { word: 'Loss', amount: '-$25', loss: true },
+      ],
+    ]);
+    const [naira, dollars] = view.inCurrencies;
+    expect(naira.salesByDay[12]).toEqual({ day: 'Jan 14', revenue: 2_000, qty: 2 });
+    expect(dollars.salesByDay[12]).toEqual({ day: 'Jan 14', revenue: 15, qty: 3 });
+    expect([naira.resultByDay[12], dollars.resultByDay[13]]).toEqual([
+      { day: 'Jan 14', revenue: 2_000, expense: 900, profit: 1_100 },
+      { day: 'Jan 15', revenue: 0, expense: 40, profit: -40 },
+    ]);
+  });
+
+  it('gives a currency only purchases use zero sales, and one only sales use an empty pie', () => {
+    const view = viewOf({ purchases: [purchase({ currency: 'USD', cost: 7, createdAt: dayStart(0) })], sales: [sale({ currency: 'NGN', createdAt: dayStart(0) })] });
+    const [naira, dollars] = view.inCurrencies;
+    expect([naira.currency, naira.purchaseCost, naira.result.amount]).toEqual(['NGN', [], '₦10']);
+    expect([dollars.currency, dollars.salesByDay.every((p) => p.revenue === 0 && p.qty === 0), dollars.result.amount]).toEqual(['USD', true, '-$7']);
+  });
+
+  it('leaves the charts over all records alone while one currency is used', () => {
+    const view = viewOf({ purchases: [purchase({ currency: 'NGN' })], sales: [sale({ currency: 'NGN' })] });
+    expect(view.inCurrencies).toEqual([]);
+    expect(viewOf().inCurrencies).toEqual([]);
+  });
+});
+
 describe('fish stock per product', () => {
   it('keeps store order and an unclamped remaining, with a product of no sales at its full stock', () => {
     const a = product({ name: 'Carp', quantity: 10 });

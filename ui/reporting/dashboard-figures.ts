@@ -156,6 +156,12 @@ class CurrencySums {
   }
 }
 
+/** The summary of the records of one currency. */
+export interface CurrencyPart<S> {
+  currency: string;
+  summary: S;
+}
+
 export interface PurchaseSummary {
   count: number;
   /** Added as bare numbers whatever the currencies: only meaningful with one currency. */
@@ -173,6 +179,8 @@ export interface PurchaseSummary {
   latestCurrency: string | undefined;
   /** The groups of `byName` by item id and name, to find a line's group again. */
   groups: Pick<NameGroups, 'find'>;
+  /** Once the lines use more than one currency, the summary of each currency's lines; else empty. */
+  inCurrency: readonly CurrencyPart<PurchaseSummary>[];
 }
 
 const FEED_NAME = /feed|food|pellet/i;
@@ -195,7 +203,28 @@ export function summarisePurchases(purchases: readonly Purchase[], slots: DaySlo
     expense,
     latestCurrency: latest < 0 ? undefined : purchases[latest].currency || undefined,
     groups,
+    inCurrency: partsByCurrency(purchases, costs.totals, summarisePurchases, slots),
   };
+}
+
+/**
+ * The summaries of each currency's records, made only when there is more than one currency: a
+ * second pass over the records of a branch that mixes currencies, none over one that does not.
+ */
+function partsByCurrency<R extends { currency: string }, S>(
+  records: readonly R[],
+  totals: readonly CurrencyTotal[],
+  summarise: (records: readonly R[], slots: DaySlots) => S,
+  slots: DaySlots,
+): CurrencyPart<S>[] {
+  if (totals.length <= 1) return [];
+  return totals.map(({ currency }) => ({ currency, summary: summarise(records.filter((record) => record.currency === currency), slots) }));
+}
+
+/** The summary of the records in `currency`: the whole summary while it holds that currency only. */
+function summaryIn<S extends { inCurrency: readonly CurrencyPart<S>[] }>(summary: S, totals: readonly CurrencyTotal[], currency: string): S | undefined {
+  if (summary.inCurrency.length > 0) return summary.inCurrency.find((part) => part.currency === currency)?.summary;
+  return totals.length === 1 && totals[0].currency === currency ? summary : undefined;
 }
 
 /** The loop of summarisePurchases; `latest` is the position of the latest line, -1 for none. */
@@ -341,6 +370,8 @@ export interface SalesSummary {
   qtyBySlot: readonly number[];
   /** Currency of the latest line by date, the first stored among equal dates. */
   latestCurrency: string | undefined;
+  /** Once the lines use more than one currency, the summary of each currency's lines; else empty. */
+  inCurrency: readonly CurrencyPart<SalesSummary>[];
 }
 
 export const WALK_IN = 'Walk-in';
@@ -377,6 +408,7 @@ export function summariseSales(sales: readonly Sale[], slots: DaySlots): SalesSu
     revenueBySlot,
     qtyBySlot,
     latestCurrency: latest < 0 ? undefined : sales[latest].currency || undefined,
+    inCurrency: partsByCurrency(sales, revenues.totals, summariseSales, slots),
   };
 }
 
@@ -599,7 +631,7 @@ export interface SalesPoint {
   qty: number;
 }
 
-export function salesSeries(sales: SalesSummary, slots: DaySlots): SalesPoint[] {
+export function salesSeries(sales: Pick<SalesSummary, 'revenueBySlot' | 'qtyBySlot'>, slots: DaySlots): SalesPoint[] {
   return slots.labels.map((day, k) => ({ day, revenue: sales.revenueBySlot[k], qty: sales.qtyBySlot[k] }));
 }
 
@@ -610,7 +642,7 @@ export interface ResultPoint {
   profit: number;
 }
 
-export function resultSeries(sales: SalesSummary, purchases: PurchaseSummary, slots: DaySlots): ResultPoint[] {
+export function resultSeries(sales: Pick<SalesSummary, 'revenueBySlot'>, purchases: Pick<PurchaseSummary, 'expense'>, slots: DaySlots): ResultPoint[] {
   return slots.labels.map((day, k) => {
     const revenue = sales.revenueBySlot[k];
     const expense = purchases.expense[k];
@@ -639,6 +671,47 @@ export interface ResultVerdict {
 export function resultVerdict(result: number, locale?: string): ResultVerdict {
   // 0 - 0 is +0, but a sum of signed zeros can be -0, which Intl would write as "-0".
   return { word: result >= 0 ? 'Profit' : 'Loss', amount: groupedAmount(result === 0 ? 0 : result, locale) };
+}
+
+/** The currencies of the sales, then those only purchases use, each once. */
+export function currenciesOf(sales: Pick<SalesSummary, 'revenueByCurrency'>, purchases: Pick<PurchaseSummary, 'costByCurrency'>): string[] {
+  const codes = sales.revenueByCurrency.map((total) => total.currency);
+  for (const total of purchases.costByCurrency) if (!codes.includes(total.currency)) codes.push(total.currency);
+  return codes;
+}
+
+/** The money charts and the fourteen days' result of the records in one currency. */
+export interface CurrencyFigures {
+  currency: string;
+  purchaseCost: readonly CostPoint[];
+  salesByDay: readonly SalesPoint[];
+  resultByDay: readonly ResultPoint[];
+  /** The amount with the currency's sign: "-$20". */
+  result: ResultVerdict & { loss: boolean };
+}
+
+const NO_SLOTS: readonly number[] = new Array<number>(SLOT_COUNT).fill(0);
+
+/**
+ * The money charts per currency, in the order of `currenciesOf`, once the sales and purchases
+ * together use more than one currency; else empty, and the charts over all records stand as they are.
+ */
+export function currencyFigures(purchases: PurchaseSummary, sales: SalesSummary, slots: DaySlots, locale?: string): CurrencyFigures[] {
+  const currencies = currenciesOf(sales, purchases);
+  if (currencies.length <= 1) return [];
+  return currencies.map((currency) => {
+    const bought = summaryIn(purchases, purchases.costByCurrency, currency);
+    const sold = summaryIn(sales, sales.revenueByCurrency, currency);
+    const resultByDay = resultSeries(sold ?? { revenueBySlot: NO_SLOTS }, bought ?? { expense: NO_SLOTS }, slots);
+    const result = fourteenDayResult(resultByDay);
+    return {
+      currency,
+      purchaseCost: bought ? purchaseCostSeries(bought) : [],
+      salesByDay: salesSeries(sold ?? { revenueBySlot: NO_SLOTS, qtyBySlot: NO_SLOTS }, slots),
+      resultByDay,
+      result: { ...resultVerdict(result, locale), amount: moneyText(currency, result === 0 ? 0 : result, locale), loss: result < 0 },
+    };
+  });
 }
 
 const compactFormats = new Map<string, Intl.NumberFormat>();

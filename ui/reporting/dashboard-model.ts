@@ -7,6 +7,7 @@ import { startOfDay } from 'date-fns';
 import type { Customer, FeedAllocation, Item, Pond, Product, Purchase, Sale, Death } from '@/data/records';
 import { productStocks } from '@/data/stock';
 import {
+  currencyFigures,
   daySlots,
   feedUseSeries,
   fishStockSeries,
@@ -21,14 +22,17 @@ import {
   summarisePurchases,
   summariseSales,
   type CostPoint,
+  type CurrencyFigures,
   type DaySlots,
   type FeedUsePoint,
   type FishStockPoint,
   type ItemStockPoint,
   type KeyFigures,
+  type PurchaseSummary,
   type ResultPoint,
   type ResultVerdict,
   type SalesPoint,
+  type SalesSummary,
 } from './dashboard-figures';
 import { customersInsight, displayCurrencySign, foodInsight, moneyInsight, pondInsight, type InsightSet } from './insights';
 
@@ -53,6 +57,11 @@ export interface DashboardView {
   fishStock: readonly FishStockPoint[];
   resultByDay: readonly ResultPoint[];
   result: ResultVerdict & { loss: boolean };
+  /**
+   * The purchase cost, sales and result charts and the result per currency once the records use
+   * more than one; empty while they use one, when the fields above are shown.
+   */
+  inCurrencies: readonly CurrencyFigures[];
   insights: InsightSet;
 }
 
@@ -95,6 +104,7 @@ export function createDashboardModel(options: { clock?: () => number; locale?: s
     const result = fourteenDayResult(series);
     return { ...resultVerdict(result, locale), loss: result < 0 };
   });
+  const inCurrenciesOf = remembered((purchases: PurchaseSummary, sales: SalesSummary, slots: DaySlots) => currencyFigures(purchases, sales, slots, locale));
   const signOf = remembered(displayCurrencySign);
   const moneyOf = remembered(moneyInsight);
   const pondOf = remembered(pondInsight);
@@ -128,6 +138,7 @@ export function createDashboardModel(options: { clock?: () => number; locale?: s
         fishStock: fishStockOf(records.products, stocks),
         resultByDay,
         result: verdictOf(resultByDay),
+        inCurrencies: inCurrenciesOf(purchases, sales, slots),
         insights: insightsOf(
           moneyOf(purchases, sales, sign, locale),
           pondOf(records.products, stocks),

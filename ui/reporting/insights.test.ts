@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { DEFAULT_CUSTOMERS, DEFAULT_FOOD, DEFAULT_MONEY, DEFAULT_POND, displayCurrencySign, shortenInsight } from './insights';
+import type { Purchase, Sale } from '@/data/records';
+import { daySlots, summarisePurchases, summariseSales } from './dashboard-figures';
 import { allocation, customer, death, NOW, product, purchase, sale, viewOf } from './dashboard-test-support';
 
 const insightsOf = (...args: Parameters<typeof viewOf>) => viewOf(...args).insights;
@@ -30,11 +32,14 @@ describe('displayCurrencySign', () => {
   });
 
   it('takes the latest sale by date, the first stored among equal dates, and passes over one without currency', () => {
-    const buyer = (fields: Parameters<typeof insightsOf>[0]) => insightsOf(fields).customers;
-    expect(buyer({ sales: [sale({ currency: 'EUR', createdAt: 5 }), sale({ currency: 'GBP', createdAt: 3 })] })).toMatch(/contributing €/);
-    expect(buyer({ sales: [sale({ currency: 'GBP', createdAt: 5 }), sale({ currency: 'EUR', createdAt: 5 })] })).toMatch(/contributing £/);
+    // Sales in two currencies are written per currency; the sign is the one shown while they use one.
+    const slots = daySlots(NOW);
+    const sign = (sales: Sale[], purchases: Purchase[] = []) =>
+      displayCurrencySign(summariseSales(sales, slots).latestCurrency, summarisePurchases(purchases, slots).latestCurrency);
+    expect(sign([sale({ currency: 'EUR', createdAt: 5 }), sale({ currency: 'GBP', createdAt: 3 })])).toBe('€');
+    expect(sign([sale({ currency: 'GBP', createdAt: 5 }), sale({ currency: 'EUR', createdAt: 5 })])).toBe('£');
     const purchases = [purchase({ currency: 'KES', createdAt: 9 }), purchase({ currency: 'EUR', createdAt: 1 })];
-    expect(buyer({ sales: [sale({ currency: 'GBP', createdAt: 1 }), sale({ currency: '', createdAt: 5 })], purchases })).toMatch(/contributing KSh/);
+    expect(sign([sale({ currency: 'GBP', createdAt: 1 }), sale({ currency: '', createdAt: 5 })], purchases)).toBe('KSh');
   });
 });
 
@@ -158,6 +163,19 @@ describe('Best Customers', () => {
     ],
   ])('%s', (_, sales, start) => {
     expect(insightsOf({ sales }).customers).toBe(start + tail);
+  });
+
+  it('names the top buyer of each currency with that currency\'s total, never one added across currencies', () => {
+    const sales = [
+      sale({ customerId: 1, customerName: 'Ann', salesPrice: 5_000, quantitySold: 1, currency: 'NGN' }),
+      sale({ customerId: 2, customerName: 'Bo', salesPrice: 30, quantitySold: 1, currency: 'USD' }),
+      sale({ customerId: 1, customerName: 'Ann', salesPrice: 20, quantitySold: 1, currency: 'USD' }),
+      sale({ customerId: 2, customerName: 'Bo', salesPrice: 4_000, quantitySold: 1, currency: 'NGN' }),
+      sale({ customerId: 1, customerName: 'Ann', salesPrice: 500, quantitySold: 1, currency: 'NGN' }),
+    ];
+    expect(insightsOf({ sales }).customers).toBe(
+      'Your top buyer in NGN is Ann, contributing ₦5,500 across 2 orders; in USD, Bo, contributing $30 across 1 order' + tail,
+    );
   });
 
   it('shows a renamed customer under the current name, and keeps the copied name without a usable record', () => {

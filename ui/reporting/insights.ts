@@ -9,7 +9,7 @@ import { groupedAmount } from '@/data/number-format';
 import type { Customer, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
 import { currencySign } from '@/data/units';
-import { buyerName, DAY_MS, type FeedSummary, type PurchaseSummary, type SalesSummary } from './dashboard-figures';
+import { buyerName, currenciesOf, DAY_MS, type Buyer, type FeedSummary, type PurchaseSummary, type SalesSummary } from './dashboard-figures';
 
 export type InsightKey = 'money' | 'pond' | 'customers' | 'food';
 
@@ -57,13 +57,6 @@ export function displayCurrencySign(latestSaleCurrency: string | undefined, late
 }
 
 const plural = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
-
-/** The currencies of the sales, then those only purchases use, each once. */
-function currenciesOf(sales: SalesSummary, purchases: PurchaseSummary): string[] {
-  const codes = sales.revenueByCurrency.map((total) => total.currency);
-  for (const total of purchases.costByCurrency) if (!codes.includes(total.currency)) codes.push(total.currency);
-  return codes;
-}
 
 const sumIn = (totals: readonly CurrencyTotal[], currency: string) => totals.find((total) => total.currency === currency)?.sum ?? 0;
 
@@ -165,12 +158,25 @@ export function pondInsight(products: readonly Product[], stocks: ReadonlyMap<nu
   return { text: shortenInsight(text), alertHigh };
 }
 
+/**
+ * The top buyer rule. Over sales in several currencies a buyer's totals in two currencies do not
+ * add up, so the text names the top buyer of each currency with that currency's total.
+ */
 export function customersInsight(sales: SalesSummary, customers: readonly Customer[], sign: string, locale?: string): string {
   const buyer = sales.topBuyer;
   if (sales.count === 0 || buyer === undefined) return DEFAULT_CUSTOMERS;
+  const contribution = (top: Buyer, amount: string) => `${buyerName(top, customers)}, contributing ${amount} across ${plural(top.count, 'order')}`;
+  const tops =
+    sales.inCurrency.length === 0
+      ? `Your top buyer is ${contribution(buyer, `${sign}${groupedAmount(buyer.total, locale)}`)}`
+      : sales.inCurrency
+          .map(({ currency, summary }, i) => {
+            const top = summary.topBuyer!;
+            return `${i === 0 ? 'Your top buyer in' : 'in'} ${currency}${i === 0 ? ' is' : ','} ${contribution(top, moneyText(currency, top.total, locale))}`;
+          })
+          .join('; ');
   const text =
-    `Your top buyer is ${buyerName(buyer, customers)}, contributing ${sign}${groupedAmount(buyer.total, locale)} across ` +
-    `${plural(buyer.count, 'order')}. To drive retention, consider offering bulk harvest incentives or prioritizing their next delivery cycle. Keep their contact details current, send a thank-you note after each harvest, and monitor order frequency weekly. Open the relevant tab to view full metrics.`;
+    `${tops}. To drive retention, consider offering bulk harvest incentives or prioritizing their next delivery cycle. Keep their contact details current, send a thank-you note after each harvest, and monitor order frequency weekly. Open the relevant tab to view full metrics.`;
   return shortenInsight(text);
 }
 
