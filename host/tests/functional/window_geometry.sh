@@ -29,11 +29,12 @@ fail() {
   exit 1
 }
 
-# Waits for `cond` (a shell command) to hold, for at most 60 s.
+# Waits for `cond` (a shell command) to hold, for at most 60 s; a host that ended fails at once.
 wait_for() {
   local what=$1 cond=$2 deadline=$((SECONDS + 60))
   until eval "$cond"; do
     [ $SECONDS -lt $deadline ] || fail "timed out waiting for $what"
+    [ -z "$host" ] || kill -0 "$host" 2>/dev/null || fail "the host ended while waiting for $what"
     sleep 0.2
   done
 }
@@ -49,6 +50,7 @@ start() {
 stop() {
   kill "$host" 2>/dev/null || true
   wait "$host" 2>/dev/null || true
+  host=""
 }
 # "X Y W H" of the window as the X server has it.
 geometry() {
@@ -65,9 +67,10 @@ start
 expect_geometry "240 212 800 600" "first run opens centred at 800x600"
 
 # 2. Moved and resized, then killed: the next run opens where the window was.
-xdotool windowsize "$window" 1000 700
-xdotool windowmove "$window" 50 60
-wait_for "the saved geometry" 'grep -qx "width=1000" "$state" 2>/dev/null && grep -qx "x=50" "$state" && grep -qx "y=60" "$state"'
+# --sync: each returns once the X server has the window at its new size or place.
+xdotool windowsize --sync "$window" 1000 700
+xdotool windowmove --sync "$window" 50 60
+wait_for "the saved geometry" 'grep -qx "width=1000" "$state" 2>/dev/null && grep -qx "height=700" "$state" && grep -qx "x=50" "$state" && grep -qx "y=60" "$state"'
 stop
 start
 expect_geometry "50 60 1000 700" "the next run opens where the window was"
