@@ -13,6 +13,8 @@ import { hostPidsWith, openWindow, putInStore, startWebDriver, startXvfb, waitUn
  */
 export interface WindowHarness {
   readonly root: string;
+  /** The private X display, e.g. ":7". */
+  readonly display: string;
   readonly downloads: string;
   readonly driver: Driver;
   readonly session: WindowSession;
@@ -55,6 +57,10 @@ export function useWindow(name: string): WindowHarness {
   return {
     get root() {
       return root;
+    },
+    get display() {
+      if (!display) throw new Error('the display is not started');
+      return display.display;
     },
     get downloads() {
       return join(root, 'Downloads');

@@ -1,9 +1,9 @@
 // Drives the real desktop window: a private Xvfb display, WebKitWebDriver on a free port, and
 // WebDriver sessions that start build/pondwise with --automation.
-import { spawn, type ChildProcess } from 'node:child_process';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { hostBinary, stopProcess } from './serve';
+import { hostBinary, repoRoot, stopProcess } from './serve';
 
 /** Where the window starts: the origin's root, which the host answers with the entry page. */
 export const entryUrl = 'pondwise://localhost/';
@@ -347,4 +347,33 @@ export async function putInStore(session: WindowSession, database: string, store
       records.slice(at, at + 10_000),
     );
   }
+}
+
+/** The visible top-level window of the host process `pid` on `display`, as an X window id. */
+export function hostWindow(display: string, pid: number): string {
+  const found = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--pid', String(pid), '--name', '.'], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'utf8',
+    timeout: 60_000,
+  });
+  return found.trim().split('\n')[0];
+}
+
+/**
+ * Gives the window this size in pixels at the screen's top left corner, where all of it is on the
+ * 1280×1024 screen (centred at 800 px wide, a wider window would reach past its edge and show
+ * black there); returns once the X server has it (there is no window manager).
+ */
+export function sizeWindow(display: string, window: string, width: number, height: number): void {
+  const options = { env: { ...process.env, DISPLAY: display }, timeout: 60_000 };
+  execFileSync('xdotool', ['windowmove', '--sync', window, '0', '0'], options);
+  execFileSync('xdotool', ['windowsize', '--sync', window, String(width), String(height)], options);
+}
+
+/**
+ * Writes a PNG of the window as the X server shows it. The driver's own screenshot call can hang
+ * on a busy machine; this reads the pixels of the display instead.
+ */
+export function grabWindow(display: string, window: string, file: string): void {
+  execFileSync(`${repoRoot}build/host/pondwise-screen-grab`, [file, window], { env: { ...process.env, DISPLAY: display }, timeout: 60_000 });
 }
