@@ -423,6 +423,9 @@ describe('every table at 800×600 and 1280×800', () => {
     });
     await addRecord(page, database, 'feed', { ...item, itemId, quantityUsed: 1_137.25, pondId: 1, pondName: 'North' });
     const productId = await addRecord(page, database, 'products', { name: 'Catfish Juveniles Clarias', quantity: 250_000, pondId: 1, pondName: 'North', createdAt: now });
+    for (const [fishCount, totalWeight, note] of [[25, 3_125.5, 'Morning catch at the north inlet, the fish lively and feeding well'], [40, 5_012.25, '']] as const) {
+      await addRecord(page, database, 'samplings', { productId, productName: 'Catfish Juveniles Clarias', fishCount, totalWeight, unit: 'g', note, createdAt: now - fishCount * DAY });
+    }
     await addRecord(page, database, 'sales', {
       salesId: 'SALE-2026-00417', customerId: 2, customerName: 'Chukwuemeka Okonkwo-Adeyemi', pondId: 1, pondName: 'North', productId,
       productName: 'Catfish Juveniles Clarias', quantitySold: 12_500, salesPrice: 4_750.5, currency: 'NGN', createdAt: now,
@@ -451,6 +454,46 @@ describe('every table at 800×600 and 1280×800', () => {
         if (SHOTS.has(tab || path)) {
           await page.screenshot({ path: join(screenshots, `fit${(tab ? `-report-${tab}` : path).replaceAll(/[/ ]/g, '-')}-${size.width}x${size.height}.png`) });
         }
+      }
+    },
+  );
+
+  // A dialog's table is measured against the dialog, with the screen behind it.
+  const DIALOGS: [name: string, path: string, title: string, openDialog: () => Promise<void>][] = [
+    [
+      'the growth samplings',
+      '/register/products',
+      'Register Product',
+      () => page.getByRole('row').filter({ hasText: 'Catfish Juveniles Clarias' }).getByRole('button', { name: 'Sample', exact: true }).click(),
+    ],
+    [
+      'the import preview',
+      '/register/vendors',
+      'Register Vendors',
+      async () => {
+        await page.getByRole('button', { name: 'Import', exact: true }).click();
+        const csv = [
+          'Name,Phone,Email,Address',
+          'Delta Hatchery and Feed Mills Cooperative,+234 801 234 5678,orders@delta-hatchery.example,"14 Marina Road, Victoria Island, Lagos"',
+          'Aqua Supplies Ltd,,sales@aqua-supplies.example,Plot 7 Trans-Amadi Industrial Layout',
+        ].join('\r\n');
+        await page.getByLabel('File').setInputFiles({ name: 'vendors.csv', mimeType: 'text/csv', buffer: Buffer.from(csv) });
+      },
+    ],
+  ];
+
+  test.each(DIALOGS.flatMap(([name, path, title, openDialog]) => [800, 1280].map((width) => [name, width, path, title, openDialog] as const)))(
+    '%s dialog at %d px: every heading, figure and row action in view and whole',
+    async (name, width, path, title, openDialog) => {
+      const size = width === 800 ? { width: 800, height: 600 } : { width: 1280, height: 800 };
+      await open(path, title, size);
+      await openDialog();
+      await page.locator('[role="dialog"] tbody td').first().waitFor();
+      try {
+        await expect.poll(() => page.evaluate(tableProblems), { timeout: 5000 }).toEqual([]);
+      } finally {
+        await page.screenshot({ path: join(screenshots, `fit-dialog-${name.replaceAll(' ', '-')}-${size.width}x${size.height}.png`) });
+        await page.keyboard.press('Escape');
       }
     },
   );

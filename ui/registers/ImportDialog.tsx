@@ -150,11 +150,12 @@ export function ImportDialog({ store, open, onClose }: { store: RegisterStore; o
                       <TableRow key={row.line} className={row.problems.length ? 'bg-destructive/5' : undefined}>
                         <TableCell>{row.line}</TableCell>
                         {row.cells.map((cell, i) => (
-                          <TableCell key={i} className="max-w-48 truncate" title={cell}>
+                          // Short enough that the problems column stays in view in an 800 px window; the whole cell on hover.
+                          <TableCell key={i} className="max-w-28 truncate" title={cell}>
                             {cell}
                           </TableCell>
                         ))}
-                        <TableCell className="whitespace-normal text-destructive">{row.problems.join('; ')}</TableCell>
+                        <TableCell className="min-w-36 whitespace-normal text-destructive">{row.problems.join('; ')}</TableCell>
                       </TableRow>
                     ))}
                 </TableBody>

@@ -8,8 +8,9 @@ import { ConfirmDelete } from '@/components/confirm-dialog';
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@/components/dialog';
 import { PickField, TextAreaField, TextField } from '@/components/form-fields';
 import { RecordDialog, useRecordForm } from '@/components/record-dialog';
-import { RowActions } from '@/components/register-table';
+import { HEADING_WRAP, RowActions } from '@/components/register-table';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '@/components/table';
+import { cn } from '@/components/utils';
 import { mediumDate } from '@/data/date-format';
 import { plainFigure } from '@/data/number-format';
 import type { Product, Sampling } from '@/data/records';
@@ -49,7 +50,8 @@ export function SamplingsDialog({ product, samplings, onClose }: SamplingsDialog
   return (
     <>
       <Dialog open={product !== null} onOpenChange={(open) => !open && close()}>
-        <DialogContent className="sm:max-w-2xl">
+        {/* Wide enough for the table with its row actions in view, also in an 800 px window. */}
+        <DialogContent className="sm:max-w-3xl">
           <DialogHeader>
             <DialogTitle>Growth Samplings</DialogTitle>
             <DialogDescription>
@@ -74,9 +76,9 @@ export function SamplingsDialog({ product, samplings, onClose }: SamplingsDialog
                 <TableHeader>
                   <TableRow>
                     <TableHead>Date</TableHead>
-                    <TableHead className="text-end">Fish Weighed</TableHead>
-                    <TableHead className="text-end">Total Weight</TableHead>
-                    <TableHead className="text-end">Average per Fish</TableHead>
+                    <TableHead className={cn('text-end', HEADING_WRAP)}>Fish Weighed</TableHead>
+                    <TableHead className={cn('text-end', HEADING_WRAP)}>Total Weight</TableHead>
+                    <TableHead className={cn('text-end', HEADING_WRAP)}>Average per Fish</TableHead>
                     <TableHead>Note</TableHead>
                     <TableHead className="text-end">Actions</TableHead>
                   </TableRow>
@@ -90,7 +92,7 @@ export function SamplingsDialog({ product, samplings, onClose }: SamplingsDialog
                         {plainFigure(s.totalWeight)} {s.unit}
                       </TableCell>
                       <TableCell className="text-end font-bold">{averageWeightText(s)}</TableCell>
-                      <TableCell className="max-w-40 truncate text-muted-foreground" title={s.note}>
+                      <TableCell className="max-w-32 truncate text-muted-foreground" title={s.note}>
                         {s.note || '—'}
                       </TableCell>
                       <TableCell>

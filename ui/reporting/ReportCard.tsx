@@ -71,6 +71,12 @@ const FOLD_RANKS: Readonly<Record<string, number>> = {
   'Feed Cost / kg': 15,
 };
 
+/**
+ * The columns whose cells may break over lines in a narrow card: names, between their words. Dates,
+ * numbers and figures stay whole on one line; a column that no longer fits folds instead.
+ */
+const WRAPPING = new Set(['Item', 'Vendor', 'Customer', 'Product', 'Product Sold', 'Product name', 'Pond', 'Name', BRANCH_HEADER]);
+
 type FooterCellElement = React.ReactElement<React.ComponentProps<typeof FooterCell>>;
 
 /** The footer's cells in order, out of the fragments they were written in. */
@@ -183,12 +189,12 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
               return (
                 <TableRow key={item.key} data-index={item.index} ref={virtualizer.measureElement}>
                   {cells(row).map((text, column) => (
-                    // Rows are measured, so in a narrow card a cell may break between its words.
+                    // Rows are measured, so in a narrow card a name may break between its words.
                     // A folded column's cells stay, hidden: a row reads the same to whatever reads it.
                     <TableCell
                       hidden={!showing[column]}
                       key={column}
-                      className={cn(CELL_PADDING, '@max-2xl:whitespace-normal', columns[column].className, cellClass?.(row, column))}
+                      className={cn(CELL_PADDING, WRAPPING.has(columns[column].header) && '@max-2xl:whitespace-normal', columns[column].className, cellClass?.(row, column))}
                       title={cellTitle?.(row, column)}
                     >
                       {text}

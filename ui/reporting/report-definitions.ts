@@ -138,10 +138,10 @@ export const FISH_REPORT = defineReport({
   sheet: fishSheet,
 });
 
-/** Names and dates stay on one line; figures align right, several currencies one per line. */
+/** Names and dates stay on one line; figures align right, several currencies one per line, a range never broken at its dash. */
 const ECONOMICS_COLUMNS: ReportColumn[] = ECONOMICS_HEADERS.map((header, index) => ({
   header,
-  className: index < 2 || index === 6 || index === 16 ? 'whitespace-nowrap' : 'text-right whitespace-pre-line',
+  className: index < 2 || index === 6 || index === 16 ? 'whitespace-nowrap' : 'text-right whitespace-pre',
 }));
 
 /** A row's cell texts, written once however often the table draws it. */
