@@ -26,6 +26,19 @@ describe('pond economics: the table', () => {
     expect(money(total.costPerKg)).toEqual(['USD 0.698']);
   });
 
+  it('reads a weighed sale at its kilograms, priced per kilogram, with or without a sampling', () => {
+    const weighed = { ...sale(1, 100, day(95), 4), weightSold: 20_000, weightUnit: 'g' };
+    for (const samplings of [[], pond().samplings]) {
+      const row = productRow(rows(pond({ sales: [weighed, sale(1, 10, day(95), 4)], samplings })));
+      // 20 kg at 4 a kilogram, and 10 fish at 4 each; only the fish sold by count are weighed by
+      // the sampling (150 g) or, without one, by their stocking weight (5 g).
+      expect(money(row.revenue)).toEqual(['USD 120']);
+      expect(value(row.sold)).toBe(samplings.length === 0 ? 20.05 : 21.5);
+    }
+    const unweighed = { ...tilapia, stockingWeight: undefined };
+    expect(value(productRow(rows(pond({ products: [unweighed], sales: [weighed], samplings: [] }))).sold)).toBe(20);
+  });
+
   it.each([
     { name: 'no feed in the period', patch: { feed: [] }, field: 'fcr', reason: 'No feed allocated to the pond in the period' },
   ] as const)('says which input is missing: $name', ({ patch, field, reason }) => {

@@ -12,6 +12,7 @@
 // only when it is the pond's one product; otherwise its feed figures point at the pond's total.
 
 import type { Death, Product, Sale } from '@/data/records';
+import { saleRevenue, saleWeightKg } from '@/data/sale-amounts';
 import {
   CurrencySums,
   dateText,
@@ -70,6 +71,8 @@ export interface SalesIndex {
   product: Float64Array;
   fish: Float64Array;
   revenue: Float64Array;
+  /** The weighed kilograms of a line sold by weight; NaN on a line sold by count. */
+  kg: Float64Array;
   /** Fish sold as the stock figures count them (any number, unlike `fish`). */
   sold: Float64Array;
   currency: Int32Array;
@@ -105,6 +108,7 @@ export function indexSales(sales: readonly Sale[]): SalesIndex {
     product: new Float64Array(n),
     fish: new Float64Array(n),
     revenue: new Float64Array(n),
+    kg: new Float64Array(n),
     sold: new Float64Array(n),
     currency: new Int32Array(n),
     currencies: currencies.list,
@@ -117,7 +121,8 @@ export function indexSales(sales: readonly Sale[]): SalesIndex {
     index.product[i] = typeof line.productId === 'number' ? line.productId : NaN;
     const fish = num(line.quantitySold);
     index.fish[i] = fish;
-    index.revenue[i] = fish * num(line.salesPrice);
+    index.revenue[i] = saleRevenue(line);
+    index.kg[i] = saleWeightKg(line) ?? NaN;
     index.sold[i] = stockNum(line.quantitySold);
     // Lines of one sale share a currency, so the lookup is mostly skipped.
     if (line.currency !== lastCurrency) {
@@ -208,6 +213,12 @@ export function economicsRows(
     }
     revenueSums[c] += sales.revenue[i];
     if (typeof soldKg[k] === 'string') continue;
+    // A weighed line says its kilograms; only a line sold by count needs the weight of a fish.
+    const weighed = sales.kg[i];
+    if (!Number.isNaN(weighed)) {
+      soldKg[k] = (soldKg[k] as number) + weighed;
+      continue;
+    }
     const product = products[k];
     const kg = weightAt(seriesOf[k], stockings[k], at);
     soldKg[k] = Number.isNaN(kg)
