@@ -288,13 +288,7 @@ export function economicsRows(
   });
 
   // Ponds by name, products by name within; products without a pond last.
-  const groups = new Map<number | null, number[]>();
-  products.forEach((p, k) => {
-    const key = typeof p.pondId === 'number' ? p.pondId : null;
-    const list = groups.get(key);
-    if (list) list.push(k);
-    else groups.set(key, [k]);
-  });
+  const groups = productsByPond(products);
   const pondName = (members: number[]) => products[members[0]].pondName || '—';
   const order = [...groups.entries()].sort(([a, am], [b, bm]) => pondOrder(a, pondName(am), b, pondName(bm)));
 
@@ -342,6 +336,18 @@ export function economicsRows(
     rows.push(rowOf('pond', null, pondId, `${pondId === null ? 'No pond' : name} total`, name, pondTally, pondFeedOf, pondFeedOf === null ? noPond : null, indexes));
   }
   return rows;
+}
+
+/** Positions of the products by pond id (null for those without a pond), in the products' order. */
+export function productsByPond(products: readonly Product[]): Map<number | null, number[]> {
+  const groups = new Map<number | null, number[]>();
+  products.forEach((p, k) => {
+    const key = typeof p.pondId === 'number' ? p.pondId : null;
+    const list = groups.get(key);
+    if (list) list.push(k);
+    else groups.set(key, [k]);
+  });
+  return groups;
 }
 
 /** Ponds by name ("Pond 2" before "Pond 10"), then by id; products without a pond last. */
