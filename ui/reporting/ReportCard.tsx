@@ -46,7 +46,10 @@ const ROW_HEIGHT = 37;
  */
 const FOLD_RANKS: Readonly<Record<string, number>> = {
   Date: 1,
+  From: 1,
+  To: 1,
   Pond: 2,
+  'Share Key': 3,
   Unit: 2,
   Size: 2,
   Sampled: 2,
@@ -69,6 +72,13 @@ const FOLD_RANKS: Readonly<Record<string, number>> = {
   Alive: 13,
   'Margin after Feed': 14,
   'Feed Cost / kg': 15,
+  'Lost with Deaths': 5,
+  'Produced (kg)': 7,
+  Fingerlings: 8,
+  'Direct Expenses': 9,
+  'Farm Share': 10,
+  'Profit / m²': 12,
+  'Break-even / kg': 13,
 };
 
 /**

@@ -1,4 +1,4 @@
-// The reports screen: seven tabs, each running one report's definition in the report view. Only
+// The reports screen: eight tabs, each running one report's definition in the report view. Only
 // the selected tab's report exists, so switching tabs drops the other report together with its
 // filter choices.
 
@@ -6,7 +6,20 @@ import * as React from 'react';
 import { PageHeader } from '@/components/page-header';
 import { FITTED_TABS, Tabs, TabsContent, TabsList, TabsTrigger } from '@/components/tabs';
 import { ReportView } from './ReportView';
-import { ECONOMICS_REPORT, FEED_REPORT, FISH_REPORT, INVENTORY_REPORT, POND_REPORT, PURCHASE_REPORT, SALES_REPORT } from './report-definitions';
+import { ECONOMICS_REPORT, FEED_REPORT, FISH_REPORT, INVENTORY_REPORT, POND_REPORT, PROFIT_LOSS_REPORT, PURCHASE_REPORT, SALES_REPORT, WHOLE_COST_REPORT } from './report-definitions';
+
+/** The pond economics: growth and feed, then the whole cost and profit in a table of their own. */
+function PondEconomics() {
+  return (
+    <div className="flex min-w-0 flex-col gap-6">
+      <ReportView report={ECONOMICS_REPORT} />
+      <section aria-label="Whole cost and profit" className="flex min-w-0 flex-col gap-2">
+        <h2 className="text-base font-semibold">Whole cost and profit</h2>
+        <ReportView report={WHOLE_COST_REPORT} />
+      </section>
+    </div>
+  );
+}
 
 const TABS = [
   { key: 'inventory', label: 'Inventory', Report: () => <ReportView report={INVENTORY_REPORT} /> },
@@ -15,7 +28,8 @@ const TABS = [
   { key: 'ponds', label: 'Ponds', Report: () => <ReportView report={POND_REPORT} /> },
   { key: 'sales', label: 'Sales Report', Report: () => <ReportView report={SALES_REPORT} /> },
   { key: 'fish', label: 'Fish Inventory', Report: () => <ReportView report={FISH_REPORT} /> },
-  { key: 'economics', label: 'Pond Economics', Report: () => <ReportView report={ECONOMICS_REPORT} /> },
+  { key: 'economics', label: 'Pond Economics', Report: PondEconomics },
+  { key: 'profit', label: 'Profit and Loss', Report: () => <ReportView report={PROFIT_LOSS_REPORT} /> },
 ] as const;
 
 type ReportTab = (typeof TABS)[number]['key'];

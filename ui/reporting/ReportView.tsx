@@ -55,7 +55,8 @@ export function ReportView<S extends StoreName, Fields extends Record<string, Fi
   const period = usePeriodState(report.period);
   const [filter, setFilter] = React.useState(() => initialValues<S, Fields>(report.fields));
   const figures = React.useMemo(() => report.figures(), [report]);
-  const result = React.useMemo(() => figures(records, filter, period.period), [figures, records, filter, period.period]);
+  const joined = branches.column?.names.length ?? 1;
+  const result = React.useMemo(() => figures(records, filter, period.period, joined), [figures, records, filter, period.period, joined]);
   const options = React.useMemo(
     () => Object.values<FilterField<S>>(report.fields).map((field) => (field.kind === 'amount' ? null : field.options(records))),
     [report, records],

@@ -1,69 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import type { Expense, Pond, Product, Sale } from '@/data/records';
+import type { Pond, Product } from '@/data/records';
 import { isMissing, type Figure, type MoneyFigure } from './economics-kit';
 import { costIndexes, wholeCostRows, type CostRecords, type CostSpan, type WholeCostRow } from './economics-cost';
-import { allocate, death, line, sample } from './economics-test-support';
-
-// The worked harvest: March, two ponds of 200 m² and 400 m², both stocked all month.
-const DAY = 86_400_000;
-const T0 = new Date(2026, 2, 1).getTime();
-const day = (n: number) => T0 + n * DAY;
-const MARCH = { start: T0, end: day(31) - 1 };
-const NOW = day(60);
-
-const feedItem = { id: 1, name: 'Grower', weight: 1, unit: 'Kg', createdAt: T0 };
-const pondA: Pond = { id: 1, name: 'Pond A', length: 20, width: 10, unit: 'm', createdAt: T0 };
-const pondB: Pond = { id: 2, name: 'Pond B', length: 20, width: 20, unit: 'm', createdAt: T0 };
-const tilapia: Product = { id: 1, name: 'Tilapia', quantity: 2000, pondId: 1, pondName: 'Pond A', createdAt: day(0), closedAt: day(30) };
-const catfish: Product = { id: 2, name: 'Catfish', quantity: 1000, pondId: 2, pondName: 'Pond B', createdAt: day(0), closedAt: day(30) };
-
-let ids = 1000;
-const expense = (category: string, amount: number, at: number, whatFor: Partial<Expense> = {}, currency = 'NGN'): Expense => ({
-  id: ++ids,
-  category,
-  amount,
-  currency,
-  reference: '',
-  note: '',
-  createdAt: at,
-  ...whatFor,
-});
-const sold = (productId: number, fish: number, price: number, at: number, weight?: { kg: number }, currency = 'NGN', salesId = 'S-1'): Sale => ({
-  id: ++ids,
-  salesId,
-  customerId: 1,
-  customerName: 'Market',
-  pondId: 1,
-  pondName: 'Pond A',
-  productId,
-  productName: 'Tilapia',
-  quantitySold: fish,
-  salesPrice: price,
-  ...(weight ? { weightSold: weight.kg, weightUnit: 'Kg' } : {}),
-  currency,
-  createdAt: at,
-});
-
-const FINGERLINGS = expense('Fingerlings', 80_000, day(0), { productId: 1, productName: 'Tilapia' });
-const LABOUR = expense('Labour', 60_000, day(15), { pondId: 1, pondName: 'Pond A' });
-const POWER = expense('Power and fuel', 90_000, day(20));
-const HARVEST = sold(1, 1700, 2200, day(30), { kg: 850 });
-
-function harvest(patch: Partial<CostRecords> = {}): CostRecords {
-  return {
-    products: [tilapia, catfish],
-    ponds: [pondA, pondB],
-    items: [feedItem],
-    // 600 kg of feed at ₦500 a kilogram.
-    purchases: [line(1, feedItem, 500, 600, 'NGN', T0)],
-    feed: [allocate(feedItem, 600, day(10), 1)],
-    sales: [HARVEST],
-    deaths: [death(1, 150, day(5))],
-    samplings: [],
-    expenses: [FINGERLINGS, LABOUR, POWER],
-    ...patch,
-  };
-}
+import { catfish, day, expense, FINGERLINGS, harvest, HARVEST, LABOUR, MARCH, NOW, pondA, pondB, POWER, sold, tilapia } from './economics-cost-test-support';
+import { sample } from './economics-test-support';
 
 const costRows = (records: CostRecords, span: CostSpan = 'cycle', branches = 1) => wholeCostRows(records, costIndexes(records), MARCH, span, NOW, branches);
 const stockRow = (rows: WholeCostRow[], id = 1) => rows.find((row) => row.kind === 'product' && row.productId === id)!;

@@ -37,13 +37,13 @@ export const ECONOMICS_HEADERS = [
 const DASH = '—';
 const MAX_REASONS = 4;
 
-function figureText(figure: Figure, write: (value: number) => string): string {
+export function figureText(figure: Figure, write: (value: number) => string): string {
   if (isMissing(figure)) return DASH;
   if (figure.low !== undefined && figure.high !== undefined) return `${write(figure.low)}–${write(figure.high)}`;
   return write(figure.value);
 }
 
-function moneyText(figure: MoneyFigure, locale?: string): string {
+export function moneyText(figure: MoneyFigure, locale?: string): string {
   if (isMissing(figure)) return DASH;
   if (figure.amounts.length === 0) return '0';
   return figure.amounts
@@ -111,6 +111,18 @@ export function economicsTitles(row: EconomicsRow): (string | undefined)[] {
 export const hasRanges = (rows: readonly EconomicsRow[]): boolean =>
   rows.some((row) => !isMissing(row.biomass) && row.biomass.low !== undefined && row.biomass.low !== row.biomass.high);
 
+/** The heading line of a report period. */
+export const periodLine = (period: ReportPeriod): string =>
+  period.start <= 0 ? `Period: All time, to ${mediumDate(period.end)}` : `Period: ${mediumDate(period.start)} – ${mediumDate(period.end)}`;
+
+/** A page has no tooltips: the reasons behind the dashes of a table (each row's cell titles) are listed, the first few of them. */
+export function reasonLines(titles: readonly (readonly (string | undefined)[])[]): string[] {
+  const reasons = [...new Set(titles.flatMap((row) => row.filter((t): t is string => t !== undefined)))];
+  const lines = reasons.slice(0, MAX_REASONS).map((reason) => `— ${reason}`);
+  if (reasons.length > MAX_REASONS) lines.push(`— and ${reasons.length - MAX_REASONS} more missing inputs`);
+  return lines;
+}
+
 export function economicsDocument(
   rows: readonly EconomicsRow[],
   company: string,
@@ -119,15 +131,12 @@ export function economicsDocument(
   locale?: string,
 ): ReportDocument {
   const summary = [
-    period.start <= 0 ? `Period: All time, to ${mediumDate(period.end)}` : `Period: ${mediumDate(period.start)} – ${mediumDate(period.end)}`,
+    periodLine(period),
     `Ponds: ${rows.filter((row) => row.kind === 'pond').length} · Products: ${rows.filter((row) => row.kind === 'product').length}`,
     `Harvest target: ${targetGrams === null ? 'none' : `${groupedAmountTwoPlaces(targetGrams, locale)} g per fish`}`,
   ];
   if (hasRanges(rows)) summary.push(RANGE_NOTE);
-  // A page has no tooltips: the reasons behind the dashes are listed, the first few of them.
-  const reasons = [...new Set(rows.flatMap((row) => economicsTitles(row).filter((t): t is string => t !== undefined)))];
-  for (const reason of reasons.slice(0, MAX_REASONS)) summary.push(`— ${reason}`);
-  if (reasons.length > MAX_REASONS) summary.push(`— and ${reasons.length - MAX_REASONS} more missing inputs`);
+  summary.push(...reasonLines(rows.map(economicsTitles)));
   return {
     company,
     title: 'Pond Economics Report',

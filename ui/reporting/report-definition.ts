@@ -66,6 +66,8 @@ export type FigureFunction<S extends StoreName, Fields, Row, Totals> = (
   records: ReportRecords<S>,
   filter: FilterValues<Fields>,
   period: ReportPeriod | null,
+  /** How many branches are joined under "All branches" (their ids tell them apart); 1 otherwise. */
+  branches?: number,
 ) => ReportResult<Row, Totals>;
 
 export interface ReportDefinition<S extends StoreName, Fields extends Record<string, FilterField<S>>, Row, Totals> {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { StoreName } from '@/data/records';
 import { initialValues, type FilterField, type ReportDefinition, type ReportRecords } from './report-definition';
-import { ECONOMICS_REPORT, FEED_REPORT, FISH_REPORT, INVENTORY_REPORT, POND_REPORT, PURCHASE_REPORT, SALES_REPORT } from './report-definitions';
+import { ECONOMICS_REPORT, FEED_REPORT, FISH_REPORT, INVENTORY_REPORT, POND_REPORT, PROFIT_LOSS_REPORT, PURCHASE_REPORT, SALES_REPORT, WHOLE_COST_REPORT } from './report-definitions';
 
 const YEAR = { start: 0, end: 365 * 86_400_000 };
 
@@ -21,6 +21,8 @@ describe('report definitions', () => {
     ['sales', widths(SALES_REPORT)],
     ['fish', widths(FISH_REPORT)],
     ['economics', widths(ECONOMICS_REPORT)],
+    ['whole cost', widths(WHOLE_COST_REPORT)],
+    ['profit and loss', widths(PROFIT_LOSS_REPORT)],
   ])('%s: no records give no rows, and the footer spans exactly the columns', (_name, { rows, footer, columns }) => {
     expect(rows).toBe(0);
     expect(footer).toBe(columns);

@@ -1,11 +1,15 @@
-// The seven reports of the reports screen, each as one definition (see report-definition.ts): the
-// stock reports and the transaction reports from their modules, and the pond economics.
+// The reports of the reports screen, each as one definition (see report-definition.ts): the stock
+// reports and the transaction reports from their modules, the pond economics with its whole cost,
+// and the profit and loss.
 
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { columns, defineReport, type ReportColumn } from './report-definition';
 import { ECONOMICS_HEADERS, economicsCells, economicsFigures, economicsTitles, hasRanges } from './economics-report';
 import { RANGE_NOTE } from './economics-growth';
 import type { EconomicsRow } from './economics-table';
+import { CYCLE, WHOLE_COST_HEADERS, WHOLE_COST_NOTE, wholeCostCells, wholeCostFigures, wholeCostSheet, wholeCostTitles } from './whole-cost-report';
+import type { WholeCostRow } from './economics-cost';
+import { PROFIT_LOSS_HEADERS, PROFIT_LOSS_NOTE, profitLossCells, profitLossFigures, profitLossSheet, type ProfitLossRow } from './profit-loss';
 import { economicsSheet, feedSheet, fishSheet, inventorySheet, pondSheet, purchaseSheet, salesSheet } from './report-sheets';
 import {
   costTotalTexts,
@@ -145,11 +149,13 @@ const ECONOMICS_COLUMNS: ReportColumn[] = ECONOMICS_HEADERS.map((header, index) 
 }));
 
 /** A row's cell texts, written once however often the table draws it. */
-const economicsTexts = new WeakMap<EconomicsRow, string[]>();
-function economicsRowCells(row: EconomicsRow): string[] {
-  let texts = economicsTexts.get(row);
-  if (texts === undefined) economicsTexts.set(row, (texts = economicsCells(row)));
-  return texts;
+function remembered<Row extends object>(cellsOf: (row: Row) => string[]): (row: Row) => string[] {
+  const texts = new WeakMap<Row, string[]>();
+  return (row) => {
+    let cells = texts.get(row);
+    if (cells === undefined) texts.set(row, (cells = cellsOf(row)));
+    return cells;
+  };
 }
 
 export const ECONOMICS_REPORT = defineReport({
@@ -160,7 +166,7 @@ export const ECONOMICS_REPORT = defineReport({
   // A pond's row names its pond; a product's row its product.
   branchId: (row) => row.productId ?? row.pondId,
   columns: ECONOMICS_COLUMNS,
-  cells: economicsRowCells,
+  cells: remembered<EconomicsRow>((row) => economicsCells(row)),
   cellClass: (row, column) => (row.kind === 'pond' ? 'bg-muted/60 font-bold' : column === 0 ? 'font-medium' : undefined),
   cellTitle: (row, column) => economicsTitles(row)[column],
   footer: ({ rows }) => [
@@ -171,4 +177,43 @@ export const ECONOMICS_REPORT = defineReport({
     },
   ],
   sheet: ({ rows }) => economicsSheet(rows),
+});
+
+export const WHOLE_COST_REPORT = defineReport({
+  stores: ['products', 'ponds', 'items', 'purchases', 'feed', 'sales', 'deaths', 'samplings', 'expenses'],
+  period: 'all',
+  fields: {
+    over: { kind: 'choice', label: 'Over', allLabel: 'The report period', options: () => [{ value: CYCLE, label: "Each stock's whole cycle" }] },
+  },
+  figures: wholeCostFigures,
+  branchId: (row) => row.productId ?? row.pondId,
+  columns: WHOLE_COST_HEADERS.map((header, index) => ({
+    header,
+    className: index < 4 || index === 9 ? 'whitespace-nowrap' : 'text-right whitespace-pre-line',
+  })),
+  cells: remembered<WholeCostRow>((row) => wholeCostCells(row)),
+  cellClass: (row, column) => (row.kind === 'pond' ? 'bg-muted/60 font-bold' : column === 0 ? 'font-medium' : undefined),
+  cellTitle: (row, column) => wholeCostTitles(row)[column],
+  footer: () => [
+    {
+      span: WHOLE_COST_HEADERS.length,
+      className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground',
+      text: `${WHOLE_COST_NOTE} A “—” means an input is missing: point at it to see which.`,
+    },
+  ],
+  sheet: ({ rows }) => wholeCostSheet(rows),
+});
+
+export const PROFIT_LOSS_REPORT = defineReport({
+  stores: ['products', 'ponds', 'items', 'purchases', 'feed', 'sales', 'expenses'],
+  fields: {},
+  figures: profitLossFigures,
+  // A pond's lines name their pond; the farm's lines their branch's position, which reads back as that branch.
+  branchId: (row) => row.pondId ?? row.branch,
+  columns: columns(PROFIT_LOSS_HEADERS, { 0: 'whitespace-nowrap font-medium', 3: `${RIGHT} whitespace-nowrap` }),
+  cells: remembered<ProfitLossRow>((row) => profitLossCells(row)),
+  cellClass: (row) => (row.kind === 'profit' ? 'bg-muted/60 font-bold' : undefined),
+  cellTitle: (row, column) => (column === 3 && typeof row.amount !== 'number' ? row.amount.missing : undefined),
+  footer: () => [{ span: PROFIT_LOSS_HEADERS.length, className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground', text: PROFIT_LOSS_NOTE }],
+  sheet: ({ rows }) => profitLossSheet(rows),
 });

@@ -132,14 +132,14 @@ export function salesSheet({ rows, totals }: ReportResult<Sale, SalesTotals>): S
 // ---- Pond economics ----
 
 /** A single figure as a number, to two places as the screen shows it; a dash or a range stays the screen's text. */
-function economicsFigure(value: Figure, text: string, format?: string): SheetCell {
+export function economicsFigure(value: Figure, text: string, format?: string): SheetCell {
   if (isMissing(value) || (value.low !== undefined && value.high !== undefined)) return text;
   const shown = twoPlaces(value.value);
   return format === undefined ? shown : figure(shown, format);
 }
 
 /** An amount in one currency as a number shown with its sign; several currencies or a range stay text. */
-function economicsMoney(value: MoneyFigure, text: string): SheetCell {
+export function economicsMoney(value: MoneyFigure, text: string): SheetCell {
   if (isMissing(value)) return text;
   if (value.amounts.length === 0) return 0;
   const [amount] = value.amounts;
