@@ -19,6 +19,9 @@ import { createDashboardModel, type DashboardRecords, type DashboardView } from 
 import { ECONOMICS_HEADERS, economicsCells, economicsTitles } from './economics-report';
 import { createEconomicsModel } from './pond-economics';
 import { InsightCard } from './InsightCard';
+import { costliestPondInsight, pondCostLines } from './dashboard-cost';
+import { wholeCostRows } from './economics-cost';
+import { createCostIndexes } from './whole-cost-report';
 import { useDashboardRecords } from './use-dashboard-records';
 
 const FCR_COLUMN = ECONOMICS_HEADERS.indexOf('FCR');
@@ -126,6 +129,7 @@ export function DashboardScreen() {
         </div>
 
         {view ? <PondFcrCard records={records} heading={t('FCR this month')} /> : null}
+        {view ? <PondCostCard records={records} /> : null}
 
         <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
           <ChartCard heading={t('Stock vs Used (per item)')}>{charts && <ItemStockChart data={charts.itemStock} />}</ChartCard>
@@ -228,6 +232,45 @@ function CurrencyChoice({ currencies, chosen, choose }: { currencies: readonly s
         </Button>
       ))}
     </span>
+  );
+}
+
+/**
+ * Each pond's profit and cost per kilogram over the current month, from the whole cost, and the
+ * pond whose kilogram cost the most with its largest cost line; a dash tells why on hover.
+ */
+function PondCostCard({ records }: { records: DashboardRecords }) {
+  const samplings = useStoreRows('samplings');
+  const expenses = useStoreRows('expenses');
+  const indexesOf = React.useMemo(createCostIndexes, []);
+  const monthStart = startOfMonth(Date.now()).getTime();
+  const rows = React.useMemo(() => {
+    if (samplings.loading || expenses.loading) return [];
+    const all = { ...records, samplings: samplings.rows, expenses: expenses.rows };
+    return wholeCostRows(all, indexesOf(all), { start: monthStart, end: Date.now() }, 'period', Date.now());
+  }, [samplings.loading, expenses.loading, indexesOf, records, samplings.rows, expenses.rows, monthStart]);
+  const ponds = pondCostLines(rows);
+  if (ponds.length === 0) return null;
+  return (
+    <Card className="gap-3 px-4 py-4 sm:px-6" aria-label="Profit this month">
+      <div className="grid grid-cols-[minmax(0,max-content)_auto_auto] gap-x-6 gap-y-1 text-sm">
+        <h2 className="font-bold">Profit this month</h2>
+        <span className="text-end text-muted-foreground">Profit</span>
+        <span className="text-end text-muted-foreground">Cost per kg</span>
+        {ponds.map((pond) => (
+          <React.Fragment key={pond.pondId}>
+            <span className="truncate text-muted-foreground">{pond.pondName}</span>
+            <span className="text-end font-bold whitespace-pre-line tabular-nums" title={pond.profitWhy}>
+              {pond.profit}
+            </span>
+            <span className="text-end font-bold whitespace-pre-line tabular-nums" title={pond.costPerKgWhy}>
+              {pond.costPerKg}
+            </span>
+          </React.Fragment>
+        ))}
+      </div>
+      <p className="text-sm text-muted-foreground">{costliestPondInsight(rows)}</p>
+    </Card>
   );
 }
 
