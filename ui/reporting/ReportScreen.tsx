@@ -8,16 +8,29 @@ import { FITTED_TABS, Tabs, TabsContent, TabsList, TabsTrigger } from '@/compone
 import { ReportView } from './ReportView';
 import { ECONOMICS_REPORT, FEED_REPORT, FISH_REPORT, INVENTORY_REPORT, POND_REPORT, PROFIT_LOSS_REPORT, PURCHASE_REPORT, SALES_REPORT, WHOLE_COST_REPORT } from './report-definitions';
 
-/** The pond economics: growth and feed, then the whole cost and profit in a table of their own. */
+const ECONOMICS_VIEWS = [
+  { key: 'growth', label: 'Growth and feed', Report: () => <ReportView report={ECONOMICS_REPORT} /> },
+  { key: 'cost', label: 'Whole cost and profit', Report: () => <ReportView report={WHOLE_COST_REPORT} /> },
+] as const;
+
+/** The pond economics: growth and feed, or the whole cost and profit, one table at a time. */
 function PondEconomics() {
+  const [view, setView] = React.useState<string>('growth');
   return (
-    <div className="flex min-w-0 flex-col gap-6">
-      <ReportView report={ECONOMICS_REPORT} />
-      <section aria-label="Whole cost and profit" className="flex min-w-0 flex-col gap-2">
-        <h2 className="text-base font-semibold">Whole cost and profit</h2>
-        <ReportView report={WHOLE_COST_REPORT} />
-      </section>
-    </div>
+    <Tabs value={view} onValueChange={setView} className="min-w-0 gap-3">
+      <TabsList aria-label="Pond economics view">
+        {ECONOMICS_VIEWS.map((entry) => (
+          <TabsTrigger key={entry.key} value={entry.key}>
+            {entry.label}
+          </TabsTrigger>
+        ))}
+      </TabsList>
+      {ECONOMICS_VIEWS.map((entry) => (
+        <TabsContent key={entry.key} value={entry.key} className="min-w-0">
+          {view === entry.key ? <entry.Report /> : null}
+        </TabsContent>
+      ))}
+    </Tabs>
   );
 }
 
