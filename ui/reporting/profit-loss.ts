@@ -207,9 +207,13 @@ export function profitLossRows(records: ProfitLossRecords, indexes: ProfitLossIn
 
 export const PROFIT_LOSS_HEADERS = ['Pond / Farm', 'Line', 'Currency', 'Amount'];
 
-export const PROFIT_LOSS_NOTE =
-  "Each pond's statement holds its stocks' sales, its feed, its own and its stocks' expenses and its share of the farm's expenses " +
-  "(pond area × days stocked); the farm's statement counts every sale, allocation and expense of the period once.";
+/** The note under the table, in lines short enough for the page's heading block. */
+export const PROFIT_LOSS_NOTE_LINES = [
+  "A pond's statement: its stocks' sales, its feed, its own and its stocks' expenses,",
+  "and its share of the farm's expenses (by pond area × days stocked).",
+  "The farm's statement counts every sale, allocation and expense of the period once.",
+];
+export const PROFIT_LOSS_NOTE = PROFIT_LOSS_NOTE_LINES.join(' ');
 
 export function profitLossCells(row: ProfitLossRow, locale?: string): string[] {
   const amount = typeof row.amount === 'number' ? moneyTextTwoPlaces(row.currency, row.amount, locale) : '—';
@@ -224,7 +228,7 @@ export function profitLossDocument(rows: readonly ProfitLossRow[], company: stri
     rows: rows.map((row) => profitLossCells(row, locale)),
     summary: [
       periodLine(period),
-      PROFIT_LOSS_NOTE,
+      ...PROFIT_LOSS_NOTE_LINES,
       ...reasonLines(rows.map((row) => [typeof row.amount === 'number' ? undefined : row.amount.missing])),
     ],
   };

@@ -40,10 +40,13 @@ export const WHOLE_COST_HEADERS = [
 /** The choice of the span, as the report's field holds it: the period unless the cycle is chosen. */
 export const CYCLE = 'cycle';
 
-export const WHOLE_COST_NOTE =
-  'Farm expenses are shared among the ponds by pond area × days stocked (the share key). Lost with Deaths is the part of the ' +
-  'costs carried by the fish that died (deaths × costs per fish stocked), already within Total Cost. Produced is the kilograms ' +
-  'harvested plus those still standing; Break-even / kg is what a kilogram of the standing fish must fetch to cover the costs.';
+/** The note under the table, in lines short enough for the page's heading block. */
+export const WHOLE_COST_NOTE_LINES = [
+  'Farm expenses are shared among the ponds by pond area × days stocked (the share key).',
+  'Lost with Deaths is the part of the costs carried by the fish that died (deaths × costs per fish stocked), already within Total Cost.',
+  'Produced is the kilograms harvested plus those still standing; Break-even / kg is what a kilogram of the standing fish must fetch to cover the costs.',
+];
+export const WHOLE_COST_NOTE = WHOLE_COST_NOTE_LINES.join(' ');
 
 export function shareKeyText(key: ShareKey | { missing: string }, locale?: string): string {
   if ('missing' in key) return '—';
@@ -104,7 +107,7 @@ export function wholeCostDocument(rows: readonly WholeCostRow[], company: string
   const summary = [
     periodLine(period),
     span === 'cycle' ? "Over: each stock's whole cycle, from its date to its harvest (or today)" : 'Over: the report period',
-    WHOLE_COST_NOTE,
+    ...WHOLE_COST_NOTE_LINES,
   ];
   summary.push(...reasonLines(rows.map(wholeCostTitles)));
   return {
