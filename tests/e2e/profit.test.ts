@@ -143,7 +143,7 @@ describe('what a harvest earned', () => {
   test("the dashboard gives each pond's profit and cost per kilogram this month, and names the costliest", async () => {
     await page.goto(`${owner.url}/`);
     const card = page.getByLabel('Profit this month', { exact: true });
-    await card.getByText('₦552.94').waitFor();
+    await card.getByText('₦552.94', { exact: true }).waitFor();
     expect(await card.innerText()).toContain('₦1,400,000');
     expect(await card.getByText('costs the most per kilogram').innerText()).toBe(
       'Pond A costs the most per kilogram this month, ₦552.94. Its largest cost is feed: ₦300,000 of ₦470,000 (64%).',
