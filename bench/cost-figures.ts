@@ -9,7 +9,7 @@
 import { generateBranch, seededRandom, type Scale } from './generator';
 import { EXPENSE_CATEGORIES } from '../ui/data/expense-categories';
 import type { Expense, Sale } from '../ui/data/records';
-import { wholeCostRows, type CostRecords } from '../ui/reporting/economics-cost';
+import { CostMemo, wholeCostRows, type CostRecords } from '../ui/reporting/economics-cost';
 import { profitLossDocument, profitLossFigures } from '../ui/reporting/profit-loss';
 import { writeReportPdf } from '../ui/reporting/report-pdf-writer';
 import { createCostIndexes } from '../ui/reporting/whole-cost-report';
@@ -73,7 +73,8 @@ async function bench(scale: Scale) {
 
   const fromScratch = (span: 'period' | 'cycle') => () => wholeCostRows(records, createCostIndexes()(records), period, span, now).length;
   const indexesOf = createCostIndexes();
-  indexesOf(records);
+  const memo = new CostMemo();
+  wholeCostRows(records, indexesOf(records), period, 'period', now, 1, memo);
   const productIds = new Set(records.products.map((p) => p.id));
   const extraSale: Sale = { ...records.sales.find((s) => productIds.has(s.productId))!, id: 10_000_000, createdAt: now - 1 };
   const extraExpense: Expense = { ...records.expenses[0], id: 10_000_000, createdAt: now - 1 };
@@ -82,11 +83,11 @@ async function bench(scale: Scale) {
   let current = records;
   const afterSale = () => {
     current = { ...current, sales: current.sales === records.sales ? withSale : records.sales };
-    return wholeCostRows(current, indexesOf(current), period, 'period', now).length;
+    return wholeCostRows(current, indexesOf(current), period, 'period', now, 1, memo).length;
   };
   const afterExpense = () => {
     current = { ...current, expenses: current.expenses === records.expenses ? withExpense : records.expenses };
-    return wholeCostRows(current, indexesOf(current), period, 'period', now).length;
+    return wholeCostRows(current, indexesOf(current), period, 'period', now, 1, memo).length;
   };
 
   const work = { period: fromScratch('period'), cycle: fromScratch('cycle') };

@@ -20,8 +20,8 @@ import { ECONOMICS_HEADERS, economicsCells, economicsTitles } from './economics-
 import { createEconomicsModel } from './pond-economics';
 import { InsightCard } from './InsightCard';
 import { costliestPondInsight, pondCostLines } from './dashboard-cost';
-import { wholeCostRows } from './economics-cost';
-import { createCostIndexes } from './whole-cost-report';
+import { CostMemo, wholeCostRows } from './economics-cost';
+import { createCostIndexes, thisMinute } from './whole-cost-report';
 import { useDashboardRecords } from './use-dashboard-records';
 
 const FCR_COLUMN = ECONOMICS_HEADERS.indexOf('FCR');
@@ -243,12 +243,14 @@ function PondCostCard({ records }: { records: DashboardRecords }) {
   const samplings = useStoreRows('samplings');
   const expenses = useStoreRows('expenses');
   const indexesOf = React.useMemo(createCostIndexes, []);
+  const memo = React.useMemo(() => new CostMemo(), []);
   const monthStart = startOfMonth(Date.now()).getTime();
   const rows = React.useMemo(() => {
     if (samplings.loading || expenses.loading) return [];
     const all = { ...records, samplings: samplings.rows, expenses: expenses.rows };
-    return wholeCostRows(all, indexesOf(all), { start: monthStart, end: Date.now() }, 'period', Date.now());
-  }, [samplings.loading, expenses.loading, indexesOf, records, samplings.rows, expenses.rows, monthStart]);
+    const now = thisMinute();
+    return wholeCostRows(all, indexesOf(all), { start: monthStart, end: now }, 'period', now, 1, memo);
+  }, [samplings.loading, expenses.loading, indexesOf, memo, records, samplings.rows, expenses.rows, monthStart]);
   const ponds = pondCostLines(rows);
   if (ponds.length === 0) return null;
   return (

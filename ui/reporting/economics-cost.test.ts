@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Pond, Product } from '@/data/records';
 import { isMissing, type Figure, type MoneyFigure } from './economics-kit';
-import { costIndexes, wholeCostRows, type CostRecords, type CostSpan, type WholeCostRow } from './economics-cost';
+import { costIndexes, CostMemo, wholeCostRows, type CostRecords, type CostSpan, type WholeCostRow } from './economics-cost';
 import { catfish, day, expense, FINGERLINGS, harvest, HARVEST, LABOUR, MARCH, NOW, pondA, pondB, POWER, sold, tilapia } from './economics-cost-test-support';
 import { sample } from './economics-test-support';
 
@@ -152,6 +152,23 @@ describe('whole cost and profit', () => {
     const row = stockRow(costRows(open, 'period'));
     // Both ponds held fish all March. Costs ₦470,000 less ₦300,000 earned, over 510 kg standing.
     expect([kg(row.producedKg), money(row.costs), money(row.breakEven)]).toEqual([1010, 'NGN 470000', 'NGN 333.33']);
+  });
+
+  it('gives, remembering its parts between writes, the rows it gives from scratch', () => {
+    const memo = new CostMemo();
+    let records = harvest();
+    const steps: ((r: CostRecords) => CostRecords)[] = [
+      (r) => ({ ...r, sales: [...r.sales, sold(1, 10, 1000, day(29), { kg: 6 })] }),
+      (r) => ({ ...r, expenses: [...r.expenses, expense('Repairs', 5000, day(16), { pondId: 2 })] }),
+      (r) => ({ ...r, deaths: [...r.deaths, { ...r.deaths[0], id: 77, quantity: 10 }] }),
+      (r) => ({ ...r, products: r.products.map((p) => (p.id === 2 ? { ...p, closedAt: day(10) } : p)) }),
+    ];
+    for (const step of steps) {
+      wholeCostRows(records, costIndexes(records), MARCH, 'period', NOW, 1, memo);
+      records = step(records);
+      const indexes = costIndexes(records);
+      expect(wholeCostRows(records, indexes, MARCH, 'period', NOW, 1, memo)).toEqual(wholeCostRows(records, indexes, MARCH, 'period', NOW));
+    }
   });
 
   it('shares each branch its own farm expenses under "All branches"', () => {

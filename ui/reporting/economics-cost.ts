@@ -94,6 +94,21 @@ const scaled = (part: Part, factor: number): Part => {
   return out;
 };
 
+/**
+ * The parts of the last whole-cost rows, each under the inputs it was worked out from (compared
+ * by identity): the stocks' spans and ponds, each store's walk, the farm's shares.
+ */
+export class CostMemo {
+  private readonly kept = new Map<string, { key: readonly unknown[]; value: unknown }>();
+  of<T>(name: string, key: readonly unknown[], make: () => T): T {
+    const last = this.kept.get(name);
+    if (last !== undefined && last.key.length === key.length && last.key.every((part, i) => part === key[i])) return last.value as T;
+    const value = make();
+    this.kept.set(name, { key, value });
+    return value;
+  }
+}
+
 /** What a stock or a pond adds up over its span before it becomes figures. */
 interface Tally {
   revenue: Money;
@@ -116,145 +131,168 @@ interface Tally {
  * by name, stocks by name within), each pond followed by its total row. `now` ends the cycles of
  * open stocks; `branches` is the number of joined branches under "All branches", 1 otherwise.
  */
-export function wholeCostRows(records: CostRecords, indexes: CostIndexes, period: ReportPeriod, span: CostSpan, now: number, branches = 1): WholeCostRow[] {
+export function wholeCostRows(
+  records: CostRecords,
+  indexes: CostIndexes,
+  period: ReportPeriod,
+  span: CostSpan,
+  now: number,
+  branches = 1,
+  /** What earlier calls worked out; a caller that keeps it redoes after a write only the walk over the store written. */
+  memo: CostMemo = new CostMemo(),
+): WholeCostRow[] {
   const { start, end } = period;
-  const products = records.products.filter((p) => num(p.createdAt) <= end && cycleEnd(p, now) >= start);
-  const K = products.length;
-  const slotOf = new IdSlots();
-  products.forEach((p, k) => slotOf.set(p.id, k));
-  const anyProduct = new IdSlots();
-  records.products.forEach((p, i) => anyProduct.set(p.id, i));
+  const frame = memo.of('frame', [records.products, start, end, span, now], () => {
+    const products = records.products.filter((p) => num(p.createdAt) <= end && cycleEnd(p, now) >= start);
+    const K = products.length;
+    const slotOf = new IdSlots();
+    products.forEach((p, k) => slotOf.set(p.id, k));
+    const anyProduct = new IdSlots();
+    records.products.forEach((p, i) => anyProduct.set(p.id, i));
 
-  // Each stock's span: its cycle, within the period when the span is the period.
-  const from = new Float64Array(K);
-  const to = new Float64Array(K);
-  products.forEach((p, k) => {
-    from[k] = span === 'cycle' ? num(p.createdAt) : Math.max(start, num(p.createdAt));
-    to[k] = span === 'cycle' ? cycleEnd(p, now) : Math.min(end, cycleEnd(p, now));
+    // Each stock's span: its cycle, within the period when the span is the period.
+    const from = new Float64Array(K);
+    const to = new Float64Array(K);
+    products.forEach((p, k) => {
+      from[k] = span === 'cycle' ? num(p.createdAt) : Math.max(start, num(p.createdAt));
+      to[k] = span === 'cycle' ? cycleEnd(p, now) : Math.min(end, cycleEnd(p, now));
+    });
+    // Stock-linked records count over the whole cycle, or within the period.
+    const inStockSpan = span === 'cycle' ? () => true : (at: number) => at >= start && at <= end;
+
+    // Ponds: the table's groups, each with its members and its span.
+    const groups = productsByPond(products);
+    const pondIds = [...groups.keys()];
+    const groupSlot = new IdSlots();
+    pondIds.forEach((id, g) => groupSlot.set(id, g));
+    const G = pondIds.length;
+    const groupFrom = new Float64Array(G);
+    const groupTo = new Float64Array(G);
+    pondIds.forEach((id, g) => {
+      const members = groups.get(id)!;
+      groupFrom[g] = span === 'cycle' ? Math.min(...members.map((k) => from[k])) : start;
+      groupTo[g] = span === 'cycle' ? Math.max(...members.map((k) => to[k])) : end;
+    });
+    // A stock alone in its pond for its whole cycle takes the pond's costs of its span.
+    const alone = new Uint8Array(K);
+    products.forEach((p, k) => {
+      if (typeof p.pondId !== 'number') return;
+      const a = num(p.createdAt);
+      const b = cycleEnd(p, now);
+      alone[k] = records.products.some((o) => o !== p && o.pondId === p.pondId && num(o.createdAt) <= b && cycleEnd(o, now) >= a) ? 0 : 1;
+    });
+    // Members whose pond costs can be given, per group, for finding the one a moment falls in.
+    const aloneOf: number[][] = pondIds.map((id) => groups.get(id)!.filter((k) => alone[k] === 1));
+    const memberAt = (g: number, at: number): number => {
+      const list = aloneOf[g];
+      for (let n = 0; n < list.length; n++) if (at >= from[list[n]] && at <= to[list[n]]) return list[n];
+      return -1;
+    };
+    return { products, K, slotOf, anyProduct, from, to, inStockSpan, groups, pondIds, groupSlot, G, groupFrom, groupTo, alone, memberAt };
   });
-  // Stock-linked records count over the whole cycle, or within the period.
-  const inStockSpan = span === 'cycle' ? () => true : (at: number) => at >= start && at <= end;
+  const { products, K, slotOf, anyProduct, from, to, inStockSpan, groups, groupSlot, G, groupFrom, groupTo, alone, memberAt } = frame;
 
-  // Ponds: the table's groups, each with its members and its span.
-  const groups = productsByPond(products);
-  const pondIds = [...groups.keys()];
-  const groupSlot = new IdSlots();
-  pondIds.forEach((id, g) => groupSlot.set(id, g));
-  const G = pondIds.length;
-  const groupFrom = new Float64Array(G);
-  const groupTo = new Float64Array(G);
-  pondIds.forEach((id, g) => {
-    const members = groups.get(id)!;
-    groupFrom[g] = span === 'cycle' ? Math.min(...members.map((k) => from[k])) : start;
-    groupTo[g] = span === 'cycle' ? Math.max(...members.map((k) => to[k])) : end;
-  });
-  // A stock alone in its pond for its whole cycle takes the pond's costs of its span.
-  const alone = new Uint8Array(K);
-  products.forEach((p, k) => {
-    if (typeof p.pondId !== 'number') return;
-    const a = num(p.createdAt);
-    const b = cycleEnd(p, now);
-    alone[k] = records.products.some((o) => o !== p && o.pondId === p.pondId && num(o.createdAt) <= b && cycleEnd(o, now) >= a) ? 0 : 1;
-  });
-  // Members whose pond costs can be given, per group, for finding the one a moment falls in.
-  const aloneOf: number[][] = pondIds.map((id) => groups.get(id)!.filter((k) => alone[k] === 1));
-  const memberAt = (g: number, at: number): number => {
-    const list = aloneOf[g];
-    for (let n = 0; n < list.length; n++) if (at >= from[list[n]] && at <= to[list[n]]) return list[n];
-    return -1;
-  };
-
-  // Sales: revenue and harvested kilograms within each stock's span, and fish sold by its end.
-  const sales = indexes.sales;
-  const revenue = Array.from({ length: K }, () => new CurrencySums());
-  const harvested: (number | string)[] = new Array(K).fill(0);
-  const soldToEnd = new Float64Array(K);
-  const stockings = products.map((p) => (num(p.stockingWeight) > 0 ? { at: num(p.createdAt), kg: p.stockingWeight! / 1000 } : null));
-  for (let i = 0; i < sales.count; i++) {
-    const k = slotOf.get(sales.product[i]);
-    if (k < 0) continue;
-    const at = sales.at[i];
-    if (at <= to[k]) soldToEnd[k] += sales.sold[i];
-    if (!inStockSpan(at)) continue;
-    revenue[k].add(sales.currency[i], sales.revenue[i]);
-    if (typeof harvested[k] === 'string') continue;
-    let kg = sales.kg[i];
-    if (Number.isNaN(kg)) {
-      const each = weightAt(indexes.growth.get(products[k].id), stockings[k], at);
-      kg = Number.isNaN(each) ? NaN : sales.fish[i] * each;
-    }
-    harvested[k] = Number.isNaN(kg)
-      ? `A sale of ${products[k].name} on ${dateText(at)} was sold by count, and no weight of its fish is known then`
-      : (harvested[k] as number) + kg;
-  }
-
-  const deaths = indexes.deaths;
-  const deadToEnd = new Float64Array(K);
-  const deadIn = new Float64Array(K);
-  for (let i = 0; i < deaths.count; i++) {
-    const k = slotOf.get(deaths.product[i]);
-    if (k < 0) continue;
-    const at = deaths.at[i];
-    if (at <= to[k]) deadToEnd[k] += deaths.quantity[i];
-    if (inStockSpan(at)) deadIn[k] += deaths.quantity[i];
-  }
-
-  // Feed: the pond's over its span, and the alone stock's over its own.
-  const feed = indexes.feed;
-  const groupFeed = Array.from({ length: G }, () => new CurrencySums());
-  const memberFeed = Array.from({ length: K }, () => new CurrencySums());
-  const groupFeedWhy: (string | null)[] = new Array(G).fill(null);
-  const memberFeedWhy: (string | null)[] = new Array(K).fill(null);
-  const feedGroup = feed.ponds.map((id) => groupSlot.get(id));
-  for (let i = 0; i < feed.count; i++) {
-    const p = feed.pondSlot[i];
-    if (p < 0) continue;
-    const g = feedGroup[p];
-    if (g < 0) continue;
-    const at = feed.at[i];
-    const why = feed.costReason[i] >= 0 ? feed.reasons[feed.costReason[i]] : null;
-    if (at >= groupFrom[g] && at <= groupTo[g]) {
-      if (why !== null) groupFeedWhy[g] ??= why;
-      else groupFeed[g].add(feed.currency[i], feed.cost[i]);
-    }
-    const k = memberAt(g, at);
-    if (k < 0) continue;
-    if (why !== null) memberFeedWhy[k] ??= why;
-    else memberFeed[k].add(feed.currency[i], feed.cost[i]);
-  }
-
-  // Expenses: the stock's own, the pond's own (to the pond and its alone stock), and the farm's.
-  const ex = indexes.expenses;
-  const stockFingerlings = Array.from({ length: K }, () => new CurrencySums());
-  const stockDirect = Array.from({ length: K }, () => new CurrencySums());
-  const hasFingerlings = new Uint8Array(K);
-  const groupFingerlings = Array.from({ length: G }, () => new CurrencySums());
-  const groupDirect = Array.from({ length: G }, () => new CurrencySums());
-  const memberFingerlings = Array.from({ length: K }, () => new CurrencySums());
-  const memberDirect = Array.from({ length: K }, () => new CurrencySums());
-  for (let i = 0; i < ex.count; i++) {
-    const at = ex.at[i];
-    const fingerlings = ex.fingerlings[i] === 1;
-    if (anyProduct.get(ex.product[i]) >= 0) {
-      const k = slotOf.get(ex.product[i]);
+  const { sales, revenue, harvested, soldToEnd, stockings } = memo.of('sales', [frame, indexes.sales, indexes.growth], () => {
+    // Sales: revenue and harvested kilograms within each stock's span, and fish sold by its end.
+    const sales = indexes.sales;
+    const revenue = Array.from({ length: K }, () => new CurrencySums());
+    const harvested: (number | string)[] = new Array(K).fill(0);
+    const soldToEnd = new Float64Array(K);
+    const stockings = products.map((p) => (num(p.stockingWeight) > 0 ? { at: num(p.createdAt), kg: p.stockingWeight! / 1000 } : null));
+    for (let i = 0; i < sales.count; i++) {
+      const k = slotOf.get(sales.product[i]);
       if (k < 0) continue;
-      if (fingerlings) hasFingerlings[k] = 1;
-      if (inStockSpan(at)) (fingerlings ? stockFingerlings : stockDirect)[k].add(ex.currency[i], ex.amount[i]);
-      continue;
+      const at = sales.at[i];
+      if (at <= to[k]) soldToEnd[k] += sales.sold[i];
+      if (!inStockSpan(at)) continue;
+      revenue[k].add(sales.currency[i], sales.revenue[i]);
+      if (typeof harvested[k] === 'string') continue;
+      let kg = sales.kg[i];
+      if (Number.isNaN(kg)) {
+        const each = weightAt(indexes.growth.get(products[k].id), stockings[k], at);
+        kg = Number.isNaN(each) ? NaN : sales.fish[i] * each;
+      }
+      harvested[k] = Number.isNaN(kg)
+        ? `A sale of ${products[k].name} on ${dateText(at)} was sold by count, and no weight of its fish is known then`
+        : (harvested[k] as number) + kg;
     }
-    const g = Number.isNaN(ex.pond[i]) ? -1 : groupSlot.get(ex.pond[i]);
-    if (g < 0) continue;
-    if (at >= groupFrom[g] && at <= groupTo[g]) (fingerlings ? groupFingerlings : groupDirect)[g].add(ex.currency[i], ex.amount[i]);
-    const k = memberAt(g, at);
-    if (k >= 0) (fingerlings ? memberFingerlings : memberDirect)[k].add(ex.currency[i], ex.amount[i]);
-  }
-  const shares = new FarmShares(
-    records.products,
-    records.ponds,
-    ex,
-    (i) => anyProduct.get(ex.product[i]) < 0 && Number.isNaN(ex.pond[i]) && Number.isNaN(ex.product[i]),
-    branches,
-    now,
+    return { sales, revenue, harvested, soldToEnd, stockings };
+  });
+
+  const { deadToEnd, deadIn } = memo.of('deaths', [frame, indexes.deaths], () => {
+    const deaths = indexes.deaths;
+    const deadToEnd = new Float64Array(K);
+    const deadIn = new Float64Array(K);
+    for (let i = 0; i < deaths.count; i++) {
+      const k = slotOf.get(deaths.product[i]);
+      if (k < 0) continue;
+      const at = deaths.at[i];
+      if (at <= to[k]) deadToEnd[k] += deaths.quantity[i];
+      if (inStockSpan(at)) deadIn[k] += deaths.quantity[i];
+    }
+    return { deadToEnd, deadIn };
+  });
+
+  const { feed, groupFeed, memberFeed, groupFeedWhy, memberFeedWhy } = memo.of('feed', [frame, indexes.feed], () => {
+    // Feed: the pond's over its span, and the alone stock's over its own.
+    const feed = indexes.feed;
+    const groupFeed = Array.from({ length: G }, () => new CurrencySums());
+    const memberFeed = Array.from({ length: K }, () => new CurrencySums());
+    const groupFeedWhy: (string | null)[] = new Array(G).fill(null);
+    const memberFeedWhy: (string | null)[] = new Array(K).fill(null);
+    const feedGroup = feed.ponds.map((id) => groupSlot.get(id));
+    for (let i = 0; i < feed.count; i++) {
+      const p = feed.pondSlot[i];
+      if (p < 0) continue;
+      const g = feedGroup[p];
+      if (g < 0) continue;
+      const at = feed.at[i];
+      const why = feed.costReason[i] >= 0 ? feed.reasons[feed.costReason[i]] : null;
+      if (at >= groupFrom[g] && at <= groupTo[g]) {
+        if (why !== null) groupFeedWhy[g] ??= why;
+        else groupFeed[g].add(feed.currency[i], feed.cost[i]);
+      }
+      const k = memberAt(g, at);
+      if (k < 0) continue;
+      if (why !== null) memberFeedWhy[k] ??= why;
+      else memberFeed[k].add(feed.currency[i], feed.cost[i]);
+    }
+    return { feed, groupFeed, memberFeed, groupFeedWhy, memberFeedWhy };
+  });
+
+  const { ex, stockFingerlings, stockDirect, hasFingerlings, groupFingerlings, groupDirect, memberFingerlings, memberDirect } = memo.of('expenses', [frame, indexes.expenses], () => {
+    // Expenses: the stock's own, the pond's own (to the pond and its alone stock), and the farm's.
+    const ex = indexes.expenses;
+    const stockFingerlings = Array.from({ length: K }, () => new CurrencySums());
+    const stockDirect = Array.from({ length: K }, () => new CurrencySums());
+    const hasFingerlings = new Uint8Array(K);
+    const groupFingerlings = Array.from({ length: G }, () => new CurrencySums());
+    const groupDirect = Array.from({ length: G }, () => new CurrencySums());
+    const memberFingerlings = Array.from({ length: K }, () => new CurrencySums());
+    const memberDirect = Array.from({ length: K }, () => new CurrencySums());
+    for (let i = 0; i < ex.count; i++) {
+      const at = ex.at[i];
+      const fingerlings = ex.fingerlings[i] === 1;
+      if (anyProduct.get(ex.product[i]) >= 0) {
+        const k = slotOf.get(ex.product[i]);
+        if (k < 0) continue;
+        if (fingerlings) hasFingerlings[k] = 1;
+        if (inStockSpan(at)) (fingerlings ? stockFingerlings : stockDirect)[k].add(ex.currency[i], ex.amount[i]);
+        continue;
+      }
+      const g = Number.isNaN(ex.pond[i]) ? -1 : groupSlot.get(ex.pond[i]);
+      if (g < 0) continue;
+      if (at >= groupFrom[g] && at <= groupTo[g]) (fingerlings ? groupFingerlings : groupDirect)[g].add(ex.currency[i], ex.amount[i]);
+      const k = memberAt(g, at);
+      if (k >= 0) (fingerlings ? memberFingerlings : memberDirect)[k].add(ex.currency[i], ex.amount[i]);
+    }
+    return { ex, stockFingerlings, stockDirect, hasFingerlings, groupFingerlings, groupDirect, memberFingerlings, memberDirect };
+  });
+
+  const shares = memo.of(
+    'shares',
+    [records.products, records.ponds, ex, branches, now],
+    () => new FarmShares(records.products, records.ponds, ex, (i) => anyProduct.get(ex.product[i]) < 0 && Number.isNaN(ex.pond[i]) && Number.isNaN(ex.product[i]), branches, now),
   );
   const areaOf = new Map<number, number>();
   for (const pond of records.ponds) areaOf.set(pond.id, pondAreaM2(pond));

@@ -12,7 +12,7 @@ import { indexSamplings } from './economics-growth';
 import { figureText, moneyText, periodLine, reasonLines } from './economics-report';
 import { indexExpenses, type ShareKey } from './economics-share';
 import { indexDeaths, indexSales } from './economics-table';
-import { wholeCostRows, type CostIndexes, type CostRecords, type CostSpan, type WholeCostRow } from './economics-cost';
+import { CostMemo, wholeCostRows, type CostIndexes, type CostRecords, type CostSpan, type WholeCostRow } from './economics-cost';
 import { rememberLast, type ReportDocument, type ReportResult } from './report-kit';
 import type { ReportPeriod } from './report-period';
 import { economicsFigure, economicsMoney } from './report-sheets';
@@ -150,6 +150,12 @@ export function wholeCostSheet(rows: readonly WholeCostRow[], locale?: string): 
   };
 }
 
+/**
+ * Now, to the minute: open stocks' cycles end now, and a moment that moves with every call would
+ * make every write walk all the stores again.
+ */
+export const thisMinute = (): number => Math.floor(Date.now() / 60_000) * 60_000;
+
 /** Each store's index, remembered on its rows: a write re-indexes the store written alone. */
 export function createCostIndexes(): (records: CostRecords) => CostIndexes {
   const feed = rememberLast(indexFeed);
@@ -174,9 +180,10 @@ export function wholeCostFigures(): (
   branches?: number,
 ) => ReportResult<WholeCostRow, null> {
   const indexesOf = createCostIndexes();
+  const memo = new CostMemo();
   return (records, filter, period, branches = 1) => {
     const span: CostSpan = filter.over === CYCLE ? 'cycle' : 'period';
-    const rows = period === null ? [] : wholeCostRows(records, indexesOf(records), period, span, Date.now(), branches);
+    const rows = period === null ? [] : wholeCostRows(records, indexesOf(records), period, span, thisMinute(), branches, memo);
     return { rows, totals: null, document: (company) => wholeCostDocument(rows, company, period!, span) };
   };
 }
