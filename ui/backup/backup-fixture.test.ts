@@ -38,6 +38,7 @@ const business = (branch: number) => ({
   aiChats: [{ id: 1, role: 'user', content: 'How are the ponds?', createdAt: AT, extra: { tokens: 3 } }],
   samplings: [{ id: 1, productId: 1, productName: 'Catfish', fishCount: 10, totalWeight: 1.2, unit: 'Kg', note: '', createdAt: AT }],
   expenses: [{ id: 1, category: 'Labour', amount: 60000, currency: 'NGN', pondId: 1, pondName: 'North', reference: 'W-3', note: '', createdAt: AT }],
+  payments: [{ id: 1, kind: 'received', salesId: 'S-1', amount: 12000, currency: 'NGN', method: 'Mobile money', reference: 'MM-77', note: 'First part', createdAt: AT }],
   journal: [
     {
       id: 1,
@@ -96,7 +97,7 @@ describe('the archive format', () => {
     const { bytes, recordCount } = await buildBackupArchive(WRITTEN_AT, DUMPS, TAIL);
     if (process.env.PONDWISE_WRITE_FIXTURE === '1') writeFileSync(FIXTURE, bytes);
     const committed = new Uint8Array(readFileSync(FIXTURE));
-    expect(recordCount).toBe(15 + 2 + 1);
+    expect(recordCount).toBe(16 + 2 + 1);
     expect(Buffer.from(withoutTimes(bytes)).equals(Buffer.from(withoutTimes(committed)))).toBe(true);
   });
 
@@ -104,22 +105,24 @@ describe('the archive format', () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(FIXTURE)));
     if (!opened.ok) throw new Error(opened.message);
     const { content } = opened;
-    expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 18, branchCount: 2 });
+    expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 19, branchCount: 2 });
     expect(content.branches).toEqual(DUMPS.map((d) => d.branch));
     expect(content.branchTables.get(1)).toEqual(business(1));
     const second = content.branchTables.get(2)!;
     expect(second.items).toEqual(business(2).items);
     expect(second.sales).toEqual(business(2).sales);
     expect(second.samplings).toEqual([]);
+    expect(second.payments).toEqual([]);
     expect(content.storage).toEqual({ userId: 'owner-1', storage: Object.fromEntries(TAIL.storage) });
     expect(content.staff).toEqual(TAIL.staff);
   });
 
-  it('reads an archive written before expenses were kept, without expenses, which restoring then empties', async () => {
+  it('reads an archive written before expenses and payments were kept, without them, which restoring then empties', async () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(BEFORE_EXPENSES)));
     if (!opened.ok) throw new Error(opened.message);
     const rest: Record<string, unknown> = { ...business(1) };
     delete rest.expenses;
+    delete rest.payments;
     expect(opened.content.summary.recordCount).toBe(17);
     expect(opened.content.branchTables.get(1)).toEqual(rest);
   });

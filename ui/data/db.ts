@@ -32,6 +32,7 @@ export class BusinessStore extends Dexie {
   deaths!: StoreTable<'deaths'>;
   aiChats!: StoreTable<'aiChats'>;
   samplings!: StoreTable<'samplings'>;
+  payments!: StoreTable<'payments'>;
   journal!: Table<JournalEntry, number, Omit<JournalEntry, 'id'>>;
 
   constructor(name: string, options?: DexieOptions) {

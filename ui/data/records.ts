@@ -46,6 +46,11 @@ export interface Purchase {
   sumCost: number;
   sumWeight: number;
   createdAt: number;
+  /**
+   * When the rest of an invoice bought on credit falls due (start of that day). Only invoices
+   * bought on credit carry it; an invoice without it was paid in full at its date.
+   */
+  dueDate?: number;
 }
 
 export interface FeedAllocation {
@@ -67,6 +72,8 @@ export interface Setting {
   address: string;
   phone: string;
   email: string;
+  /** Days from an invoice on credit to its due date, offered by the invoice dialogs; 14 when absent. */
+  dueDays?: number;
 }
 
 export interface Customer {
@@ -128,6 +135,8 @@ export interface Sale {
   weightUnit?: string;
   currency: string;
   createdAt: number;
+  /** As `Purchase.dueDate`: only sales on credit carry it; one without it was paid in full at its date. */
+  dueDate?: number;
 }
 
 export interface Death {
@@ -170,6 +179,28 @@ export interface Expense {
   createdAt: number;
 }
 
+export const PAYMENT_METHODS = ['Cash', 'Bank transfer', 'Mobile money', 'Cheque', 'Other'] as const;
+export type PaymentMethod = (typeof PAYMENT_METHODS)[number];
+
+/**
+ * Money received from a customer against a sale (`salesId`), or paid to a vendor against a
+ * purchase invoice (`invoiceNumber`), in that invoice's currency. `createdAt` is its date.
+ */
+export interface Payment {
+  id: number;
+  kind: 'received' | 'paid';
+  /** Set on a payment received: the Sales ID of its sale. */
+  salesId?: string;
+  /** Set on a payment made: the number of its purchase invoice. */
+  invoiceNumber?: string;
+  amount: number;
+  currency: string;
+  method: string;
+  reference: string;
+  note: string;
+  createdAt: number;
+}
+
 /** Record type of every store, by store name. */
 export interface StoreRecords {
   items: Item;
@@ -185,6 +216,7 @@ export interface StoreRecords {
   aiChats: AiChat;
   samplings: Sampling;
   expenses: Expense;
+  payments: Payment;
 }
 
 export type StoreName = keyof StoreRecords;
@@ -204,3 +236,4 @@ export type NewSale = NewRecord<Sale>;
 export type NewDeath = NewRecord<Death>;
 export type NewSampling = NewRecord<Sampling>;
 export type NewExpense = NewRecord<Expense>;
+export type NewPayment = NewRecord<Payment>;

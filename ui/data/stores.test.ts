@@ -31,7 +31,7 @@ describe('the catalogue covers the schema', () => {
     expect(CLOUD_STORES).toEqual(Object.keys(BUSINESS_STORES));
     expect(BACKUP_STORES).toEqual([...Object.keys(BUSINESS_STORES), 'journal']);
     expect(BACKUP_STORES.slice(0, 12)).toEqual(['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings', 'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings']);
-    expect([...STORES_EMPTIED_WHEN_ABSENT]).toEqual(['samplings', 'expenses', 'journal']);
+    expect([...STORES_EMPTIED_WHEN_ABSENT]).toEqual(['samplings', 'expenses', 'payments', 'journal']);
   });
 });
 
@@ -72,6 +72,9 @@ describe('journal labels', () => {
     ['deaths', {}, 'Deaths #7'],
     ['samplings', { productName: 'Tilapia' }, 'Sampling of Tilapia'],
     ['samplings', {}, 'Sampling #7'],
+    ['payments', { kind: 'received', salesId: 'S-104' }, 'Payment received for S-104'],
+    ['payments', { kind: 'paid', invoiceNumber: 'INV-9' }, 'Payment made for INV-9'],
+    ['payments', { kind: 'paid' }, 'Payment made #7'],
     ['settings', { companyName: 'Farm' }, 'Company settings'],
     ['aiChats', { name: 'not shown' }, 'aiChats #7'],
     ['journal', {}, 'journal #7'],

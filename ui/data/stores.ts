@@ -206,6 +206,16 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     journalLabel: (record, id) => (text(record.category) ? `Expense ${text(record.category)}` : `Expense #${id}`) + (text(record.reference) ? ` (${text(record.reference)})` : ''),
     references: ['vendorId', 'pondId', 'productId'],
   },
+  payments: {
+    schema: { 9: '++id, kind, salesId, invoiceNumber, createdAt' },
+    backup: true,
+    cloud: true,
+    emptiedWhenAbsent: true,
+    journalTitle: 'Payments',
+    journalLabel: (r, id) =>
+      (r.kind === 'paid' ? 'Payment made' : 'Payment received') +
+      (text(r.salesId) ? ` for ${text(r.salesId)}` : text(r.invoiceNumber) ? ` for ${text(r.invoiceNumber)}` : ` #${id}`),
+  },
 };
 
 export const JOURNAL_STORE = 'journal';

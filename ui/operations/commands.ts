@@ -11,26 +11,99 @@ import {
   updateRecord,
   type RecordChanges,
 } from '@/data/commands';
-import { db } from '@/data/db';
-import type { NewFeedAllocation, NewPurchase, NewSale } from '@/data/records';
+import { db, type BusinessStore } from '@/data/db';
+import { moneyText } from '@/data/money';
+import {
+  deleteInvoiceProblem,
+  keptPaymentsProblem,
+  owedInvoices,
+  paymentProblem,
+  purchaseOwedLine,
+  saleOwedLine,
+  type OwedInvoice,
+} from '@/data/money-owed';
+import type { NewFeedAllocation, NewPayment, NewPurchase, NewSale, Payment } from '@/data/records';
 import { missingItemMessage } from './purchase-invoices';
+
+type Side = 'received' | 'paid';
+
+/** The stored invoice of a number on one side with its payments, read inside the caller's transaction. */
+async function storedOwedInvoice(side: Side, number: string, database: BusinessStore = db): Promise<OwedInvoice | undefined> {
+  if (!number) return undefined;
+  const payments = await paymentsOf(side, number, database);
+  const lines =
+    side === 'received'
+      ? (await database.sales.where('salesId').equals(number).toArray()).map(saleOwedLine)
+      : (await database.purchases.where('invoiceNumber').equals(number).toArray()).map(purchaseOwedLine);
+  return owedInvoices(lines, payments, Date.now())[0];
+}
+
+function paymentsOf(side: Side, number: string, database: BusinessStore = db): Promise<Payment[]> {
+  return database.payments.where(side === 'received' ? 'salesId' : 'invoiceNumber').equals(number).filter((p) => p.kind === side).toArray();
+}
+
+/**
+ * Checks, in the transaction that replaces an invoice's lines, that the payments recorded against
+ * it still fit: an invoice with payments keeps its number, its currencies and at least the total
+ * already paid, so no payment is left over or pointing at nothing.
+ */
+async function checkKeptPayments(side: Side, oldNumber: string, newNumber: string, database: BusinessStore = db): Promise<void> {
+  const payments = oldNumber ? await paymentsOf(side, oldNumber, database) : [];
+  if (payments.length > 0 && oldNumber !== newNumber) {
+    throw new Error(`Payments are recorded against ${oldNumber}: its number cannot change.`);
+  }
+  const invoice = await storedOwedInvoice(side, newNumber, database);
+  const problem = invoice ? keptPaymentsProblem(invoice, moneyText) : null;
+  if (problem) throw new Error(problem);
+}
+
+async function refuseDeleteWithPayments(side: Side, number: string): Promise<void> {
+  const problem = number ? deleteInvoiceProblem(number, (await paymentsOf(side, number)).length) : null;
+  if (problem) throw new Error(problem);
+}
+
+/**
+ * Records a payment after checking it against its invoice in the same transaction: above 0, in
+ * the invoice's currency and no more than is still due, whatever was recorded meanwhile.
+ */
+export function recordPayment(payment: NewPayment): Promise<number> {
+  return db.transaction('rw', db.sales, db.purchases, db.payments, async () => {
+    const number = (payment.kind === 'paid' ? payment.invoiceNumber : payment.salesId) ?? '';
+    const problem = paymentProblem(await storedOwedInvoice(payment.kind, number), payment.amount, payment.currency, moneyText);
+    if (problem) throw new Error(problem);
+    return addRecord('payments', payment);
+  });
+}
+
+export function deletePayment(id: number): Promise<void> {
+  return deleteRecord('payments', id);
+}
 
 /**
  * Adds a new invoice's lines, or replaces the stored lines `oldIds` of an edited one. The items
  * are looked up in the same transaction, so when any line's item has been deleted meanwhile the
  * whole invoice fails with that line's message and nothing is written.
  */
-export function saveInvoice(oldIds: readonly number[] | null, lines: readonly NewPurchase[]): Promise<number[]> {
-  return db.transaction('rw', db.items, db.purchases, async () => {
+export function saveInvoice(oldIds: readonly number[] | null, lines: readonly NewPurchase[], paidNow: NewPayment | null = null): Promise<number[]> {
+  return db.transaction('rw', [db.items, db.sales, db.purchases, db.payments], async () => {
     const items = await db.items.bulkGet(lines.map((line) => line.itemId));
     const missing = items.findIndex((item) => item === undefined);
     if (missing !== -1) throw new Error(missingItemMessage(missing));
-    return oldIds === null ? addRecords('purchases', lines) : replaceInvoice(oldIds, lines);
+    const old = oldIds === null ? [] : await db.purchases.bulkGet([...oldIds]);
+    const ids = oldIds === null ? await addRecords('purchases', lines) : await replaceInvoice(oldIds, lines);
+    await checkKeptPayments('paid', old.find((line) => line?.invoiceNumber)?.invoiceNumber ?? '', lines[0]?.invoiceNumber ?? '');
+    if (paidNow) await recordPayment(paidNow);
+    return ids;
   });
 }
 
+/** Deletes an invoice's lines; an invoice with payments recorded against it is kept, with the reason. */
 export function deleteInvoice(ids: readonly number[]): Promise<void> {
-  return deleteRecords('purchases', ids);
+  return db.transaction('rw', db.purchases, db.payments, async () => {
+    const lines = await db.purchases.bulkGet([...ids]);
+    await refuseDeleteWithPayments('paid', lines.find((line) => line?.invoiceNumber)?.invoiceNumber ?? '');
+    await deleteRecords('purchases', ids);
+  });
 }
 
 export function addAllocation(allocation: NewFeedAllocation): Promise<number> {
@@ -46,11 +119,25 @@ export function deleteAllocation(id: number): Promise<void> {
   return deleteRecord('feed', id);
 }
 
-/** Adds a new sale's lines, or replaces the stored lines `oldIds` of an edited one. */
-export function saveSale(oldIds: readonly number[] | null, lines: readonly NewSale[]): Promise<number[]> {
-  return oldIds === null ? addRecords('sales', lines) : replaceSale(oldIds, lines);
+/**
+ * Adds a new sale's lines, or replaces the stored lines `oldIds` of an edited one, with the part
+ * paid at once when the sale is on credit; all in one transaction.
+ */
+export function saveSale(oldIds: readonly number[] | null, lines: readonly NewSale[], paidNow: NewPayment | null = null): Promise<number[]> {
+  return db.transaction('rw', db.sales, db.purchases, db.payments, async () => {
+    const old = oldIds === null ? [] : await db.sales.bulkGet([...oldIds]);
+    const ids = oldIds === null ? await addRecords('sales', lines) : await replaceSale(oldIds, lines);
+    await checkKeptPayments('received', old.find((line) => line?.salesId)?.salesId ?? '', lines[0]?.salesId ?? '');
+    if (paidNow) await recordPayment(paidNow);
+    return ids;
+  });
 }
 
+/** Deletes a sale's lines; a sale with payments recorded against it is kept, with the reason. */
 export function deleteSale(ids: readonly number[]): Promise<void> {
-  return deleteRecords('sales', ids);
+  return db.transaction('rw', db.sales, db.payments, async () => {
+    const lines = await db.sales.bulkGet([...ids]);
+    await refuseDeleteWithPayments('received', lines.find((line) => line?.salesId)?.salesId ?? '');
+    await deleteRecords('sales', ids);
+  });
 }

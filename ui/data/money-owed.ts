@@ -1,0 +1,336 @@
+// Money owed: each invoice's state from its lines and its payments, the balances of customers and
+// vendors per currency, the ageing of what is still due, and the rows of a statement. Pure:
+// records and a "today" in, figures out. One pass over the lines and one over the payments, so
+// every customer's balance and ageing cost a few map look-ups per record.
+//
+// An invoice is on credit when its lines carry a due date. One without it was paid in full at its
+// date, which is how every invoice written before payments existed reads. Amounts are compared in
+// thousandths, the places money texts show, so sums of decimals never leave a balance of 1e-13.
+
+import { branchOfId } from './all-branches';
+import type { CurrencyTotal } from './money';
+import type { Payment, Purchase, Sale } from './records';
+import { saleRevenue } from './sale-amounts';
+
+export const DAY_MS = 86_400_000;
+export const DEFAULT_DUE_DAYS = 14;
+
+export type InvoiceState = 'paid' | 'part-paid' | 'due' | 'overdue';
+
+export const INVOICE_STATE_TEXT: Readonly<Record<InvoiceState, string>> = {
+  paid: 'Paid',
+  'part-paid': 'Part paid',
+  due: 'Due',
+  overdue: 'Overdue',
+};
+
+/** The ageing columns, by days overdue: not yet due, 1–30, 31–60, 61–90, over 90. */
+export const AGEING_BUCKETS = ['Current', '1–30 days', '31–60 days', '61–90 days', 'Over 90 days'] as const;
+
+/** One invoice line as money owed reads it: sale lines and purchase lines both map to this. */
+export interface OwedLine {
+  id: number;
+  /** The Sales ID or invoice number; empty on lines that have none. */
+  number: string;
+  partyId: number | undefined;
+  partyName: string;
+  currency: string;
+  amount: number;
+  createdAt: number;
+  dueDate?: number;
+}
+
+export interface OwedAmount {
+  currency: string;
+  total: number;
+  paid: number;
+  due: number;
+}
+
+export interface OwedInvoice {
+  /** Unique per branch: the branch position and the number. */
+  key: string;
+  number: string;
+  partyId: number | undefined;
+  partyName: string;
+  /** The earliest line's date. */
+  date: number;
+  /** Absent on an invoice paid in full at its date. */
+  dueDate: number | undefined;
+  /** One entry per currency of its lines, in the order they first appear. */
+  amounts: OwedAmount[];
+  state: InvoiceState;
+  /** Whole days past the due date, 0 when not yet due or paid. */
+  daysOverdue: number;
+  /** Its recorded payments, oldest first. */
+  payments: Payment[];
+}
+
+const thousandths = (amount: number) => Math.round(amount * 1000);
+const fromThousandths = (units: number) => units / 1000;
+const finite = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
+
+export function saleOwedLine(line: Sale): OwedLine {
+  return {
+    id: line.id,
+    number: line.salesId ?? '',
+    partyId: line.customerId,
+    partyName: line.customerName ?? '',
+    currency: line.currency,
+    amount: saleRevenue(line),
+    createdAt: line.createdAt,
+    dueDate: line.dueDate,
+  };
+}
+
+export function purchaseOwedLine(line: Purchase): OwedLine {
+  return {
+    id: line.id,
+    number: line.invoiceNumber ?? '',
+    partyId: line.vendorId,
+    partyName: line.vendorName ?? '',
+    currency: line.currency,
+    amount: finite(line.sumCost),
+    createdAt: line.createdAt,
+    dueDate: line.dueDate,
+  };
+}
+
+/** The number a payment is against, on its side. */
+export const paymentNumber = (payment: Pick<Payment, 'kind' | 'salesId' | 'invoiceNumber'>): string =>
+  (payment.kind === 'paid' ? payment.invoiceNumber : payment.salesId) ?? '';
+
+/** An invoice's key: branch and number, so two branches' "S-1" stay two sales under "All branches". */
+export const owedKey = (id: number, number: string, branchCount: number): string => `${branchOfId(id, branchCount)}\u0000${number}`;
+
+/** Local calendar days from `from` to `to`; a clock change on the way counts no part day. */
+export function daysBetween(from: number, to: number): number {
+  const a = new Date(from);
+  const b = new Date(to);
+  return Math.round((Date.UTC(b.getFullYear(), b.getMonth(), b.getDate()) - Date.UTC(a.getFullYear(), a.getMonth(), a.getDate())) / DAY_MS);
+}
+
+/** The start of the day `days` after the day of `moment`, in local time. */
+export function dayAfter(moment: number, days: number): number {
+  const date = new Date(moment);
+  return new Date(date.getFullYear(), date.getMonth(), date.getDate() + days).getTime();
+}
+
+/**
+ * The invoices of some lines with their payments (those of the same side), newest first. Lines
+ * without a number each stand alone and, having no number to pay against, read as paid.
+ */
+export function owedInvoices(lines: readonly OwedLine[], payments: readonly Payment[], today: number, branchCount = 1): OwedInvoice[] {
+  const byKey = new Map<string, OwedInvoice>();
+  const invoices: OwedInvoice[] = [];
+  const units = new Map<OwedInvoice, Map<string, { total: number; paid: number }>>();
+  for (const line of lines) {
+    const key = line.number ? owedKey(line.id, line.number, branchCount) : `\u0001${line.id}`;
+    let invoice = byKey.get(key);
+    if (!invoice) {
+      invoice = { key, number: line.number, partyId: line.partyId, partyName: line.partyName, date: line.createdAt, dueDate: undefined, amounts: [], state: 'paid', daysOverdue: 0, payments: [] };
+      byKey.set(key, invoice);
+      invoices.push(invoice);
+      units.set(invoice, new Map());
+    }
+    if (line.createdAt < invoice.date) invoice.date = line.createdAt;
+    if (typeof line.dueDate === 'number' && (invoice.dueDate === undefined || line.dueDate > invoice.dueDate)) invoice.dueDate = line.dueDate;
+    const perCurrency = units.get(invoice)!;
+    const entry = perCurrency.get(line.currency) ?? { total: 0, paid: 0 };
+    entry.total += thousandths(line.amount);
+    perCurrency.set(line.currency, entry);
+  }
+  for (const payment of payments) {
+    const number = paymentNumber(payment);
+    const invoice = number ? byKey.get(owedKey(payment.id, number, branchCount)) : undefined;
+    if (!invoice) continue;
+    invoice.payments.push(payment);
+    const entry = units.get(invoice)!.get(payment.currency);
+    if (entry) entry.paid += thousandths(finite(payment.amount));
+  }
+  for (const invoice of invoices) {
+    invoice.payments.sort((a, b) => a.createdAt - b.createdAt || a.id - b.id);
+    const credit = invoice.dueDate !== undefined;
+    let due = false;
+    let paidAny = false;
+    for (const [currency, { total, paid }] of units.get(invoice)!) {
+      const paidUnits = credit ? Math.min(paid, total) : total;
+      const dueUnits = total - paidUnits;
+      if (dueUnits > 0) due = true;
+      if (credit && paid > 0) paidAny = true;
+      invoice.amounts.push({ currency, total: fromThousandths(total), paid: fromThousandths(paidUnits), due: fromThousandths(dueUnits) });
+    }
+    if (!due) continue;
+    const late = daysBetween(invoice.dueDate!, today);
+    invoice.daysOverdue = Math.max(0, late);
+    invoice.state = late > 0 ? 'overdue' : paidAny ? 'part-paid' : 'due';
+  }
+  invoices.sort((a, b) => b.date - a.date);
+  return invoices;
+}
+
+/** The invoices still owing something, oldest due date first. */
+export function openInvoices(invoices: readonly OwedInvoice[]): OwedInvoice[] {
+  return invoices.filter((invoice) => invoice.state !== 'paid').sort((a, b) => (a.dueDate ?? 0) - (b.dueDate ?? 0));
+}
+
+/** What is still due per currency, by customer or vendor id; parties owing nothing are left out. */
+export function partyBalances(invoices: readonly OwedInvoice[]): Map<number, CurrencyTotal[]> {
+  const balances = new Map<number, CurrencyTotal[]>();
+  for (const invoice of invoices) {
+    if (invoice.state === 'paid' || invoice.partyId === undefined) continue;
+    let totals = balances.get(invoice.partyId);
+    if (!totals) balances.set(invoice.partyId, (totals = []));
+    for (const { currency, due } of invoice.amounts) {
+      if (due <= 0) continue;
+      const entry = totals.find((t) => t.currency === currency);
+      if (entry) entry.sum = fromThousandths(thousandths(entry.sum) + thousandths(due));
+      else totals.push({ currency, sum: due });
+    }
+  }
+  return balances;
+}
+
+/** Everything still due per currency, over all parties. */
+export function owedTotals(invoices: readonly OwedInvoice[]): CurrencyTotal[] {
+  const totals = new Map<string, number>();
+  for (const invoice of invoices) for (const { currency, due } of invoice.amounts) if (due > 0) totals.set(currency, (totals.get(currency) ?? 0) + thousandths(due));
+  return [...totals].map(([currency, units]) => ({ currency, sum: fromThousandths(units) }));
+}
+
+/** The ageing column of an amount `daysOverdue` days past its due date. */
+export function ageingBucket(daysOverdue: number): number {
+  if (daysOverdue <= 0) return 0;
+  if (daysOverdue <= 30) return 1;
+  if (daysOverdue <= 60) return 2;
+  if (daysOverdue <= 90) return 3;
+  return 4;
+}
+
+export interface AgeingRow {
+  partyId: number | undefined;
+  partyName: string;
+  currency: string;
+  /** What is due in each of the AGEING_BUCKETS. */
+  buckets: number[];
+  total: number;
+  /** Days past due of its oldest open invoice. */
+  oldestDays: number;
+}
+
+/** One row per customer (or vendor) and currency of what is still due, by name then currency. */
+export function ageingRows(invoices: readonly OwedInvoice[]): AgeingRow[] {
+  const rows = new Map<string, { row: AgeingRow; units: number[] }>();
+  for (const invoice of invoices) {
+    if (invoice.state === 'paid') continue;
+    for (const { currency, due } of invoice.amounts) {
+      if (due <= 0) continue;
+      const key = `${invoice.partyId ?? ''}\u0000${currency}`;
+      let entry = rows.get(key);
+      if (!entry) {
+        entry = { row: { partyId: invoice.partyId, partyName: invoice.partyName, currency, buckets: [], total: 0, oldestDays: 0 }, units: [0, 0, 0, 0, 0] };
+        rows.set(key, entry);
+      }
+      entry.units[ageingBucket(invoice.daysOverdue)]! += thousandths(due);
+      entry.row.oldestDays = Math.max(entry.row.oldestDays, invoice.daysOverdue);
+    }
+  }
+  return [...rows.values()]
+    .map(({ row, units }) => ({ ...row, buckets: units.map(fromThousandths), total: fromThousandths(units.reduce((a, b) => a + b, 0)) }))
+    .sort((a, b) => a.partyName.localeCompare(b.partyName) || a.currency.localeCompare(b.currency));
+}
+
+/**
+ * Why a payment of `amount` in `currency` cannot be recorded against `invoice`, or null when it
+ * can: it must be above 0, in a currency of the invoice and no more than is still due in it.
+ */
+export function paymentProblem(invoice: OwedInvoice | undefined, amount: number, currency: string, money: (currency: string, amount: number) => string): string | null {
+  if (!invoice) return 'That invoice no longer exists.';
+  if (!(amount > 0)) return 'Enter an amount above 0.';
+  const owed = invoice.amounts.find((a) => a.currency === currency);
+  if (!owed) return `${invoice.number} is in ${invoice.amounts.map((a) => a.currency).join(', ')}: a payment in ${currency} cannot be recorded against it.`;
+  if (owed.due <= 0) return `${invoice.number} is paid in full: nothing is due on it.`;
+  if (thousandths(amount) > thousandths(owed.due)) return `Only ${money(currency, owed.due)} is still due on ${invoice.number}: a payment cannot be larger.`;
+  return null;
+}
+
+export interface StatementRow {
+  date: number;
+  kind: 'invoice' | 'payment';
+  /** The invoice's number, or the payment's method and reference. */
+  text: string;
+  number: string;
+  currency: string;
+  /** Added to the balance: an invoice's amount, a payment's amount below zero. */
+  change: number;
+  balance: number;
+}
+
+export interface Statement {
+  currency: string;
+  opening: number;
+  rows: StatementRow[];
+  closing: number;
+}
+
+/**
+ * A customer's (or vendor's) statement for [from, to): per currency, the balance before `from`,
+ * each invoice and payment in date order with the balance after it, and the closing balance. An
+ * invoice paid in full at its date shows that payment on the same day.
+ */
+export function statements(invoices: readonly OwedInvoice[], partyId: number, from: number, to: number): Statement[] {
+  type Move = Omit<StatementRow, 'balance'> & { units: number; order: number };
+  const moves: Move[] = [];
+  for (const invoice of invoices) {
+    if (invoice.partyId !== partyId) continue;
+    for (const { currency, total } of invoice.amounts) {
+      moves.push({ date: invoice.date, kind: 'invoice', text: `Invoice ${invoice.number || '—'}`, number: invoice.number, currency, change: total, units: thousandths(total), order: 0 });
+      if (invoice.dueDate === undefined) {
+        moves.push({ date: invoice.date, kind: 'payment', text: 'Paid with the invoice', number: invoice.number, currency, change: -total, units: -thousandths(total), order: 1 });
+      }
+    }
+    if (invoice.dueDate === undefined) continue;
+    for (const payment of invoice.payments) {
+      if (!invoice.amounts.some((a) => a.currency === payment.currency)) continue;
+      const text = ['Payment', payment.method, payment.reference].filter((part) => part && part.trim()).join(' · ');
+      moves.push({ date: payment.createdAt, kind: 'payment', text, number: invoice.number, currency: payment.currency, change: -finite(payment.amount), units: -thousandths(finite(payment.amount)), order: 1 });
+    }
+  }
+  moves.sort((a, b) => a.date - b.date || a.order - b.order);
+  const byCurrency = new Map<string, { opening: number; running: number; rows: StatementRow[] }>();
+  for (const move of moves) {
+    if (move.date >= to) continue;
+    let entry = byCurrency.get(move.currency);
+    if (!entry) byCurrency.set(move.currency, (entry = { opening: 0, running: 0, rows: [] }));
+    entry.running += move.units;
+    if (move.date < from) entry.opening = entry.running;
+    else entry.rows.push({ date: move.date, kind: move.kind, text: move.text, number: move.number, currency: move.currency, change: move.change, balance: fromThousandths(entry.running) });
+  }
+  return [...byCurrency]
+    .filter(([, entry]) => entry.rows.length > 0 || entry.opening !== 0)
+    .map(([currency, entry]) => ({ currency, opening: fromThousandths(entry.opening), rows: entry.rows, closing: fromThousandths(entry.running) }));
+}
+
+/**
+ * Why an edited invoice cannot keep the payments recorded against it, or null when it can: its
+ * lines must still hold each payment's currency and come to at least what was paid in it, and it
+ * must stay on credit.
+ */
+export function keptPaymentsProblem(invoice: OwedInvoice, money: (currency: string, amount: number) => string): string | null {
+  if (invoice.payments.length === 0) return null;
+  if (invoice.dueDate === undefined) return `Payments are recorded against ${invoice.number}: it keeps a due date until they are deleted.`;
+  const paid = new Map<string, number>();
+  for (const payment of invoice.payments) paid.set(payment.currency, (paid.get(payment.currency) ?? 0) + thousandths(finite(payment.amount)));
+  for (const [currency, units] of paid) {
+    const owed = invoice.amounts.find((a) => a.currency === currency);
+    if (!owed) return `Payments in ${currency} are recorded against ${invoice.number}: its lines must stay in ${currency}.`;
+    if (thousandths(owed.total) < units) return `${money(currency, fromThousandths(units))} was already paid on ${invoice.number}: its total cannot fall below that.`;
+  }
+  return null;
+}
+
+/** Why an invoice cannot be deleted: its payments would be left pointing at nothing. */
+export function deleteInvoiceProblem(number: string, paymentCount: number): string | null {
+  if (paymentCount === 0) return null;
+  return `${paymentCount === 1 ? 'A payment is' : `${paymentCount} payments are`} recorded against ${number}. Delete ${paymentCount === 1 ? 'it' : 'them'} first; the invoice was kept.`;
+}
