@@ -47,7 +47,7 @@ function purchase(invoiceNumber: string, fields: Partial<NewPurchase> = {}): New
 }
 
 const paidOn = async (salesId: string) => (await db.payments.where('salesId').equals(salesId).toArray()).map((p) => p.amount);
-const stateOf = async (salesId: string) => owedInvoices((await db.sales.toArray()).map(saleOwedLine), await db.payments.toArray(), AT)[0]!.state;
+const stateOf = async (salesId: string) => owedInvoices((await db.sales.toArray()).map(saleOwedLine), await db.payments.toArray(), AT).find((i) => i.number === salesId)!.state;
 
 describe('a sale on credit', () => {
   it('writes the part paid now with the sale, then takes payments up to what is due and no further', async () => {

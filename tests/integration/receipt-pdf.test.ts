@@ -25,8 +25,8 @@ const line = (id: number, extra: Partial<Sale> = {}): Sale => ({
   ...extra,
 });
 
-async function receiptBytes(lines: Sale[], company = 'Blue Lagoon'): Promise<ArrayBuffer> {
-  const doc = await drawReceipt(receiptLayout(lines, company, new Date(2025, 0, 5), 'en-US'));
+async function receiptBytes(lines: Sale[], company = 'Blue Lagoon', settlement?: { paid: number; due: number }): Promise<ArrayBuffer> {
+  const doc = await drawReceipt(receiptLayout(lines, company, new Date(2025, 0, 5), 'en-US', settlement));
   return doc.output('arraybuffer');
 }
 
@@ -81,6 +81,18 @@ describe('sales receipt PDF', () => {
     const customer = placed.find((w) => w.text === 'Customer:')!;
     expect(customer.yMax).toBeGreaterThan(46 * MM);
     expect(customer.yMax).toBeLessThan(46 * MM + 4);
+  });
+
+  it('writes Paid and Balance due under the total of a sale not paid in full, the rest where it was', async () => {
+    const lines = [line(1), line(2, { quantitySold: 1, salesPrice: 3 })];
+    const plain = words(await receiptBytes(lines));
+    const bytes = await receiptBytes(lines, 'Blue Lagoon', { paid: 1000, due: 1504 });
+    expect(pdfText(bytes)).toMatch(/Grand Total\s+₦2,504\s+Paid: ₦1,000\s+Balance due: ₦1,504/);
+    const placed = words(bytes);
+    expect(placed.slice(0, plain.length)).toEqual(plain);
+    const total = placed.find((w) => w.text === '₦2,504')!;
+    const due = placed.find((w) => w.text === '₦1,504')!;
+    expect(due.yMax).toBeGreaterThan(total.yMax + 8);
   });
 
   it('fills the header blue, the first body row grey, the second white and the footer light blue', async () => {

@@ -13,10 +13,21 @@ import { BranchesTab } from './BranchesTab';
 import { CompanyProfileCard } from './CompanyProfileCard';
 import { LanguageTab } from './LanguageTab';
 import { PasswordTab } from './PasswordTab';
+import { PaymentTermsCard } from './PaymentTermsCard';
 import { StaffTab } from './StaffTab';
 
 const TABS: readonly { value: string; text: string; translated: boolean; content: () => React.ReactNode }[] = [
-  { value: 'company', text: 'Company Profile', translated: true, content: () => <CompanyProfileCard /> },
+  {
+    value: 'company',
+    text: 'Company Profile',
+    translated: true,
+    content: () => (
+      <div className="grid gap-4">
+        <CompanyProfileCard />
+        <PaymentTermsCard />
+      </div>
+    ),
+  },
   { value: 'password', text: 'Change Password', translated: true, content: () => <PasswordTab /> },
   { value: 'branches', text: 'Branches', translated: true, content: () => <BranchesTab /> },
   { value: 'staff', text: 'Staff Management', translated: false, content: () => <StaffTab /> },

@@ -97,13 +97,23 @@ export function replaceSale(oldIds: readonly number[], lines: readonly NewSale[]
   return replaceLines('sales', oldIds, lines, database);
 }
 
-/** Updates the first (lowest id) Setting record, or adds it to an empty store. */
-export function writeSetting(fields: NewSetting, database: BusinessStore = db): Promise<number> {
+/** Merges `fields` into the first (lowest id) Setting record, or adds `fresh` to an empty store. */
+function mergeFirstSetting(fields: Partial<NewSetting>, fresh: NewSetting, database: BusinessStore): Promise<number> {
   const table = database.settings;
   return database.transaction('rw', table, async () => {
     const first = await table.orderBy(':id').first();
-    if (!first) return table.add(fields);
+    if (!first) return table.add(fresh);
     await table.put({ ...first, ...fields });
     return first.id;
   });
+}
+
+/** Updates the first (lowest id) Setting record, or adds it to an empty store. */
+export function writeSetting(fields: NewSetting, database: BusinessStore = db): Promise<number> {
+  return mergeFirstSetting(fields, fields, database);
+}
+
+/** Sets the days from an invoice on credit to its due date; an empty store gets a Setting record with blank texts. */
+export function writeDueDays(days: number, database: BusinessStore = db): Promise<number> {
+  return mergeFirstSetting({ dueDays: days }, { companyName: '', address: '', phone: '', email: '', dueDays: days }, database);
 }

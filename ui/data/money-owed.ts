@@ -9,11 +9,17 @@
 
 import { branchOfId } from './all-branches';
 import type { CurrencyTotal } from './money';
-import type { Payment, Purchase, Sale } from './records';
+import type { Payment, Purchase, Sale, Setting } from './records';
 import { saleRevenue } from './sale-amounts';
 
 export const DAY_MS = 86_400_000;
 export const DEFAULT_DUE_DAYS = 14;
+
+/** The days to a due date the owner chose in Settings, or the default. */
+export function dueDays(setting: Pick<Setting, 'dueDays'> | null | undefined): number {
+  const days = setting?.dueDays;
+  return typeof days === 'number' && Number.isInteger(days) && days >= 0 ? days : DEFAULT_DUE_DAYS;
+}
 
 export type InvoiceState = 'paid' | 'part-paid' | 'due' | 'overdue';
 

@@ -189,6 +189,8 @@ export function GroupedTable<G, L>(props: GroupedTableProps<G, L>) {
 export interface GroupHeaderProps {
   /** The badge text, e.g. "Invoice #INV-1". */
   badge: string;
+  /** Shown after the badge, e.g. whether the invoice is paid. */
+  state?: React.ReactNode;
   date: string;
   /** Further parts after the date, e.g. "· 2 items"; the first may be shortened to fit. */
   details: readonly string[];
@@ -203,11 +205,12 @@ export interface GroupHeaderProps {
 }
 
 /** A group's header line: badge, date and details on the left; totals, History, Edit and Delete on the right. */
-export function GroupHeader({ badge, date, details, totals, onHistory, onEdit, onDelete, children }: GroupHeaderProps) {
+export function GroupHeader({ badge, state, date, details, totals, onHistory, onEdit, onDelete, children }: GroupHeaderProps) {
   return (
     <div className="flex flex-col gap-1.5 @min-[40rem]:flex-row @min-[40rem]:items-center @min-[40rem]:justify-between @min-[40rem]:gap-3">
       <div className="flex min-w-0 items-center gap-2 overflow-hidden text-sm">
         <Badge variant="secondary">{badge}</Badge>
+        {state}
         <span className="shrink-0">{date}</span>
         {details.map((detail, i) => (
           <span key={i} title={detail} className={i === 0 && details.length > 1 ? 'truncate text-muted-foreground' : 'shrink-0 text-muted-foreground'}>

@@ -47,6 +47,11 @@ import {
   type InvoiceGroup,
 } from './purchase-invoices';
 import { WriteButton } from '@/components/write-gate';
+import { PaymentDialog, PaymentsButton } from './PaymentDialog';
+import { invoiceTerms, termsProblem } from './payment-terms';
+import { keepsState, StateBadge, StateFilterControl, type StateFilter } from './StateBadge';
+import { TermsFields } from './TermsFields';
+import { useDueDays, useMoneyOwed } from '@/data/use-money-owed';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 
@@ -97,13 +102,20 @@ export function PurchaseScreen() {
   const [search, setSearch] = React.useState('');
   const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
 
+  const owed = useMoneyOwed('paid');
+  const [stateFilter, setStateFilter] = React.useState<StateFilter>('');
+  const invoiceOfGroup = (group: InvoiceGroup) => owed.invoiceOf(group.lines[0].id, group.invoiceNumber);
   const ordered = React.useMemo(() => newestFirst(purchases), [purchases]);
   const groups = React.useMemo(() => {
     const range = periodRange(period);
-    return invoiceGroups(ordered, { search, inPeriod: (createdAt) => inRange(createdAt, range) });
-  }, [ordered, search, period]);
+    const found = invoiceGroups(ordered, { search, inPeriod: (createdAt) => inRange(createdAt, range) });
+    return stateFilter === '' ? found : found.filter((group) => keepsState(stateFilter, invoiceOfGroup(group)?.state));
+  }, [ordered, search, period, stateFilter, owed]);
 
-  const dialog = useRecordForm<InvoiceForm>(() => blankInvoiceForm(Date.now()));
+  const days = useDueDays();
+  const dialog = useRecordForm<InvoiceForm>(() => blankInvoiceForm(Date.now(), days));
+  const [paying, setPaying] = React.useState<InvoiceGroup | null>(null);
+  const payingInvoice = paying ? (invoiceOfGroup(paying) ?? null) : null;
   const [deleting, setDeleting] = React.useState<InvoiceGroup | null>(null);
   const [history, setHistory] = React.useState<HistoryTarget | null>(null);
 
@@ -113,20 +125,26 @@ export function PurchaseScreen() {
   };
   const startDelete = (group: InvoiceGroup) => setDeleting(storedInvoice(ordered, group.key) ?? group);
 
-  const header = (group: InvoiceGroup) => (
-    <GroupHeader
-      badge={`Invoice #${group.invoiceNumber || '—'}`}
-      date={mediumDate(group.createdAt)}
-      details={[invoiceLineCount(group)]}
-      totals={<CurrencyTotals totals={group.totals} />}
-      onHistory={() => {
-        const whole = storedInvoice(ordered, group.key) ?? group;
-        setHistory({ title: `Invoice #${group.invoiceNumber || '—'}`, store: 'purchases', ids: whole.lines.map((l) => l.id), followReplaced: true });
-      }}
-      onEdit={() => startEdit(group)}
-      onDelete={() => startDelete(group)}
-    />
-  );
+  const header = (group: InvoiceGroup) => {
+    const invoice = invoiceOfGroup(group);
+    return (
+      <GroupHeader
+        badge={`Invoice #${group.invoiceNumber || '—'}`}
+        state={invoice ? <StateBadge state={invoice.state} days={invoice.daysOverdue} /> : null}
+        date={mediumDate(group.createdAt)}
+        details={[invoiceLineCount(group)]}
+        totals={<CurrencyTotals totals={group.totals} />}
+        onHistory={() => {
+          const whole = storedInvoice(ordered, group.key) ?? group;
+          setHistory({ title: `Invoice #${group.invoiceNumber || '—'}`, store: 'purchases', ids: whole.lines.map((l) => l.id), followReplaced: true });
+        }}
+        onEdit={() => startEdit(group)}
+        onDelete={() => startDelete(group)}
+      >
+        {invoice?.dueDate !== undefined ? <PaymentsButton onClick={() => setPaying(group)} /> : null}
+      </GroupHeader>
+    );
+  };
 
   return (
     <div className="flex flex-1 flex-col">
@@ -160,6 +178,7 @@ export function PurchaseScreen() {
             />
           </div>
           <PeriodFilterControl value={period} onChange={setPeriod} />
+          <StateFilterControl value={stateFilter} onChange={setStateFilter} />
         </div>
         <GroupedTable
           label="Purchase invoices"
@@ -171,12 +190,13 @@ export function PurchaseScreen() {
           tint={tintOf}
           columns={LINE_COLUMNS}
           emptyIcon={ShoppingCartIcon}
-          emptyText={emptyInvoicesText(search)}
+          emptyText={stateFilter === '' ? emptyInvoicesText(search) : 'No invoices in this state.'}
           loading={loading}
         />
       </div>
       <InvoiceDialog dialog={dialog} purchases={ordered} items={items} vendors={vendors} />
       <HistoryDialog target={history} onClose={() => setHistory(null)} />
+      <PaymentDialog side="paid" invoice={payingInvoice} onClose={() => setPaying(null)} />
       <ConfirmDelete
         question={deleting ? deleteInvoiceQuestion(deleting) : null}
         onConfirm={() => deleteInvoice(deleting!.lines.map((line) => line.id))}
@@ -204,12 +224,23 @@ function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps
   const setLine = (key: string, change: Partial<InvoiceFormLine>) =>
     setForm((f) => ({ ...f, lines: f.lines.map((line) => (line.key === key ? { ...line, ...change } : line)) }));
 
+  // Terms are offered on an invoice in one currency; one in several is paid in full when saved.
+  const single = totals.length === 1 ? totals[0]! : null;
+
   const save = async () => {
-    const built = invoicePurchases(form, byId(items), byId(vendors));
-    // Thrown, the message shows as a red notification and the dialog stays open with its entries.
+    const termsText = form.terms && single ? termsProblem(form.terms, single.sum, form.date) : null;
+    // Thrown, a message shows as a red notification and the dialog stays open with its entries.
+    if (termsText) throw new Error(termsText);
+    const terms =
+      form.terms === null
+        ? { dueDate: form.dueDate, paidNow: null }
+        : single
+          ? invoiceTerms(form.terms, single.sum, { kind: 'paid', number: form.invoiceNumber.trim(), currency: single.currency, date: form.date })
+          : { dueDate: undefined, paidNow: null };
+    const built = invoicePurchases(form, byId(items), byId(vendors), terms.dueDate);
     if (!built.ok) throw new Error(missingItemMessage(built.line));
     const old = form.editingKey === null ? null : (storedInvoice(purchases, form.editingKey)?.lines.map((line) => line.id) ?? []);
-    await saveInvoice(old, built.lines);
+    await saveInvoice(old, built.lines, terms.paidNow);
   };
 
   return (
@@ -293,6 +324,17 @@ function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps
           {totals.length ? <CurrencyTotals totals={totals} /> : <span>—</span>}
         </div>
       </div>
+      {form.terms === null ? (
+        form.dueDate !== undefined ? (
+          <div className="grid gap-4 sm:grid-cols-3">
+            <DateField label="Due date" value={form.dueDate} onChange={(dueDate) => setField('dueDate', dueDate)} format={longDate} />
+          </div>
+        ) : null
+      ) : single ? (
+        <TermsFields terms={form.terms} total={single.sum} currency={single.currency} onChange={(terms) => setField('terms', terms)} />
+      ) : totals.length > 1 ? (
+        <p className="text-sm text-muted-foreground">An invoice in several currencies is recorded as paid in full.</p>
+      ) : null}
     </RecordDialog>
   );
 }

@@ -49,6 +49,11 @@ import {
   type SaleGroup,
 } from './sale-invoices';
 import { WriteButton } from '@/components/write-gate';
+import { PaymentDialog, PaymentsButton } from './PaymentDialog';
+import { invoiceTerms, termsProblem } from './payment-terms';
+import { keepsState, StateBadge, StateFilterControl, type StateFilter } from './StateBadge';
+import { TermsFields } from './TermsFields';
+import { useDueDays, useMoneyOwed } from '@/data/use-money-owed';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 
@@ -94,31 +99,47 @@ export function SalesScreen() {
   const { rows: ponds } = useStoreRows('ponds');
   const { rows: deaths } = useStoreRows('deaths');
 
-  const groups = React.useMemo(() => saleGroups(newestFirst(sales)), [sales]);
-  const dialog = useRecordForm<SaleForm>(() => blankSaleForm(Date.now()));
+  const owed = useMoneyOwed('received');
+  const [stateFilter, setStateFilter] = React.useState<StateFilter>('');
+  const allGroups = React.useMemo(() => saleGroups(newestFirst(sales)), [sales]);
+  const stateOf = (group: SaleGroup) => owed.invoiceOf(group.first.id, group.first.salesId)?.state;
+  const groups = React.useMemo(
+    () => (stateFilter === '' ? allGroups : allGroups.filter((group) => keepsState(stateFilter, stateOf(group)))),
+    [allGroups, stateFilter, owed],
+  );
+  const days = useDueDays();
+  const dialog = useRecordForm<SaleForm>(() => blankSaleForm(Date.now(), days));
   const [deleting, setDeleting] = React.useState<SaleGroup | null>(null);
   const [history, setHistory] = React.useState<HistoryTarget | null>(null);
+  const [paying, setPaying] = React.useState<SaleGroup | null>(null);
+  const payingInvoice = paying ? (owed.invoiceOf(paying.first.id, paying.first.salesId) ?? null) : null;
 
   const download = (group: SaleGroup) => {
-    void import('./receipt-pdf').then(({ downloadReceipt }) => downloadReceipt(group.lines));
+    const invoice = owed.invoiceOf(group.first.id, group.first.salesId);
+    void import('./receipt-pdf').then(({ downloadReceipt }) => downloadReceipt(group.lines, invoice));
   };
 
-  const header = (group: SaleGroup) => (
-    <GroupHeader
-      badge={`Sales #${group.first.salesId || '—'}`}
-      date={mediumDate(group.first.createdAt)}
-      details={[`· ${group.first.customerName ?? ''}`, saleLineCount(group)]}
-      totals={<CurrencyTotals totals={group.totals} />}
-      onHistory={() => setHistory({ title: `Sales #${group.first.salesId || '—'}`, store: 'sales', ids: group.lines.map((l) => l.id), followReplaced: true })}
-      onEdit={() => dialog.openEdit(group.first.id, saleFormFrom(group))}
-      onDelete={() => setDeleting(group)}
-    >
-      <Button size="sm" aria-label="Download Receipt" onClick={() => download(group)}>
-        <DownloadIcon aria-hidden />
-        <span className="hidden xl:inline">Download Receipt</span>
-      </Button>
-    </GroupHeader>
-  );
+  const header = (group: SaleGroup) => {
+    const invoice = owed.invoiceOf(group.first.id, group.first.salesId);
+    return (
+      <GroupHeader
+        badge={`Sales #${group.first.salesId || '—'}`}
+        state={invoice ? <StateBadge state={invoice.state} days={invoice.daysOverdue} /> : null}
+        date={mediumDate(group.first.createdAt)}
+        details={[`· ${group.first.customerName ?? ''}`, saleLineCount(group)]}
+        totals={<CurrencyTotals totals={group.totals} />}
+        onHistory={() => setHistory({ title: `Sales #${group.first.salesId || '—'}`, store: 'sales', ids: group.lines.map((l) => l.id), followReplaced: true })}
+        onEdit={() => dialog.openEdit(group.first.id, saleFormFrom(group))}
+        onDelete={() => setDeleting(group)}
+      >
+        {invoice?.dueDate !== undefined ? <PaymentsButton onClick={() => setPaying(group)} /> : null}
+        <Button size="sm" aria-label="Download Receipt" onClick={() => download(group)}>
+          <DownloadIcon aria-hidden />
+          <span className="hidden xl:inline">Download Receipt</span>
+        </Button>
+      </GroupHeader>
+    );
+  };
 
   return (
     <div className="flex flex-1 flex-col">
@@ -136,6 +157,9 @@ export function SalesScreen() {
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
+        <div>
+          <StateFilterControl value={stateFilter} onChange={setStateFilter} />
+        </div>
         <GroupedTable
           label="Sales"
           groups={groups}
@@ -146,13 +170,14 @@ export function SalesScreen() {
           tint={tintOf}
           columns={LINE_COLUMNS}
           emptyIcon={ReceiptIcon}
-          emptyText="No sales recorded yet."
+          emptyText={stateFilter === '' ? 'No sales recorded yet.' : 'No sales in this state.'}
           loading={loading}
           dividers
         />
       </div>
       <SaleDialog dialog={dialog} sales={sales} customers={customers} products={products} ponds={ponds} deaths={deaths} />
       <HistoryDialog target={history} onClose={() => setHistory(null)} />
+      <PaymentDialog side="received" invoice={payingInvoice} onClose={() => setPaying(null)} />
       <ConfirmDelete
         question={deleting ? deleteSaleQuestion(deleting) : null}
         onConfirm={() => deleteSale(deleting!.lines.map((line) => line.id))}
@@ -191,9 +216,13 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
     if (!customer) throw new Error('Pick a customer');
     const problem = saleStockProblem(form.lines, productById, stockCheckBase(sales, form.editingKey), deaths);
     if (problem) throw new Error(problem);
-    const records = saleRecords(form, customer, new Map(ponds.map((p) => [p.id, p])), productById);
+    const total = saleFormTotal(form.lines);
+    const termsText = form.terms ? termsProblem(form.terms, total, form.date) : null;
+    if (termsText) throw new Error(termsText);
+    const terms = form.terms ? invoiceTerms(form.terms, total, { kind: 'received', number: form.salesId.trim(), currency: form.currency, date: form.date }) : { dueDate: form.dueDate, paidNow: null };
+    const records = saleRecords(form, customer, new Map(ponds.map((p) => [p.id, p])), productById, terms.dueDate);
     const old = form.editingKey === null ? null : sales.filter((line) => saleKey(line) === form.editingKey).map((line) => line.id);
-    await saveSale(old, records);
+    await saveSale(old, records, terms.paidNow);
   };
 
   return (
@@ -287,6 +316,13 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
       <p className="text-end font-bold" data-testid="sale-total">
         Total: {moneyText(form.currency, saleFormTotal(form.lines))}
       </p>
+      {form.terms ? (
+        <TermsFields terms={form.terms} total={saleFormTotal(form.lines)} currency={form.currency} onChange={(terms) => setField('terms', terms)} />
+      ) : form.dueDate !== undefined ? (
+        <div className="grid gap-4 sm:grid-cols-3">
+          <DateField label="Due date" value={form.dueDate} onChange={(dueDate) => setField('dueDate', dueDate)} format={mediumDate} />
+        </div>
+      ) : null}
     </RecordDialog>
   );
 }

@@ -5,7 +5,9 @@ import { currencyTotals, type CurrencyTotal } from '@/data/money';
 import { plainFigure } from '@/data/number-format';
 import type { Item, NewPurchase, Purchase, Vendor } from '@/data/records';
 import { DEFAULT_CURRENCY } from '@/data/units';
+import { DEFAULT_DUE_DAYS } from '@/data/money-owed';
 import { countText, newLineKey, readAmount, readNumber } from './entries';
+import { blankTerms, type TermsForm } from './payment-terms';
 
 /** The invoice a line belongs to: its number, or a group of its own when it has none. */
 export function invoiceKey(line: Pick<Purchase, 'id' | 'invoiceNumber'>): string {
@@ -85,14 +87,18 @@ export interface InvoiceForm {
   /** Start of the picked day, or the moment the form was opened. */
   date: number;
   lines: InvoiceFormLine[];
+  /** "Paid now" and the due date of a new invoice in one currency; null on an edit, which keeps its terms. */
+  terms: TermsForm | null;
+  /** The due date of an invoice on credit being edited. */
+  dueDate?: number;
 }
 
 export function blankInvoiceLine(taken: readonly InvoiceFormLine[] = []): InvoiceFormLine {
   return { key: newLineKey(taken.map((l) => l.key)), itemId: null, currency: DEFAULT_CURRENCY, cost: '', quantity: '' };
 }
 
-export function blankInvoiceForm(now: number): InvoiceForm {
-  return { editingKey: null, invoiceNumber: '', vendorId: null, date: now, lines: [blankInvoiceLine()] };
+export function blankInvoiceForm(now: number, dueDays: number = DEFAULT_DUE_DAYS): InvoiceForm {
+  return { editingKey: null, invoiceNumber: '', vendorId: null, date: now, lines: [blankInvoiceLine()], terms: blankTerms(now, dueDays) };
 }
 
 /** The form filled from a listed invoice, one form line per stored line in the order shown. */
@@ -114,6 +120,8 @@ export function invoiceFormFrom(group: InvoiceGroup): InvoiceForm {
     vendorId: first.vendorId ?? null,
     date: first.createdAt,
     lines,
+    terms: null,
+    ...(typeof first.dueDate === 'number' ? { dueDate: first.dueDate } : {}),
   };
 }
 
@@ -143,12 +151,14 @@ export type InvoiceLinesResult =
 
 /**
  * The Purchase records of a complete form: line i is dated `date` + i ms, so the lines of one
- * invoice have distinct times in form order. Nothing is built when any line's item is gone.
+ * invoice have distinct times in form order; an invoice on credit carries its due date on every
+ * line. Nothing is built when any line's item is gone.
  */
 export function invoicePurchases(
   form: InvoiceForm,
   items: ReadonlyMap<number, Item>,
   vendors: ReadonlyMap<number, Vendor>,
+  dueDate: number | undefined = form.dueDate,
 ): InvoiceLinesResult {
   const vendor = form.vendorId === null ? undefined : vendors.get(form.vendorId);
   const invoiceNumber = form.invoiceNumber.trim();
@@ -176,6 +186,7 @@ export function invoicePurchases(
       line.vendorId = vendor.id;
       line.vendorName = vendor.name;
     }
+    if (dueDate !== undefined) line.dueDate = dueDate;
     lines.push(line);
   }
   return { ok: true, lines };

@@ -40,6 +40,18 @@ describe('receipt layout', () => {
     expect(layout.fileName).toBe('Receipt_SALE-1001_20250105.pdf');
   });
 
+  it.each<[string, { paid: number; due: number } | undefined, string[]]>([
+    ['a sale paid at its date', undefined, []],
+    ['a sale on credit settled since', { paid: 3751.5, due: 0 }, []],
+    ['a sale part paid', { paid: 1000, due: 2751.5 }, ['Paid: ₦1,000', 'Balance due: ₦2,751.5']],
+    ['a sale nothing paid yet', { paid: 0, due: 3751.5 }, ['Paid: ₦0', 'Balance due: ₦3,751.5']],
+  ])('adds Paid and Balance due below the total only when not paid in full: %s', (_name, settlement, lines) => {
+    const plain = receiptLayout([line(1)], 'Blue Lagoon', jan5, 'en-US');
+    const layout = receiptLayout([line(1)], 'Blue Lagoon', jan5, 'en-US', settlement);
+    expect(layout.settlement).toEqual(lines);
+    expect({ ...layout, settlement: [] }).toEqual(plain);
+  });
+
   it('drops the company line when the name is empty, moving the table up to 50 mm', () => {
     const layout = receiptLayout([line(1)], '', jan5, 'en-US');
     expect(layout.details.map((d) => [d.text, d.y])).toEqual([

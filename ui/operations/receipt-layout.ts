@@ -46,7 +46,15 @@ export interface ReceiptLayout {
   title: PlacedText;
   details: PlacedText[];
   table: ReceiptTable;
+  /** "Paid" and "Balance due" of a sale not paid in full, drawn below the table; empty otherwise. */
+  settlement: string[];
   fileName: string;
+}
+
+/** What was paid of a sale and what is still due, in the receipt's currency. */
+export interface ReceiptSettlement {
+  paid: number;
+  due: number;
 }
 
 const grey = (level: number): Rgb => [level, level, level];
@@ -68,7 +76,13 @@ export function receiptFileName(receiptId: string, now: number | Date): string {
  * The receipt of one sale's lines, in the order given (the listed order). `companyName` is the
  * current branch's name, empty when it could not be read; `now` dates the file name.
  */
-export function receiptLayout(lines: readonly Sale[], companyName: string, now: number | Date, locale?: string): ReceiptLayout {
+export function receiptLayout(
+  lines: readonly Sale[],
+  companyName: string,
+  now: number | Date,
+  locale?: string,
+  settlement?: ReceiptSettlement,
+): ReceiptLayout {
   if (lines.length === 0) throw new Error('A receipt needs at least one sale line');
   const first = lines[0];
   const receiptId = first.salesId ? first.salesId : 'receipt';
@@ -109,6 +123,7 @@ export function receiptLayout(lines: readonly Sale[], companyName: string, now: 
       evenRowFill: grey(255),
       footStyle: { fillColor: [219, 234, 254], textColor: grey(20), fontStyle: 'bold' },
     },
+    settlement: settlement && settlement.due > 0 ? [`Paid: ${money(settlement.paid)}`, `Balance due: ${money(settlement.due)}`] : [],
     fileName: receiptFileName(receiptId, now),
   };
 }

@@ -4,8 +4,13 @@
 import { createPdf, exportPdf, PDF_FONT, savePdf, type jsPDF } from '@/components/pdf/pdf-writer';
 import { drawFittedTable } from '@/components/pdf/table-fit';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
+import type { OwedInvoice } from '@/data/money-owed';
 import type { Sale } from '@/data/records';
 import { receiptLayout, type ReceiptLayout } from './receipt-layout';
+
+/** Millimetres from the table's end to the first settlement line, and between its lines. */
+const SETTLEMENT_GAP = 8;
+const SETTLEMENT_STEP = 6;
 
 /** The current branch's name for the receipt's company line; empty when it cannot be read. */
 export async function receiptCompanyName(): Promise<string> {
@@ -21,7 +26,7 @@ export async function receiptCompanyName(): Promise<string> {
 /** The receipt drawn on a new A4 document, exactly where the layout places everything. */
 export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
   const t = layout.table;
-  const texts = [layout.title.text, ...layout.details.map((line) => line.text), ...t.head, ...t.body.flat(), ...t.foot];
+  const texts = [layout.title.text, ...layout.details.map((line) => line.text), ...t.head, ...t.body.flat(), ...t.foot, ...layout.settlement];
   const pdf = await createPdf({ orientation: layout.page.orientation, texts });
   const { doc } = pdf;
   const { title, details } = layout;
@@ -53,13 +58,25 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
       },
     },
   );
+  if (layout.settlement.length > 0) {
+    let y = (doc as unknown as { lastAutoTable: { finalY: number } }).lastAutoTable.finalY + SETTLEMENT_GAP;
+    if (y + SETTLEMENT_STEP * layout.settlement.length > layout.page.height - t.margin.bottom) {
+      doc.addPage();
+      y = t.margin.top;
+    }
+    doc.setFont(PDF_FONT, 'bold');
+    doc.setFontSize(t.fontSize + 1);
+    doc.setTextColor(0, 0, 0);
+    layout.settlement.forEach((text, i) => doc.text(text, layout.page.width - t.margin.right, y + SETTLEMENT_STEP * i, { align: 'right' }));
+  }
   return doc;
 }
 
 /** Writes the receipt of one sale's listed lines and saves it; a failure is reported in red. */
-export function downloadReceipt(lines: readonly Sale[]): Promise<boolean> {
+export function downloadReceipt(lines: readonly Sale[], invoice?: OwedInvoice): Promise<boolean> {
   return exportPdf(async () => {
-    const layout = receiptLayout(lines, await receiptCompanyName(), Date.now());
+    const owed = invoice?.amounts.find((a) => a.currency === lines[0]?.currency);
+    const layout = receiptLayout(lines, await receiptCompanyName(), Date.now(), undefined, owed);
     savePdf(await drawReceipt(layout), layout.fileName);
   });
 }

@@ -2,11 +2,13 @@
 // when it may be submitted, the stock check and the lines it writes).
 
 import { currencyTotals, type CurrencyTotal } from '@/data/money';
+import { DEFAULT_DUE_DAYS } from '@/data/money-owed';
 import { plainFigure } from '@/data/number-format';
 import type { Customer, Death, NewSale, Pond, Product, Sale } from '@/data/records';
 import { productStocks, type ProductStock } from '@/data/stock';
 import { DEFAULT_CURRENCY } from '@/data/units';
 import { countText, newLineKey, readAmount, readNumber } from './entries';
+import { blankTerms, type TermsForm } from './payment-terms';
 
 /** The sale a line belongs to: its Sales ID, or a sale of its own when it has none. */
 export function saleKey(line: Pick<Sale, 'id' | 'salesId'>): string {
@@ -71,14 +73,18 @@ export interface SaleForm {
   currency: string;
   date: number;
   lines: SaleFormLine[];
+  /** "Paid now" and the due date of a new sale; null on an edit, which keeps the sale's terms. */
+  terms: TermsForm | null;
+  /** The due date of a sale on credit being edited. */
+  dueDate?: number;
 }
 
 export function blankSaleLine(taken: readonly SaleFormLine[] = []): SaleFormLine {
   return { key: newLineKey(taken.map((l) => l.key)), pondId: '', productId: '', quantity: '', unitPrice: '' };
 }
 
-export function blankSaleForm(now: number): SaleForm {
-  return { editingKey: null, salesId: '', customerId: '', currency: DEFAULT_CURRENCY, date: now, lines: [blankSaleLine()] };
+export function blankSaleForm(now: number, dueDays?: number): SaleForm {
+  return { editingKey: null, salesId: '', customerId: '', currency: DEFAULT_CURRENCY, date: now, lines: [blankSaleLine()], terms: blankTerms(now, dueDays ?? DEFAULT_DUE_DAYS) };
 }
 
 const idText = (id: number | undefined): string => (id === undefined || id === null ? '' : String(id));
@@ -103,6 +109,8 @@ export function saleFormFrom(group: SaleGroup): SaleForm {
     currency: first.currency ?? DEFAULT_CURRENCY,
     date: first.createdAt,
     lines,
+    terms: null,
+    ...(typeof first.dueDate === 'number' ? { dueDate: first.dueDate } : {}),
   };
 }
 
@@ -175,12 +183,16 @@ export function stockColumnText(stock: ProductStock | undefined): string {
   return stock ? `${plainFigure(stock.remaining)}/${plainFigure(stock.total)}` : '—';
 }
 
-/** One Sale per form line, in form order, all at the form's date, with the names as they are now. */
+/**
+ * One Sale per form line, in form order, all at the form's date, with the names as they are now;
+ * a sale on credit carries its due date on every line.
+ */
 export function saleRecords(
   form: SaleForm,
   customer: Customer,
   ponds: ReadonlyMap<number, Pond>,
   products: ReadonlyMap<number, Product>,
+  dueDate: number | undefined = form.dueDate,
 ): NewSale[] {
   const salesId = form.salesId.trim();
   return form.lines.map((line) => {
@@ -198,6 +210,7 @@ export function saleRecords(
       salesPrice: Number.isFinite(price) ? price : 0,
       currency: form.currency,
       createdAt: form.date,
+      ...(dueDate === undefined ? {} : { dueDate }),
     };
   });
 }

@@ -1,0 +1,47 @@
+// "Paid now" and, when less than the total is paid, the due date and the balance left: the terms
+// row of the sale and purchase invoice dialogs.
+
+import { FormField } from '@/components/form-fields';
+import { Input } from '@/components/input';
+import { mediumDate } from '@/data/date-format';
+import { moneyText } from '@/data/money';
+import { plainFigure } from '@/data/number-format';
+import { DateField } from './OperationFields';
+import { onCredit, paidNowAmount, type TermsForm } from './payment-terms';
+
+export interface TermsFieldsProps {
+  terms: TermsForm;
+  total: number;
+  currency: string;
+  onChange: (terms: TermsForm) => void;
+}
+
+export function TermsFields({ terms, total, currency, onChange }: TermsFieldsProps) {
+  const credit = onCredit(terms, total);
+  const paid = paidNowAmount(terms, total);
+  return (
+    <div className="grid items-end gap-4 sm:grid-cols-3" data-testid="invoice-terms">
+      <FormField label="Paid now">
+        {(id) => (
+          <Input
+            id={id}
+            type="number"
+            inputMode="decimal"
+            min={0}
+            className="text-end"
+            value={terms.paidNow ?? plainFigure(total)}
+            onChange={(event) => onChange({ ...terms, paidNow: event.target.value })}
+          />
+        )}
+      </FormField>
+      {credit ? (
+        <>
+          <DateField label="Due date" value={terms.dueDate} onChange={(dueDate) => onChange({ ...terms, dueDate })} format={mediumDate} />
+          <p className="pb-2 text-end text-sm font-medium" data-testid="balance-due">
+            Balance due: {moneyText(currency, Number.isFinite(paid) ? Math.max(0, total - paid) : total)}
+          </p>
+        </>
+      ) : null}
+    </div>
+  );
+}
