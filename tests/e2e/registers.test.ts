@@ -89,7 +89,7 @@ describe('registers', () => {
     await dialog().waitFor({ state: 'detached' });
 
     // Drawn by the write itself, newest first, without a reload.
-    expect(await cells('Aqua Feeds')).toEqual(['Aqua Feeds', '+234 8012345678', 'sales@aqua.example', '1 Dock Road', '']);
+    expect(await cells('Aqua Feeds')).toEqual(['Aqua Feeds', '—', '+234 8012345678', 'sales@aqua.example', '1 Dock Road', '']);
     expect(await columnTexts(0)).toEqual(['Aqua Feeds', 'Old Nets Ltd']);
     const [created] = (await store('vendors')).filter((v) => v.name === 'Aqua Feeds');
     expect(created).toMatchObject({ name: 'Aqua Feeds', address: '1 Dock Road', phoneCode: '+234', phone: '8012345678', email: 'sales@aqua.example' });

@@ -8,6 +8,7 @@ import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { mediumDate } from '@/data/date-format';
 import type { Customer } from '@/data/records';
 import { canSaveCustomer, clearCustomerForm, customerFormOf, customerToWrite, pickCustomerDay, type CustomerForm } from './customers';
+import { useBalances } from './balance-column';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
 
 const TEXTS: RegisterTexts = {
@@ -72,6 +73,7 @@ function DateField({ value, onChange }: { value: number; onChange: (value: numbe
 }
 
 export function CustomersScreen() {
+  const balances = useBalances('received', COLUMNS);
   return (
     <RegisterScreen<'customers', CustomerForm>
       store="customers"
@@ -81,7 +83,10 @@ export function CustomersScreen() {
       formOf={customerFormOf}
       canSave={canSaveCustomer}
       toWrite={customerToWrite}
-      columns={COLUMNS}
+      columns={balances.columns}
+      figuresLoading={balances.loading}
+      rowActions={balances.rowAction}
+      aboveTable={balances.card}
       renderFields={({ form, setField }) => (
         <>
           <div className="grid grid-cols-2 gap-4">
@@ -95,6 +100,8 @@ export function CustomersScreen() {
           </div>
         </>
       )}
-    />
+    >
+      {balances.dialog}
+    </RegisterScreen>
   );
 }

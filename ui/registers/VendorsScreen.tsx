@@ -4,6 +4,7 @@ import { FormField, PickList, TextAreaField, TextField } from '@/components/form
 import { Input } from '@/components/input';
 import type { Vendor } from '@/data/records';
 import { PHONE_CODES, phoneCodeOptionLabel } from '@/data/units';
+import { useBalances } from './balance-column';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
 import { canSaveVendor, clearVendorForm, vendorFormOf, vendorPhoneText, vendorToWrite, type VendorForm } from './vendors';
 
@@ -39,6 +40,7 @@ const COLUMNS: RegisterColumn<Vendor>[] = [
 ];
 
 export function VendorsScreen() {
+  const balances = useBalances('paid', COLUMNS);
   return (
     <RegisterScreen<'vendors', VendorForm>
       store="vendors"
@@ -48,7 +50,10 @@ export function VendorsScreen() {
       formOf={vendorFormOf}
       canSave={canSaveVendor}
       toWrite={(form, existing) => vendorToWrite(form, existing?.createdAt ?? Date.now())}
-      columns={COLUMNS}
+      columns={balances.columns}
+      figuresLoading={balances.loading}
+      rowActions={balances.rowAction}
+      aboveTable={balances.card}
       periodFilter
       renderFields={({ form, setField }) => (
         <>
@@ -71,6 +76,8 @@ export function VendorsScreen() {
           <TextField label="Email" type="email" placeholder="sales@vendor.example" value={form.email} onValueChange={(v) => setField('email', v)} />
         </>
       )}
-    />
+    >
+      {balances.dialog}
+    </RegisterScreen>
   );
 }

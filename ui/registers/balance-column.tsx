@@ -1,0 +1,48 @@
+// The Balance column of the customers and vendors registers, per currency, and the button of a
+// row that opens its account (open invoices, ageing, "Record payment", statement).
+
+import { WalletIcon } from 'lucide-react';
+import * as React from 'react';
+import { Button } from '@/components/button';
+import type { RegisterColumn } from '@/components/register-table';
+import { moneyText, type CurrencyTotal } from '@/data/money';
+import { partyBalances } from '@/data/money-owed';
+import type { Payment } from '@/data/records';
+import { useMoneyOwed } from '@/data/use-money-owed';
+import { AccountDialog, type AccountParty } from '@/reporting/AccountDialog';
+import { MoneyOwedCard } from '@/reporting/MoneyOwedCard';
+
+const balanceText = (totals: readonly CurrencyTotal[] | undefined) => (totals?.length ? totals.map((t) => moneyText(t.currency, t.sum)).join(' · ') : '—');
+
+/** The register's columns with Balance after the name, its row button, the card above it and the account dialog. */
+export function useBalances<R extends { id: number; name: string }>(side: Payment['kind'], columns: readonly RegisterColumn<R>[]) {
+  const owed = useMoneyOwed(side);
+  const balances = React.useMemo(() => partyBalances(owed.invoices), [owed.invoices]);
+  const [party, setParty] = React.useState<AccountParty | null>(null);
+  const withBalance = React.useMemo<RegisterColumn<R>[]>(() => {
+    const balance: RegisterColumn<R> = {
+      key: 'balance',
+      header: 'Balance',
+      className: 'text-end',
+      cell: (row) => <span className={balances.has(row.id) ? 'font-semibold' : 'text-muted-foreground'}>{balanceText(balances.get(row.id))}</span>,
+      value: (row) => balanceText(balances.get(row.id)),
+    };
+    const at = columns.findIndex((column) => column.key === 'name') + 1;
+    return [...columns.slice(0, at), balance, ...columns.slice(at)];
+  }, [columns, balances]);
+  const rowAction = React.useCallback(
+    (row: R) => (
+      <Button variant="ghost" size="icon-sm" aria-label="Account" title="Open invoices and statement" onClick={() => setParty({ id: row.id, name: row.name })}>
+        <WalletIcon aria-hidden />
+      </Button>
+    ),
+    [],
+  );
+  return {
+    columns: withBalance,
+    loading: owed.loading,
+    rowAction,
+    card: <MoneyOwedCard side={side} owed={owed} />,
+    dialog: <AccountDialog side={side} party={party} onClose={() => setParty(null)} />,
+  };
+}

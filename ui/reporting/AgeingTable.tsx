@@ -1,0 +1,52 @@
+// What is still due per currency in the ageing columns, with the balance at the end.
+
+import { moneyText } from '@/data/money';
+import { AGEING_BUCKETS } from '@/data/money-owed';
+
+export interface AgeingLine {
+  currency: string;
+  /** One amount per ageing column. */
+  buckets: readonly number[];
+  total: number;
+}
+
+export function AgeingTable({ label, lines, emptyText }: { label: string; lines: readonly AgeingLine[]; emptyText: string }) {
+  return (
+    <div className="overflow-x-auto">
+      <table className="w-full text-sm" aria-label={label}>
+        <thead className="text-muted-foreground">
+          <tr>
+            <th className="py-1 text-start font-medium">Currency</th>
+            {AGEING_BUCKETS.map((bucket) => (
+              <th key={bucket} className="py-1 text-end font-medium">
+                {bucket}
+              </th>
+            ))}
+            <th className="py-1 text-end font-medium">Balance</th>
+          </tr>
+        </thead>
+        <tbody>
+          {lines.length === 0 ? (
+            <tr>
+              <td colSpan={AGEING_BUCKETS.length + 2} className="py-2 text-muted-foreground">
+                {emptyText}
+              </td>
+            </tr>
+          ) : (
+            lines.map((line) => (
+              <tr key={line.currency} className="border-t">
+                <td className="py-1">{line.currency}</td>
+                {line.buckets.map((amount, i) => (
+                  <td key={i} className="py-1 text-end">
+                    {amount ? moneyText(line.currency, amount) : '—'}
+                  </td>
+                ))}
+                <td className="py-1 text-end font-semibold">{moneyText(line.currency, line.total)}</td>
+              </tr>
+            ))
+          )}
+        </tbody>
+      </table>
+    </div>
+  );
+}

@@ -1,0 +1,70 @@
+// Above the customers and vendors registers: what is still due, per currency and age, over every
+// customer (or vendor), with the ageing table and the payments as spreadsheets.
+
+import { mediumDate } from '@/data/date-format';
+import { moneyText } from '@/data/money';
+import { AGEING_BUCKETS, ageingRows, paymentNumber, type AgeingRow } from '@/data/money-owed';
+import type { Payment } from '@/data/records';
+import { useStoreRows } from '@/data/rows';
+import type { MoneyOwed } from '@/data/use-money-owed';
+import { Card } from '@/components/card';
+import { columnSheet, moneyFigure } from '@/components/export/column-sheet';
+import { ExportButtons } from '@/components/export/ExportButtons';
+import type { RegisterColumn } from '@/components/register-table';
+import * as React from 'react';
+import { AgeingTable } from './AgeingTable';
+
+const money = (currency: string, amount: number) => moneyFigure(currency, amount, moneyText(currency, amount));
+
+function ageingColumns(party: string): RegisterColumn<AgeingRow>[] {
+  return [
+    { key: 'party', header: party, cell: (row) => row.partyName || '—' },
+    { key: 'currency', header: 'Currency', cell: (row) => row.currency },
+    ...AGEING_BUCKETS.map((bucket, i) => ({ key: `b${i}`, header: bucket, cell: (row: AgeingRow) => moneyText(row.currency, row.buckets[i]!), value: (row: AgeingRow) => money(row.currency, row.buckets[i]!) })),
+    { key: 'total', header: 'Balance', cell: (row) => moneyText(row.currency, row.total), value: (row) => money(row.currency, row.total) },
+    { key: 'oldest', header: 'Oldest (days overdue)', cell: (row) => String(row.oldestDays), value: (row) => row.oldestDays },
+  ];
+}
+
+const PAYMENT_COLUMNS: RegisterColumn<Payment>[] = [
+  { key: 'date', header: 'Date', cell: (p) => mediumDate(p.createdAt) },
+  { key: 'invoice', header: 'Invoice', cell: (p) => paymentNumber(p) || '—' },
+  { key: 'amount', header: 'Amount', cell: (p) => moneyText(p.currency, p.amount), value: (p) => money(p.currency, p.amount) },
+  { key: 'currency', header: 'Currency', cell: (p) => p.currency },
+  { key: 'method', header: 'Method', cell: (p) => p.method },
+  { key: 'reference', header: 'Reference', cell: (p) => p.reference },
+  { key: 'note', header: 'Note', cell: (p) => p.note },
+];
+
+export function MoneyOwedCard({ side, owed }: { side: Payment['kind']; owed: MoneyOwed }) {
+  const { rows: payments, loading } = useStoreRows('payments');
+  const rows = React.useMemo(() => ageingRows(owed.invoices), [owed.invoices]);
+  const mine = React.useMemo(() => payments.filter((p) => p.kind === side), [payments, side]);
+  const totals = React.useMemo(() => {
+    const byCurrency = new Map<string, number[]>();
+    for (const row of rows) {
+      const sums = byCurrency.get(row.currency) ?? [0, 0, 0, 0, 0, 0];
+      row.buckets.forEach((amount, i) => (sums[i]! += amount));
+      sums[5]! += row.total;
+      byCurrency.set(row.currency, sums);
+    }
+    return [...byCurrency].map(([currency, sums]) => ({ currency, buckets: sums.slice(0, 5), total: sums[5]! }));
+  }, [rows]);
+  const party = side === 'received' ? 'Customer' : 'Vendor';
+  const title = side === 'received' ? 'Owed to you' : 'You owe';
+
+  return (
+    <Card className="gap-3 p-4" data-testid="money-owed">
+      <div className="flex flex-wrap items-center justify-between gap-2">
+        <h2 className="font-semibold">{title}</h2>
+        <div className="flex flex-wrap items-center gap-2">
+          <span className="text-sm text-muted-foreground">Ageing</span>
+          <ExportButtons table={() => columnSheet(`${party} ageing`, ageingColumns(party), rows)} disabled={owed.loading || rows.length === 0} />
+          <span className="text-sm text-muted-foreground">Payments</span>
+          <ExportButtons table={() => columnSheet(side === 'received' ? 'Payments received' : 'Payments made', PAYMENT_COLUMNS, mine)} disabled={loading || mine.length === 0} />
+        </div>
+      </div>
+      {owed.loading ? null : <AgeingTable label={`${title} by age`} lines={totals} emptyText="Nothing is due." />}
+    </Card>
+  );
+}
