@@ -126,5 +126,11 @@ describe('a sale on credit', () => {
     await toast('3 payments are recorded against S-CREDIT. Delete them first; the invoice was kept.').waitFor();
     await page().getByRole('alertdialog').getByRole('button', { name: 'Cancel' }).click();
     await groupHeader('Sales #S-CREDIT').waitFor();
+
+    await page().goto(`${owner.url}/`);
+    await expect.poll(() => page().getByTestId('owed-to-you').innerText()).toBe('$200');
+    expect(await page().getByTestId('you-owe').innerText()).toBe('Nothing');
+    expect(await page().getByTestId('overdue-insight').innerText()).toBe('Mama Ngozi owes $200 overdue, the oldest by 46 days.');
+    await shot('dashboard');
   });
 });

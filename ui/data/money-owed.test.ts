@@ -3,6 +3,7 @@ import { moneyText } from './money';
 import {
   ageingRows,
   dayAfter,
+  largestOverdue,
   owedInvoices,
   owedTotals,
   partyBalances,
@@ -144,6 +145,12 @@ describe('balances, ageing and statements', () => {
     ]);
     expect(ngn!.closing).toBe(partyBalances(invoices).get(1)!.find((t) => t.currency === 'NGN')!.sum);
     expect(usd!.closing).toBe(25);
+  });
+
+  it('names the largest overdue customer balance per currency, with its age', () => {
+    const late = invoicesOf([...sales, sale('E', 900, { customerId: 2, customerName: 'Bola', createdAt: daysAgo(20), dueDate: dayAfter(TODAY, -6) })], payments);
+    expect(largestOverdue(late)).toEqual([{ partyName: 'Bola', currency: 'NGN', amount: 900, days: 6 }]);
+    expect(largestOverdue(invoicesOf([sale('F', 5, { dueDate: TODAY })]))).toEqual([]);
   });
 
   it('shows an invoice paid at its date with its payment on the same day', () => {

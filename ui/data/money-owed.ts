@@ -340,3 +340,22 @@ export function deleteInvoiceProblem(number: string, paymentCount: number): stri
   if (paymentCount === 0) return null;
   return `${paymentCount === 1 ? 'A payment is' : `${paymentCount} payments are`} recorded against ${number}. Delete ${paymentCount === 1 ? 'it' : 'them'} first; the invoice was kept.`;
 }
+
+export interface OverdueBalance {
+  partyName: string;
+  currency: string;
+  amount: number;
+  /** Days past due of the party's oldest overdue invoice in that currency. */
+  days: number;
+}
+
+/** Per currency, the party whose overdue amount is largest (amounts of two currencies are never compared). */
+export function largestOverdue(invoices: readonly OwedInvoice[]): OverdueBalance[] {
+  const best = new Map<string, OverdueBalance>();
+  for (const row of ageingRows(invoices.filter((invoice) => invoice.state === 'overdue'))) {
+    const amount = fromThousandths(row.buckets.slice(1).reduce((sum, value) => sum + thousandths(value), 0));
+    const kept = best.get(row.currency);
+    if (amount > 0 && (!kept || amount > kept.amount)) best.set(row.currency, { partyName: row.partyName, currency: row.currency, amount, days: row.oldestDays });
+  }
+  return [...best.values()];
+}

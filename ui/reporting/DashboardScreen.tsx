@@ -22,6 +22,7 @@ import { InsightCard } from './InsightCard';
 import { costliestPondInsight, pondCostLines } from './dashboard-cost';
 import { CostMemo, wholeCostRows } from './economics-cost';
 import { createCostIndexes, thisMinute } from './whole-cost-report';
+import { OwedSummaryCard } from './OwedSummaryCard';
 import { useDashboardRecords } from './use-dashboard-records';
 
 const FCR_COLUMN = ECONOMICS_HEADERS.indexOf('FCR');
@@ -130,6 +131,7 @@ export function DashboardScreen() {
 
         {view ? <PondFcrCard records={records} heading={t('FCR this month')} /> : null}
         {view ? <PondCostCard records={records} /> : null}
+        {view ? <OwedSummaryCard /> : null}
 
         <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
           <ChartCard heading={t('Stock vs Used (per item)')}>{charts && <ItemStockChart data={charts.itemStock} />}</ChartCard>
