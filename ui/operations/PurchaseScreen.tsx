@@ -25,8 +25,8 @@ import { CurrencyTotals } from './CurrencyTotals';
 import { AmountCell, DateField, RemoveLineCell } from './OperationFields';
 import { newestFirst } from './entries';
 import { GroupedTable, GroupHeader } from './GroupedTable';
-import { ALL_TIME, periodRange, inRange, type PeriodFilter } from './period-filter';
-import { PeriodFilterControl } from './PeriodFilterControl';
+import { ALL_TIME, periodRange, inRange, type PeriodFilter } from '@/components/period-filter';
+import { PeriodFilterControl } from '@/components/PeriodFilterControl';
 import {
   blankInvoiceForm,
   blankInvoiceLine,

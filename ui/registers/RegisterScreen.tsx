@@ -17,8 +17,8 @@ import { RegisterTable, RowActions, type RegisterColumn, type TableLayout } from
 import { recordLabel } from '@/data/journal-lines';
 import type { NewRecord, StoreRecords } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
-import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period-filter';
-import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
+import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/components/period-filter';
+import { PeriodFilterControl } from '@/components/PeriodFilterControl';
 import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
 import { ImportDialog } from './ImportDialog';
 import { newestFirst } from './register-rows';

@@ -1,10 +1,10 @@
 import { CalendarIcon } from 'lucide-react';
 import * as React from 'react';
 import type { DateRange } from 'react-day-picker';
-import { Button } from '@/components/button';
-import { Calendar } from '@/components/calendar';
-import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
-import { cn } from '@/components/utils';
+import { Button } from './button';
+import { Calendar } from './calendar';
+import { Popover, PopoverContent, PopoverTrigger } from './popover';
+import { cn } from './utils';
 import { PERIOD_PRESETS, panelSelection, periodButtonText, type DayRange, type PeriodFilter } from './period-filter';
 
 export interface PeriodFilterControlProps {
