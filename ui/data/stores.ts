@@ -205,6 +205,16 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
     journalTitle: 'Expenses',
     journalLabel: (record, id) => (text(record.category) ? `Expense ${text(record.category)}` : `Expense #${id}`) + (text(record.reference) ? ` (${text(record.reference)})` : ''),
     references: ['vendorId', 'pondId', 'productId'],
+    importFields: [
+      { key: 'date', label: 'Date', aliases: ['day', 'paid on'] },
+      { key: 'category', label: 'Category', aliases: ['type', 'kind', 'expense'], required: true },
+      { key: 'for', label: 'For', aliases: ['pond', 'stock', 'fish stock', 'product'] },
+      { key: 'vendor', label: 'Vendor', aliases: ['supplier', 'paid to', 'payee'] },
+      { key: 'amount', label: 'Amount', aliases: ['cost', 'sum', 'total', 'price'], required: true },
+      { key: 'currency', label: 'Currency', aliases: ['ccy'], required: true },
+      { key: 'reference', label: 'Reference', aliases: ['ref', 'receipt', 'invoice', 'voucher'] },
+      { key: 'note', label: 'Note', aliases: ['notes', 'memo', 'description', 'comment'] },
+    ],
   },
   payments: {
     schema: { 9: '++id, kind, salesId, invoiceNumber, createdAt' },

@@ -22,6 +22,7 @@ const ReportScreen = screen(() => import('@/reporting/ReportScreen'), 'ReportScr
 const PurchaseScreen = screen(() => import('@/operations/PurchaseScreen'), 'PurchaseScreen');
 const FeedScreen = screen(() => import('@/operations/FeedScreen'), 'FeedScreen');
 const SalesScreen = screen(() => import('@/operations/SalesScreen'), 'SalesScreen');
+const ExpensesScreen = screen(() => import('@/operations/ExpensesScreen'), 'ExpensesScreen');
 const ItemsScreen = screen(() => import('@/registers/ItemsScreen'), 'ItemsScreen');
 const ProductsScreen = screen(() => import('@/registers/ProductsScreen'), 'ProductsScreen');
 const VendorsScreen = screen(() => import('@/registers/VendorsScreen'), 'VendorsScreen');
@@ -46,6 +47,7 @@ const SCREENS = [
   PurchaseScreen,
   SalesScreen,
   FeedScreen,
+  ExpensesScreen,
   ItemsScreen,
   ProductsScreen,
   VendorsScreen,
@@ -80,6 +82,7 @@ export function AppRoutes() {
         <Route path="purchase" element={<PurchaseScreen />} />
         <Route path="feed" element={<FeedScreen />} />
         <Route path="sales" element={<SalesScreen />} />
+        <Route path="expenses" element={<ExpensesScreen />} />
         <Route path="report" element={<ReportScreen />} />
         <Route
           path="settings"

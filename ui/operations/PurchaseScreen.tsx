@@ -1,14 +1,14 @@
 // Purchases: vendor invoices listed as tinted groups of their lines, with search and period
 // filter, and the invoice dialog that saves, edits (replacing every line) and deletes invoices.
 
-import { PlusIcon, SearchIcon, ShoppingCartIcon, Trash2Icon } from 'lucide-react';
+import { PlusIcon, ShoppingCartIcon, Trash2Icon } from 'lucide-react';
 import * as React from 'react';
 import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
 import { PickField, PickList, TextField } from '@/components/form-fields';
-import { Input } from '@/components/input';
 import { PageHeader } from '@/components/page-header';
+import { SearchBox } from '@/components/search-box';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
 import { columnSheet, moneyFigure, unitFigure } from '@/components/export/column-sheet';
 import { ExportButtons } from '@/components/export/ExportButtons';
@@ -166,17 +166,7 @@ export function PurchaseScreen() {
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
         <div className="flex flex-wrap items-center gap-2">
-          <div className="relative w-full max-w-xs">
-            <SearchIcon aria-hidden className="pointer-events-none absolute start-2.5 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
-            <Input
-              type="search"
-              aria-label="Search invoice number"
-              placeholder="Search invoice number…"
-              className="ps-8"
-              value={search}
-              onChange={(event) => setSearch(event.target.value)}
-            />
-          </div>
+          <SearchBox label="Search invoice number" placeholder="Search invoice number…" value={search} onChange={setSearch} />
           <PeriodFilterControl value={period} onChange={setPeriod} />
           <StateFilterControl value={stateFilter} onChange={setStateFilter} />
         </div>

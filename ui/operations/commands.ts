@@ -22,7 +22,7 @@ import {
   saleOwedLine,
   type OwedInvoice,
 } from '@/data/money-owed';
-import type { NewFeedAllocation, NewPayment, NewPurchase, NewSale, Payment } from '@/data/records';
+import type { NewExpense, NewFeedAllocation, NewPayment, NewPurchase, NewSale, Payment } from '@/data/records';
 import { missingItemMessage } from './purchase-invoices';
 
 type Side = 'received' | 'paid';
@@ -140,4 +140,18 @@ export function deleteSale(ids: readonly number[]): Promise<void> {
     await refuseDeleteWithPayments('received', lines.find((line) => line?.salesId)?.salesId ?? '');
     await deleteRecords('sales', ids);
   });
+}
+
+/** Fields given as undefined (an expense for the whole farm has no pond) are left out of a new record. */
+export function addExpense(expense: NewExpense): Promise<number> {
+  return addRecord('expenses', Object.fromEntries(Object.entries(expense).filter(([, value]) => value !== undefined)) as NewExpense);
+}
+
+/** Replaces an expense's fields, removing those given as undefined; fails in the user's words when it was deleted meanwhile. */
+export function updateExpense(id: number, expense: NewExpense): Promise<void> {
+  return updateRecord('expenses', id, expense, undefined, 'This expense no longer exists; it was deleted meanwhile.');
+}
+
+export function deleteExpense(id: number): Promise<void> {
+  return deleteRecord('expenses', id);
 }

@@ -1,4 +1,4 @@
-// Importing a register from a CSV or .xlsx file: choose the file, check which column feeds each
+// Importing a register (or the expenses) from a CSV or .xlsx file: choose the file, check which column feeds each
 // field (guessed from the headers), see every row with its problems, and only then import the
 // rows without problems, together, as one change the notice's "Undo" takes back.
 
@@ -12,8 +12,9 @@ import { Label } from '@/components/label';
 import { runWrite } from '@/components/record-dialog';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '@/components/table';
 import { useStoreRows } from '@/data/rows';
-import { importRegisterRecords, type RegisterStore } from './commands';
-import { guessMapping, previewImport, REGISTER_IMPORTS, type ColumnMapping } from './import-rules';
+import type { StoreName } from '@/data/records';
+import { importRegisterRecords } from './commands';
+import { guessMapping, previewImport, type ColumnMapping, type RegisterImport } from './import-rules';
 import { readSheetFile, SheetRefusal, type Sheet } from './sheet-file';
 
 const NOT_IMPORTED = '-';
@@ -28,9 +29,10 @@ interface Chosen {
   mapping: ColumnMapping;
 }
 
-export function ImportDialog({ store, open, onClose }: { store: RegisterStore; open: boolean; onClose: () => void }) {
-  const definition = REGISTER_IMPORTS[store] as (typeof REGISTER_IMPORTS)[RegisterStore];
+export function ImportDialog<S extends StoreName>({ definition, open, onClose }: { definition: RegisterImport<S>; open: boolean; onClose: () => void }) {
   const { rows: ponds } = useStoreRows('ponds');
+  const { rows: products } = useStoreRows('products');
+  const { rows: vendors } = useStoreRows('vendors');
   const [chosen, setChosen] = React.useState<Chosen | null>(null);
   const [reading, setReading] = React.useState(false);
   const [importing, setImporting] = React.useState(false);
@@ -59,15 +61,15 @@ export function ImportDialog({ store, open, onClose }: { store: RegisterStore; o
   };
 
   const preview = React.useMemo(
-    () => (chosen ? previewImport(definition, chosen.sheet.rows, chosen.mapping, { now, ponds }) : null),
-    [chosen, definition, now, ponds],
+    () => (chosen ? previewImport(definition, chosen.sheet.rows, chosen.mapping, { now, ponds, products, vendors }) : null),
+    [chosen, definition, now, ponds, products, vendors],
   );
 
   const confirm = async () => {
     if (!preview?.records.length) return;
     setImporting(true);
     const records = preview.records;
-    const done = await runWrite(() => importRegisterRecords(store, records as never), `Imported ${count(records.length)} ${definition.plural}`);
+    const done = await runWrite(() => importRegisterRecords(definition.store, records), `Imported ${count(records.length)} ${definition.plural}`);
     setImporting(false);
     if (done) {
       setChosen(null);

@@ -21,6 +21,7 @@ import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/components/period
 import { PeriodFilterControl } from '@/components/PeriodFilterControl';
 import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
 import { ImportDialog } from './ImportDialog';
+import { REGISTER_IMPORTS, type RegisterImport } from './import-rules';
 import { newestFirst } from './register-rows';
 import { WriteButton } from '@/components/write-gate';
 
@@ -180,7 +181,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
         successText={texts.deleted}
         onClose={() => setDeleting(null)}
       />
-      <ImportDialog store={store} open={importing} onClose={() => setImporting(false)} />
+      <ImportDialog definition={REGISTER_IMPORTS[store] as unknown as RegisterImport<S>} open={importing} onClose={() => setImporting(false)} />
       <HistoryDialog target={history} onClose={() => setHistory(null)} />
       {children}
     </div>

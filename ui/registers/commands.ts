@@ -5,7 +5,7 @@
 import { changeWith } from '@/data/change-capture';
 import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/data/commands';
 import { db, type BusinessStore } from '@/data/db';
-import type { NewDeath, NewRecord, NewSampling, StoreRecords } from '@/data/records';
+import type { NewDeath, NewRecord, NewSampling, StoreName, StoreRecords } from '@/data/records';
 
 export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
 
@@ -40,7 +40,7 @@ export function deleteRegisterRecord(store: RegisterStore, id: number, database:
  * Adds imported records all together or not at all, journalled as one import (one entry, so one
  * undo takes them all back); returns their ids in the order given.
  */
-export function importRegisterRecords<S extends RegisterStore>(
+export function importRegisterRecords<S extends StoreName>(
   store: S,
   records: readonly NewRecord<StoreRecords[S]>[],
   database: BusinessStore = db,

@@ -7,10 +7,9 @@
 
 import { parse } from 'date-fns';
 import { parseInputDate } from '@/data/date-format';
-import type { NewRecord, Pond, StoreRecords } from '@/data/records';
+import type { NewRecord, Pond, Product, StoreName, StoreRecords, Vendor } from '@/data/records';
 import { importFields, type ImportField } from '@/data/stores';
 import { DEFAULT_ITEM_UNIT, DEFAULT_PHONE_CODE, DEFAULT_POND_UNIT, ITEM_UNITS, PHONE_CODES, POND_UNITS } from '@/data/units';
-import type { RegisterStore } from './commands';
 import { customerProblems, customerToWrite } from './customers';
 import { itemProblems, itemToWrite } from './items';
 import { pondProblems, pondToWrite } from './ponds';
@@ -25,16 +24,19 @@ export interface ImportContext {
   now: number;
   /** The branch's ponds, for a product's pond named in its row. */
   ponds: readonly Pick<Pond, 'id' | 'name'>[];
+  /** The branch's fish stocks and vendors, for those an expense's row names; none when not given. */
+  products?: readonly Pick<Product, 'id' | 'name'>[];
+  vendors?: readonly Pick<Vendor, 'id' | 'name'>[];
 }
 
 type Values = Record<string, string>;
 
-export interface CheckedRow<S extends RegisterStore> {
+export interface CheckedRow<S extends StoreName> {
   problems: string[];
   record?: NewRecord<StoreRecords[S]>;
 }
 
-export interface RegisterImport<S extends RegisterStore> {
+export interface RegisterImport<S extends StoreName> {
   store: S;
   /** "customers": the register's records in the user's words. */
   plural: string;
@@ -146,7 +148,7 @@ export const PRODUCTS_IMPORT: RegisterImport<'products'> = {
   },
 };
 
-function done<T>(problems: string[], record: () => T): { problems: string[]; record?: T } {
+export function done<T>(problems: string[], record: () => T): { problems: string[]; record?: T } {
   return problems.length ? { problems } : { problems, record: record() };
 }
 
@@ -198,14 +200,14 @@ export function guessMapping(headers: readonly string[], fields: readonly Import
   return mapping;
 }
 
-export interface PreviewRow<S extends RegisterStore> extends CheckedRow<S> {
+export interface PreviewRow<S extends StoreName> extends CheckedRow<S> {
   /** The row's place in the file, the header being row 1 (blank rows not counted). */
   line: number;
   /** The cell of each field, in field order; '' for a field without a column. */
   cells: string[];
 }
 
-export interface ImportPreview<S extends RegisterStore> {
+export interface ImportPreview<S extends StoreName> {
   rows: PreviewRow<S>[];
   /** The records of the rows without problems, in sheet order: what the import writes. */
   records: NewRecord<StoreRecords[S]>[];
@@ -216,7 +218,7 @@ export interface ImportPreview<S extends RegisterStore> {
 }
 
 /** Every row checked under the mapping. */
-export function previewImport<S extends RegisterStore>(
+export function previewImport<S extends StoreName>(
   definition: RegisterImport<S>,
   rows: readonly (readonly string[])[],
   mapping: ColumnMapping,
