@@ -1,6 +1,6 @@
 import type { Sale } from './records';
 import { describe, expect, it } from 'vitest';
-import { saleRevenue, saleWeightKg, soldByWeight } from './sale-amounts';
+import { salePriceText, saleReckoningText, saleRevenue, saleWeightKg, saleWeightText, soldByWeight } from './sale-amounts';
 
 describe('a sales line by count or by weight', () => {
   it.each<[Partial<Sale> & Pick<Sale, 'salesPrice'>, boolean, number | undefined, number]>([
@@ -16,5 +16,17 @@ describe('a sales line by count or by weight', () => {
     expect(soldByWeight(line)).toBe(byWeight);
     expect(saleWeightKg(line)).toBe(kg);
     expect(saleRevenue(line)).toBeCloseTo(revenue, 6);
+  });
+});
+
+describe('what the lists, receipt and reports say of a line', () => {
+  it.each<[Partial<Sale>, string, string, string]>([
+    // line, weight, price, reckoning
+    [{ quantitySold: 1700, salesPrice: 2200, weightSold: 850, weightUnit: 'Kg', currency: 'NGN' }, '850 kg', '₦2,200/kg', '850 kg × ₦2,200/kg'],
+    [{ quantitySold: 3, salesPrice: 2000, weightSold: 1500, weightUnit: 'g', currency: 'NGN' }, '1500 g', '₦2,000/kg', '1500 g × ₦2,000/kg'],
+    [{ quantitySold: 10, salesPrice: 1500, currency: 'USD' }, '', '$1,500', '10 × $1,500'],
+  ])('%o', (line, weight, price, reckoning) => {
+    const sale = line as Sale;
+    expect([saleWeightText(sale), salePriceText(sale), saleReckoningText(sale)]).toEqual([weight, price, reckoning]);
   });
 });

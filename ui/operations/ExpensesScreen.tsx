@@ -5,17 +5,16 @@
 import { PlusIcon, UploadIcon, WalletIcon } from 'lucide-react';
 import * as React from 'react';
 import { Button } from '@/components/button';
-import { Checkbox } from '@/components/checkbox';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { columnSheet, moneyFigure } from '@/components/export/column-sheet';
 import { ExportButtons } from '@/components/export/ExportButtons';
 import { PickField, TextAreaField, TextField } from '@/components/form-fields';
 import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
-import { Label } from '@/components/label';
 import { PageHeader } from '@/components/page-header';
 import { SearchBox } from '@/components/search-box';
 import { ALL_TIME, inRange, periodRange, type PeriodFilter } from '@/components/period-filter';
 import { PeriodFilterControl } from '@/components/PeriodFilterControl';
+import { ShowClosed } from '@/components/show-closed';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
 import { RegisterTable, RowActions, type RegisterColumn } from '@/components/register-table';
 import { WriteButton } from '@/components/write-gate';
@@ -280,12 +279,7 @@ function ExpenseDialog({ dialog, editing, expenses, ponds, products, vendors }: 
               placeholder="Select a fish stock"
               emptyText="No fish stocks registered."
             />
-            <div className="flex items-center gap-2">
-              <Checkbox id="expense-show-closed" checked={showClosed} onCheckedChange={(checked) => setShowClosed(checked === true)} />
-              <Label htmlFor="expense-show-closed" className="text-xs font-normal">
-                Show closed
-              </Label>
-            </div>
+            <ShowClosed checked={showClosed} onChange={setShowClosed} />
           </div>
         ) : null}
         <TextField label="Reference" placeholder="e.g. receipt number" value={form.reference} onValueChange={(v) => setField('reference', v)} fieldClassName="sm:col-start-1" />

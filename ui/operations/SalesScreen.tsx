@@ -7,10 +7,12 @@ import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
 import { PickField, PickList, TextField } from '@/components/form-fields';
+import { Input } from '@/components/input';
 import { Label } from '@/components/label';
 import { PageHeader } from '@/components/page-header';
+import { ShowClosed } from '@/components/show-closed';
 import { RecordDialog, useRecordForm, type RecordForm } from '@/components/record-dialog';
-import { columnSheet, moneyFigure } from '@/components/export/column-sheet';
+import { columnSheet, moneyFigure, unitFigure } from '@/components/export/column-sheet';
 import { ExportButtons } from '@/components/export/ExportButtons';
 import type { RegisterColumn } from '@/components/register-table';
 import { mediumDate } from '@/data/date-format';
@@ -19,7 +21,9 @@ import { moneyText } from '@/data/money';
 import { plainFigure } from '@/data/number-format';
 import type { Customer, Death, Pond, Product, Sale } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
+import { salePriceText, saleWeightText, soldByWeight } from '@/data/sale-amounts';
 import { productStocks } from '@/data/stock';
+import { isClosed, pickableStocks } from '@/data/stockings';
 import { CURRENCIES, currencyOptionLabel } from '@/data/units';
 import { deleteSale, saveSale } from './commands';
 import { CurrencyTotals } from './CurrencyTotals';
@@ -44,9 +48,11 @@ import {
   saleStockProblem,
   stockCheckBase,
   stockColumnText,
+  SALE_WEIGHT_UNITS,
   type SaleForm,
   type SaleFormLine,
   type SaleGroup,
+  type SaleWeightUnit,
 } from './sale-invoices';
 import { WriteButton } from '@/components/write-gate';
 import { PaymentDialog, PaymentsButton } from './PaymentDialog';
@@ -56,18 +62,31 @@ import { TermsFields } from './TermsFields';
 import { useDueDays, useMoneyOwed } from '@/data/use-money-owed';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
+const SOLD_BY_OPTIONS = [
+  { value: 'count', label: 'Count' },
+  { value: 'weight', label: 'Weight' },
+];
+const WEIGHT_UNIT_OPTIONS = SALE_WEIGHT_UNITS.map((unit) => ({ value: unit, label: unit }));
 
 const LINE_COLUMNS: RegisterColumn<Sale>[] = [
   { key: 'pond', header: 'Pond', fold: 1, cell: (line) => line.pondName || '—' },
   { key: 'product', header: 'Product', cell: (line) => line.productName ?? '' },
   { key: 'qty', header: 'Qty Sold', className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0), value: (line) => line.quantitySold ?? 0 },
   {
+    key: 'weight',
+    header: 'Weight Sold',
+    fold: 4,
+    className: 'text-end',
+    cell: (line) => saleWeightText(line) || '—',
+    value: (line) => (soldByWeight(line) ? unitFigure(line.weightSold!, (line.weightUnit ?? 'Kg').toLowerCase(), saleWeightText(line)) : ''),
+  },
+  {
     key: 'price',
     header: 'Unit Price',
     fold: 3,
     className: 'text-end',
-    cell: (line) => moneyText(line.currency, line.salesPrice ?? 0),
-    value: (line) => moneyFigure(line.currency, line.salesPrice ?? 0, moneyText(line.currency, line.salesPrice ?? 0)),
+    cell: (line) => salePriceText(line),
+    value: (line) => moneyFigure(line.currency, line.salesPrice ?? 0, salePriceText(line)),
   },
   {
     key: 'total',
@@ -200,6 +219,7 @@ interface SaleDialogProps {
 function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleDialogProps) {
   const { form, setField, setForm } = dialog;
   const editing = form.editingKey !== null;
+  const [showClosed, setShowClosed] = React.useState(false);
   const customerOptions = React.useMemo(() => byName(customers).map((c) => ({ value: String(c.id), label: c.name })), [customers]);
   const pondOptions = React.useMemo(() => byName(ponds).map((p) => ({ value: String(p.id), label: p.name })), [ponds]);
   const sortedProducts = React.useMemo(() => byName(products), [products]);
@@ -233,7 +253,7 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
       canSave={saleFormComplete(form)}
       onSave={save}
       successText={saleSavedMessage(form.salesId, form.lines.length, editing)}
-      className="max-h-[95vh] overflow-y-auto sm:max-w-5xl"
+      className="max-h-[95vh] overflow-y-auto sm:max-w-6xl"
     >
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
         <TextField
@@ -254,8 +274,9 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
         <PickField label="Currency" value={form.currency} onValueChange={(value) => setField('currency', value)} options={CURRENCY_OPTIONS} />
         <DateField label="Date" value={form.date} onChange={(date) => setField('date', date)} format={mediumDate} />
       </div>
-      <div className="flex items-center justify-between">
+      <div className="flex items-center justify-between gap-3">
         <Label>Items</Label>
+        <ShowClosed checked={showClosed} onChange={setShowClosed} className="ms-auto" />
         <Button type="button" size="sm" variant="outline" onClick={() => setForm((f) => ({ ...f, lines: [...f.lines, blankSaleLine(f.lines)] }))}>
           <PlusIcon aria-hidden />
           Add Item
@@ -267,7 +288,9 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
             <tr>
               <th className="px-2 py-2 text-start font-medium">Pond</th>
               <th className="px-2 py-2 text-start font-medium">Product</th>
+              <th className="px-2 py-2 text-start font-medium">Sold by</th>
               <th className="px-2 py-2 text-end font-medium">Quantity</th>
+              <th className="px-2 py-2 text-end font-medium">Weight</th>
               <th className="px-2 py-2 text-end font-medium">Unit Price</th>
               <th className="px-2 py-2 text-end font-medium">Total Price</th>
               <th className="px-2 py-2 text-end font-medium">Stock</th>
@@ -276,7 +299,10 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
           </thead>
           <tbody>
             {form.lines.map((line) => {
-              const productOptions = productsForPond(sortedProducts, line.pondId).map((p) => ({ value: String(p.id), label: p.name }));
+              const productOptions = productsForPond(pickableStocks(sortedProducts, showClosed, line.productId), line.pondId).map((p) => ({
+                value: String(p.id),
+                label: isClosed(p) ? `${p.name} — harvested` : p.name,
+              }));
               const stock = line.productId === '' ? undefined : stocks?.get(Number(line.productId));
               return (
                 <tr key={line.key} className="border-t">
@@ -300,8 +326,47 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
                       className="w-full"
                     />
                   </td>
+                  <td className="w-28 px-2 py-1.5">
+                    <PickList
+                      aria-label="Sold by"
+                      value={line.byWeight ? 'weight' : 'count'}
+                      onValueChange={(value) => setLine(line.key, { byWeight: value === 'weight' })}
+                      options={SOLD_BY_OPTIONS}
+                      className="w-full"
+                    />
+                  </td>
                   <AmountCell label="Quantity" value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} end />
-                  <AmountCell label="Unit Price" value={line.unitPrice} onChange={(unitPrice) => setLine(line.key, { unitPrice })} end />
+                  {line.byWeight ? (
+                    <td className="px-2 py-1.5">
+                      <div className="flex w-40 items-center gap-1">
+                        <Input
+                          aria-label="Weight"
+                          type="number"
+                          inputMode="decimal"
+                          min={0}
+                          placeholder="0"
+                          className="text-end"
+                          value={line.weight}
+                          onChange={(event) => setLine(line.key, { weight: event.target.value })}
+                        />
+                        <PickList
+                          aria-label="Weight unit"
+                          value={line.weightUnit}
+                          onValueChange={(value) => setLine(line.key, { weightUnit: value as SaleWeightUnit })}
+                          options={WEIGHT_UNIT_OPTIONS}
+                          className="w-16"
+                        />
+                      </div>
+                    </td>
+                  ) : (
+                    <td className="px-2 py-1.5 text-end text-muted-foreground">—</td>
+                  )}
+                  <AmountCell
+                    label={line.byWeight ? 'Price per kg' : 'Unit Price'}
+                    value={line.unitPrice}
+                    onChange={(unitPrice) => setLine(line.key, { unitPrice })}
+                    end
+                  />
                   <td className="px-2 py-1.5 text-end whitespace-nowrap">{moneyText(form.currency, saleFormLineTotal(line))}</td>
                   <td className="px-2 py-1.5 text-end whitespace-nowrap" data-testid="stock">
                     {stockColumnText(stock)}

@@ -20,6 +20,16 @@ const line = (id: number, extra: Partial<Sale> = {}): Sale => ({
 const jan5 = new Date(2025, 0, 5, 9);
 
 describe('receipt layout', () => {
+  it('prints a weighed line with its price per kg and its weight beside the fish, in the same columns', () => {
+    const layout = receiptLayout([line(2, { quantitySold: 1700, salesPrice: 2200, weightSold: 850, weightUnit: 'Kg' }), line(1, { quantitySold: 10, salesPrice: 1500 })], '', jan5, 'en-US');
+    expect(layout.table.head).toEqual(['Product', 'Unit Price', 'Qty', 'Total']);
+    expect(layout.table.body).toEqual([
+      ['Tilapia', '₦2,200/kg', '850 kg (1700 fish)', '₦1,870,000'],
+      ['Tilapia', '₦1,500', '10', '₦15,000'],
+    ]);
+    expect(layout.table.foot).toEqual(['', '', 'Grand Total', '₦1,885,000']);
+  });
+
   it('places the title and detail lines, and starts the table 4 mm under them', () => {
     const layout = receiptLayout([line(2), line(1, { productName: 'Catfish', quantitySold: 2, salesPrice: 10 })], 'Blue Lagoon', jan5, 'en-US');
     expect(layout.page).toEqual({ format: 'a4', orientation: 'portrait', unit: 'mm', width: 210, height: 297 });

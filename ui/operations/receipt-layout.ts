@@ -6,6 +6,7 @@ import { moneyText } from '@/data/money';
 import { plainFigure } from '@/data/number-format';
 import type { Sale } from '@/data/records';
 import { DEFAULT_CURRENCY } from '@/data/units';
+import { saleWeightText, soldByWeight } from '@/data/sale-amounts';
 import { saleLineTotal } from './sale-invoices';
 
 export type Rgb = readonly [number, number, number];
@@ -101,7 +102,14 @@ export function receiptLayout(
   const body = lines.map((line) => {
     const total = saleLineTotal(line);
     grandTotal += total;
-    return [line.productName ?? '', money(line.salesPrice ?? 0), plainFigure(line.quantitySold ?? 0), money(total)];
+    // A weighed line says so in the same places: its price per kg, and its weight beside the fish.
+    const quantity = plainFigure(line.quantitySold ?? 0);
+    return [
+      line.productName ?? '',
+      soldByWeight(line) ? `${money(line.salesPrice ?? 0)}/kg` : money(line.salesPrice ?? 0),
+      soldByWeight(line) ? `${saleWeightText(line)} (${quantity} fish)` : quantity,
+      money(total),
+    ];
   });
 
   return {

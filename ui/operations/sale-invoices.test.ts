@@ -47,6 +47,16 @@ const formLine = (productId: string, quantity: string, unitPrice = '1', pondId =
   productId,
   quantity,
   unitPrice,
+  byWeight: false,
+  weight: '',
+  weightUnit: 'Kg',
+});
+/** A line sold by weight: `weight` in `unit` at `perKg` a kilogram, `quantity` fish. */
+const weighedLine = (productId: string, quantity: string, weight: string, perKg: string, unit: 'Kg' | 'g' = 'Kg'): SaleFormLine => ({
+  ...formLine(productId, quantity, perKg),
+  byWeight: true,
+  weight,
+  weightUnit: unit,
 });
 
 describe('sale list', () => {
@@ -102,12 +112,42 @@ describe('sale form', () => {
     ['no product', base([formLine('', '2')]), false],
     ['blank Sales ID', base([formLine('1', '2')], { salesId: '  ' }), false],
     ['no customer', base([formLine('1', '2')], { customerId: '' }), false],
+    ['by weight, complete', base([weighedLine('1', '2', '1.5', '2200')]), true],
+    ['by weight without a weight', base([weighedLine('1', '2', '', '2200')]), false],
+    ['by weight, weight 0', base([weighedLine('1', '2', '0', '2200')]), false],
+    ['by weight without the fish count', base([weighedLine('1', '', '3', '2200')]), false],
   ])('%s → can submit: %s', (_, form, expected) => {
     expect(saleFormComplete(form)).toBe(expected);
   });
 
   it('totals the lines, an unreadable entry counting as 0', () => {
     expect(saleFormTotal([formLine('1', '3', '2.5'), formLine('1', 'x', '9'), formLine('1', '2', '')])).toBe(7.5);
+  });
+
+  it('totals a sale of lines by count and by weight: 850 kg at 2,200/kg and 10 fish at 1,500', () => {
+    expect(saleFormTotal([weighedLine('1', '1700', '850', '2200'), formLine('2', '10', '1500', '2')])).toBe(1_870_000 + 15_000);
+    expect(saleFormTotal([weighedLine('1', '3', '1500', '2000', 'g')])).toBe(3000);
+  });
+
+  it('writes the weight of a weighed line, keeps it on an edit and drops it when the line goes back to count', () => {
+    const customer: Customer = { id: 1, name: 'Ada Farms', address: '', phone: '1', email: '', createdAt: 0 };
+    const form = base([weighedLine('1', '1700', '850', '2200'), formLine('2', '10', '1500', '2')], { currency: 'NGN', date: 9 });
+    const records = saleRecords(form, customer, new Map(), products);
+    expect(records.map(({ quantitySold, salesPrice, weightSold, weightUnit }) => ({ quantitySold, salesPrice, weightSold, weightUnit }))).toEqual([
+      { quantitySold: 1700, salesPrice: 2200, weightSold: 850, weightUnit: 'Kg' },
+      { quantitySold: 10, salesPrice: 1500, weightSold: undefined, weightUnit: undefined },
+    ]);
+    expect(Object.keys(records[1]!)).not.toContain('weightSold');
+    const stored = records.map((r, i) => ({ ...r, id: i + 1 }) as Sale);
+    const [group] = saleGroups(newestFirst(stored));
+    expect(group.totals).toEqual([{ currency: 'NGN', sum: 1_885_000 }]);
+    const again = saleFormFrom(group);
+    expect(again.lines.map(({ byWeight, weight, weightUnit, quantity, unitPrice }) => [byWeight, weight, weightUnit, quantity, unitPrice])).toEqual([
+      [false, '', 'Kg', '10', '1500'],
+      [true, '850', 'Kg', '1700', '2200'],
+    ]);
+    const backToCount = { ...again, lines: again.lines.map((l) => ({ ...l, byWeight: false })) };
+    expect(saleRecords(backToCount, customer, new Map(), products).every((r) => r.weightSold === undefined)).toBe(true);
   });
 
   it('offers the products of the chosen pond, or all without a pond', () => {

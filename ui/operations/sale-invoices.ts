@@ -5,6 +5,7 @@ import { currencyTotals, type CurrencyTotal } from '@/data/money';
 import { DEFAULT_DUE_DAYS } from '@/data/money-owed';
 import { plainFigure } from '@/data/number-format';
 import type { Customer, Death, NewSale, Pond, Product, Sale } from '@/data/records';
+import { saleRevenue, soldByWeight } from '@/data/sale-amounts';
 import { productStocks, type ProductStock } from '@/data/stock';
 import { DEFAULT_CURRENCY } from '@/data/units';
 import { countText, newLineKey, readAmount, readNumber } from './entries';
@@ -15,9 +16,9 @@ export function saleKey(line: Pick<Sale, 'id' | 'salesId'>): string {
   return line.salesId ? line.salesId : `(no-id)-${line.id}`;
 }
 
-/** A line's total: unit price × quantity, absent numbers counting as 0. */
-export function saleLineTotal(line: Pick<Sale, 'salesPrice' | 'quantitySold'>): number {
-  return (line.salesPrice ?? 0) * (line.quantitySold ?? 0);
+/** A line's total: price × quantity, or price per kg × weight on a line sold by weight; absent numbers counting as 0. */
+export function saleLineTotal(line: Pick<Sale, 'salesPrice' | 'quantitySold' | 'weightSold' | 'weightUnit'>): number {
+  return saleRevenue(line);
 }
 
 export interface SaleGroup {
@@ -61,9 +62,19 @@ export interface SaleFormLine {
   /** Ids as text; empty while nothing is chosen. */
   pondId: string;
   productId: string;
+  /** Fish sold: what the stock loses, whichever way the line is priced. */
   quantity: string;
+  /** Price of one fish, or of one kilogram when the line is sold by weight. */
   unitPrice: string;
+  byWeight: boolean;
+  /** The weight sold, in `weightUnit`, on a line sold by weight. */
+  weight: string;
+  weightUnit: SaleWeightUnit;
 }
+
+/** The units a weighed line may be entered in. */
+export const SALE_WEIGHT_UNITS = ['Kg', 'g'] as const;
+export type SaleWeightUnit = (typeof SALE_WEIGHT_UNITS)[number];
 
 export interface SaleForm {
   /** Key of the sale being edited; null for a new sale. */
@@ -80,7 +91,7 @@ export interface SaleForm {
 }
 
 export function blankSaleLine(taken: readonly SaleFormLine[] = []): SaleFormLine {
-  return { key: newLineKey(taken.map((l) => l.key)), pondId: '', productId: '', quantity: '', unitPrice: '' };
+  return { key: newLineKey(taken.map((l) => l.key)), pondId: '', productId: '', quantity: '', unitPrice: '', byWeight: false, weight: '', weightUnit: 'Kg' };
 }
 
 export function blankSaleForm(now: number, dueDays?: number): SaleForm {
@@ -100,6 +111,9 @@ export function saleFormFrom(group: SaleGroup): SaleForm {
       productId: idText(line.productId),
       quantity: line.quantitySold === undefined ? '' : plainFigure(line.quantitySold),
       unitPrice: line.salesPrice === undefined ? '' : plainFigure(line.salesPrice),
+      byWeight: soldByWeight(line),
+      weight: soldByWeight(line) ? plainFigure(line.weightSold!) : '',
+      weightUnit: line.weightUnit === 'g' ? 'g' : 'Kg',
     });
   }
   return {
@@ -114,9 +128,15 @@ export function saleFormFrom(group: SaleGroup): SaleForm {
   };
 }
 
-/** Quantity × unit price of a form line, an unreadable entry counting as 0. */
-export function saleFormLineTotal(line: Pick<SaleFormLine, 'quantity' | 'unitPrice'>): number {
-  return readAmount(line.quantity) * readAmount(line.unitPrice);
+/** The money of a form line as the stored line will reckon it, an unreadable entry counting as 0. */
+export function saleFormLineTotal(line: Pick<SaleFormLine, 'quantity' | 'unitPrice' | 'byWeight' | 'weight' | 'weightUnit'>): number {
+  return saleRevenue(saleAmounts(line));
+}
+
+/** The amounts a form line stores: the weight only on a line sold by weight, unreadable entries as 0. */
+function saleAmounts(line: Pick<SaleFormLine, 'quantity' | 'unitPrice' | 'byWeight' | 'weight' | 'weightUnit'>) {
+  const amounts = { quantitySold: readAmount(line.quantity), salesPrice: readAmount(line.unitPrice) };
+  return line.byWeight ? { ...amounts, weightSold: readAmount(line.weight), weightUnit: line.weightUnit } : amounts;
 }
 
 export function saleFormTotal(lines: readonly SaleFormLine[]): number {
@@ -125,13 +145,21 @@ export function saleFormTotal(lines: readonly SaleFormLine[]): number {
   return total;
 }
 
-/** Submitting needs an ID, a customer and, per line, a pond, a product, quantity > 0 and price ≥ 0. */
+/**
+ * Submitting needs an ID, a customer and, per line, a pond, a product, quantity > 0 and price ≥ 0;
+ * a line sold by weight also its weight > 0 (the fish count is still asked, for the stock).
+ */
 export function saleFormComplete(form: Pick<SaleForm, 'salesId' | 'customerId' | 'lines'>): boolean {
   return (
     form.salesId.trim() !== '' &&
     form.customerId !== '' &&
     form.lines.every(
-      (line) => line.pondId !== '' && line.productId !== '' && readNumber(line.quantity) > 0 && readNumber(line.unitPrice) >= 0,
+      (line) =>
+        line.pondId !== '' &&
+        line.productId !== '' &&
+        readNumber(line.quantity) > 0 &&
+        readNumber(line.unitPrice) >= 0 &&
+        (!line.byWeight || readNumber(line.weight) > 0),
     )
   );
 }
@@ -198,6 +226,8 @@ export function saleRecords(
   return form.lines.map((line) => {
     const quantity = readNumber(line.quantity);
     const price = readNumber(line.unitPrice);
+    const weight = readNumber(line.weight);
+    const weighed = line.byWeight && weight > 0 ? { weightSold: weight, weightUnit: line.weightUnit } : {};
     return {
       salesId,
       customerId: customer.id,
@@ -208,6 +238,7 @@ export function saleRecords(
       productName: products.get(Number(line.productId))?.name ?? '',
       quantitySold: Number.isFinite(quantity) ? quantity : 0,
       salesPrice: Number.isFinite(price) ? price : 0,
+      ...weighed,
       currency: form.currency,
       createdAt: form.date,
       ...(dueDate === undefined ? {} : { dueDate }),

@@ -12,6 +12,7 @@ import { shortDay } from '@/data/date-format';
 import { moneyText, type CurrencyTotal } from '@/data/money';
 import { groupedAmount } from '@/data/number-format';
 import type { Customer, FeedAllocation, Product, Purchase, Sale } from '@/data/records';
+import { saleRevenue } from '@/data/sale-amounts';
 import type { ProductStock } from '@/data/stock';
 
 export const DAY_MS = 86_400_000;
@@ -360,11 +361,11 @@ export interface SalesSummary {
   count: number;
   /** Added as bare numbers whatever the currencies: only meaningful with one currency. */
   revenue: number;
-  /** `salesPrice` × `quantitySold` per currency, in order of first appearance. */
+  /** Each line's money (see saleRevenue) per currency, in order of first appearance. */
   revenueByCurrency: readonly CurrencyTotal[];
   /** The buyer with the greatest total, the first of equal ones; none without sales. */
   topBuyer: Buyer | undefined;
-  /** `salesPrice` × `quantitySold` per day slot. */
+  /** Each line's money per day slot. */
   revenueBySlot: readonly number[];
   /** `quantitySold` per day slot. */
   qtyBySlot: readonly number[];
@@ -431,7 +432,7 @@ function addSaleLines(
   for (let i = 0; i < sales.length; i++) {
     const line = sales[i];
     const quantity = num(line.quantitySold);
-    const amount = num(line.salesPrice) * quantity;
+    const amount = saleRevenue(line);
     revenue += amount;
     revenues.add(line.currency, amount);
     const at = line.createdAt;

@@ -9,6 +9,7 @@ import { figure, MONEY_FORMAT, type SheetCell, type SheetTable } from '@/compone
 import { mediumDate } from '@/data/date-format';
 import type { CurrencyTotal } from '@/data/money';
 import type { FeedAllocation, Purchase, Sale } from '@/data/records';
+import { saleRevenue, soldByWeight } from '@/data/sale-amounts';
 import { isMissing, type Figure, type MoneyFigure } from './economics-kit';
 import { ECONOMICS_HEADERS, economicsCells } from './economics-report';
 import type { EconomicsRow } from './economics-table';
@@ -111,7 +112,8 @@ export function feedSheet({ rows, totals }: ReportResult<FeedAllocation, FeedTot
 }
 
 export function salesSheet({ rows, totals }: ReportResult<Sale, SalesTotals>): SheetTable {
-  const headers = ['Date', 'Sales ID', 'Customer', 'Product Sold', 'Currency', 'Unit Price', 'Quantity', 'Sum Cost'];
+  // Whether a line's price is per fish or per kg, and its weight, come after the columns as they always were.
+  const headers = ['Date', 'Sales ID', 'Customer', 'Product Sold', 'Currency', 'Unit Price', 'Quantity', 'Sum Cost', 'Price Per', 'Weight Sold', 'Weight Unit'];
   return {
     title: 'Sales Report',
     headers,
@@ -123,9 +125,12 @@ export function salesSheet({ rows, totals }: ReportResult<Sale, SalesTotals>): S
       line.currency,
       money(num(line.salesPrice)),
       num(line.quantitySold),
-      money(num(line.salesPrice) * num(line.quantitySold)),
+      money(saleRevenue(line)),
+      soldByWeight(line) ? 'kg' : 'fish',
+      soldByWeight(line) ? num(line.weightSold) : '',
+      soldByWeight(line) ? (line.weightUnit ?? 'Kg') : '',
     ]),
-    totals: totalsByCurrency(headers.length, ['', '', '', 'Overall', '', '', totals.quantity, ''], 4, 7, totals.sales),
+    totals: totalsByCurrency(headers.length, ['', '', '', 'Overall', '', '', totals.quantity, '', '', '', ''], 4, 7, totals.sales),
   };
 }
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Customer, FeedAllocation, Pond, Purchase, Sale } from '@/data/records';
+import { salesSheet } from './report-sheets';
 import {
   customerOptions,
   feedAllocationReport,
@@ -197,6 +198,21 @@ describe('salesReport', () => {
     expect(document.totals).toEqual(['', '', '', 'Overall', '', 6, '₵3 + $12']);
     expect(document.summary).toEqual(['Total sales lines: 4', 'Overall quantity: 6', 'Overall total: ₵3, $12']);
     expect(document.orientation).toBe('landscape');
+  });
+
+  it('reckons a weighed line by its kilograms and says so in the price and quantity cells', () => {
+    const lines = [sale(1, { currency: 'NGN', quantitySold: 1700, salesPrice: 2200, weightSold: 850, weightUnit: 'Kg' }), sale(2, { currency: 'NGN', quantitySold: 10, salesPrice: 1500 })];
+    const report = salesReport(lines, { customer: 'all' }, period);
+    expect(report.totals).toEqual({ quantity: 1710, sales: [{ currency: 'NGN', sum: 1_885_000 }] });
+    expect(report.rows.map((line) => salesCells(line).slice(4))).toEqual([
+      ['₦2,200/kg', '1700 · 850 kg', '₦1,870,000'],
+      ['₦1,500', '10', '₦15,000'],
+    ]);
+    const table = salesSheet(report);
+    expect(table.rows.map((row) => row.slice(5))).toEqual([
+      [{ value: 2200, format: '#,##0.00', text: undefined }, 1700, { value: 1_870_000, format: '#,##0.00', text: undefined }, 'kg', 850, 'Kg'],
+      [{ value: 1500, format: '#,##0.00', text: undefined }, 10, { value: 15_000, format: '#,##0.00', text: undefined }, 'fish', '', ''],
+    ]);
   });
 
   it('filters by the stored customer id, whatever the name', () => {

@@ -7,6 +7,7 @@ import { purchasesById } from '@/data/stock';
 import { currencyTotals, moneyText, type CurrencyTotal } from '@/data/money';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { mediumDate } from '@/data/date-format';
+import { salePriceText, saleRevenue, saleWeightText, soldByWeight } from '@/data/sale-amounts';
 import type { ReportPeriod } from './report-period';
 import { idMatcher, keepWhere, num, orDash, rememberLast, type ReportResult } from './report-kit';
 import { periodSales } from './stock-reports';
@@ -270,7 +271,7 @@ export interface SalesTotals {
 
 export const SALES_HEADERS = ['Date', 'Sales ID', 'Customer', 'Product Sold', 'Unit Price', 'Quantity', 'Sum Cost'];
 
-const lineTotal = (line: Sale) => num(line.salesPrice) * num(line.quantitySold);
+const lineTotal = (line: Sale) => saleRevenue(line);
 
 export function salesCells(line: Sale): string[] {
   return [
@@ -278,8 +279,9 @@ export function salesCells(line: Sale): string[] {
     line.salesId ?? '',
     line.customerName ?? '',
     line.productName ?? '',
-    moneyText(line.currency, num(line.salesPrice)),
-    plainFigure(num(line.quantitySold)),
+    salePriceText(line),
+    // A weighed line's weight follows its fish, as its price is per kg.
+    soldByWeight(line) ? `${plainFigure(num(line.quantitySold))} · ${saleWeightText(line)}` : plainFigure(num(line.quantitySold)),
     moneyText(line.currency, lineTotal(line)),
   ];
 }
