@@ -46,7 +46,7 @@ import {
   type ExpenseForm,
   type ExpenseTarget,
 } from './expenses';
-import { DateField } from './OperationFields';
+import { DateField } from '@/components/date-field';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 /** The pick list's own entries besides the records: no vendor, and a category typed afresh. */

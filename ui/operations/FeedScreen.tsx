@@ -19,7 +19,7 @@ import { plainFigure } from '@/data/number-format';
 import type { FeedAllocation, Item, Pond } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { addAllocation, deleteAllocation, updateAllocation } from './commands';
-import { DateField } from './OperationFields';
+import { DateField } from '@/components/date-field';
 import { byName, readAmount } from './entries';
 import {
   allocationCells,

@@ -27,7 +27,8 @@ import { isClosed, pickableStocks } from '@/data/stockings';
 import { CURRENCIES, currencyOptionLabel } from '@/data/units';
 import { deleteSale, saveSale } from './commands';
 import { CurrencyTotals } from './CurrencyTotals';
-import { AmountCell, DateField, RemoveLineCell } from './OperationFields';
+import { DateField } from '@/components/date-field';
+import { AmountCell, RemoveLineCell } from './OperationFields';
 import { byName, newestFirst } from './entries';
 import { GroupedTable, GroupHeader } from './GroupedTable';
 import {

@@ -10,8 +10,10 @@ import { plainFigure } from '@/data/number-format';
 import type { Product } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { productStocks } from '@/data/stock';
-import { recordDeath } from './commands';
+import { closeStocking, recordDeath, reopenStocking } from './commands';
 import {
+  closedText,
+  closeProblem,
   canSaveDeath,
   canSaveProduct,
   clearProductForm,
@@ -26,6 +28,11 @@ import {
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
 import { SamplingsDialog } from './SamplingsDialog';
 import { WriteButton } from '@/components/write-gate';
+import { DateField } from '@/components/date-field';
+import { runWrite } from '@/components/record-dialog';
+import { ShowClosed } from '@/components/show-closed';
+import { mediumDate } from '@/data/date-format';
+import { isClosed } from '@/data/stockings';
 
 const TEXTS: RegisterTexts = {
   title: 'Register Product',
@@ -53,6 +60,14 @@ interface DeathForm {
 
 const clearDeathForm = (): DeathForm => ({ product: null, number: '' });
 
+interface CloseForm {
+  product: Product | null;
+  date: number;
+}
+
+const clearCloseForm = (): CloseForm => ({ product: null, date: Date.now() });
+const isOpen = (product: Product) => !isClosed(product);
+
 const EXTRA_ACTION = 'h-7 px-2 text-xs @max-2xl:h-5 @max-2xl:px-1.5 @max-2xl:text-[11px]';
 
 export function ProductsScreen() {
@@ -71,11 +86,24 @@ export function ProductsScreen() {
   const deathDialog = { ...death, cancel: death.dismiss };
   const deathProduct = death.form.product;
 
+  const [showClosed, setShowClosed] = React.useState(false);
+  const close = useRecordForm(clearCloseForm);
+  const closing = close.form.product;
+  const closingProblem = closing ? closeProblem(closing, close.form.date) : null;
+
   const columns = React.useMemo<RegisterColumn<Product>[]>(() => {
     const stock = (product: Product) => stocks.get(product.id) ?? { total: 0, sold: 0, dead: 0, remaining: 0 };
     return [
       { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', wrap: true, cell: (product) => product.name },
       { key: 'pond', header: 'Pond', wrap: true, fold: 1, cell: (product) => product.pondName || '—' },
+      {
+        key: 'cycle',
+        header: 'Cycle',
+        wrap: true,
+        fold: 2,
+        cell: (product) => <span className={cn(isClosed(product) && 'text-muted-foreground')}>{closedText(product)}</span>,
+        value: (product) => closedText(product),
+      },
       { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0), value: (product) => product.quantity ?? 0 },
       { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold), value: (product) => stock(product).sold },
       { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead), value: (product) => stock(product).dead },
@@ -99,17 +127,31 @@ export function ProductsScreen() {
   }, [stocks]);
 
   const rowActions = React.useCallback(
-    (product: Product) => (
-      // In a narrow card the two stack, so the figures beside the actions keep their room.
-      <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
-        <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
-          + Dead
+    (product: Product) =>
+      // A harvested stock has no deaths or samplings to record; it can only be opened again.
+      isClosed(product) ? (
+        <WriteButton
+          variant="outline"
+          size="sm"
+          className={EXTRA_ACTION}
+          onClick={() => void runWrite(() => reopenStocking(product.id), `${product.name} is open again`)}
+        >
+          Reopen
         </WriteButton>
-        <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
-          Sample
-        </WriteButton>
-      </div>
-    ),
+      ) : (
+        // In a narrow card they stack, so the figures beside the actions keep their room.
+        <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
+          <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
+            + Dead
+          </WriteButton>
+          <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
+            Sample
+          </WriteButton>
+          <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => close.openEdit(product.id, { product, date: Date.now() })}>
+            Mark harvested
+          </WriteButton>
+        </div>
+      ),
     // openEdit only sets state, so the first copy serves every row.
     [],
   );
@@ -126,12 +168,14 @@ export function ProductsScreen() {
       columns={columns}
       rowActions={rowActions}
       figuresLoading={salesLoading || deathsLoading}
+      keep={showClosed ? undefined : isOpen}
       aboveTable={
-        <div>
+        <div className="flex flex-wrap items-center justify-between gap-2">
           <Badge variant="secondary" className="gap-1.5">
             <FishIcon aria-hidden className="size-3.5" />
             Product in this case are fishes in the pool
           </Badge>
+          <ShowClosed checked={showClosed} onChange={setShowClosed} />
         </div>
       }
       renderFields={({ form, setField }) => (
@@ -197,6 +241,19 @@ export function ProductsScreen() {
         />
       </RecordDialog>
       <SamplingsDialog product={sampled} samplings={samplings} onClose={() => setSampled(null)} />
+      <RecordDialog
+        dialog={{ ...close, cancel: close.dismiss }}
+        title="Mark harvested"
+        description={closing ? `"${closing.name}" was stocked on ${mediumDate(closing.createdAt)}. Its cycle closes on the harvest date.` : undefined}
+        saveLabel="Mark harvested"
+        canSave={closing !== null && closingProblem === null}
+        onSave={() => closeStocking(closing!.id, close.form.date)}
+        successText={`${closing?.name ?? 'Stock'} marked harvested`}
+        className="sm:max-w-sm"
+      >
+        <DateField label="Harvest date" value={close.form.date} onChange={(date) => close.setField('date', date)} format={mediumDate} />
+        {closingProblem ? <p className="text-sm text-destructive">{closingProblem}</p> : null}
+      </RecordDialog>
     </RegisterScreen>
   );
 }

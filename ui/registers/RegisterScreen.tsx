@@ -65,6 +65,8 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
   rowActions?: (record: StoreRecords[S]) => React.ReactNode;
   /** Shown between the header and the table. */
   aboveTable?: React.ReactNode;
+  /** The records listed (and exported); all of them without it. The same function while it keeps the same ones. */
+  keep?: (record: StoreRecords[S]) => boolean;
   dialogClassName?: string;
   /** True while other stores the columns need are still being read: no row is drawn before its figures. */
   figuresLoading?: boolean;
@@ -73,12 +75,15 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
 }
 
 export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreenProps<S, F>) {
-  const { store, texts, icon, columns, periodFilter, footer, sheetTotals, rowActions, aboveTable, dialogClassName, figuresLoading, children } = props;
+  const { store, texts, icon, columns, periodFilter, footer, sheetTotals, rowActions, aboveTable, keep, dialogClassName, figuresLoading, children } = props;
   type R = StoreRecords[S];
   const { rows, loading } = useStoreRows(store);
   const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
   const ordered = React.useMemo(() => newestFirst(rows as readonly R[]), [rows]);
-  const shown = React.useMemo(() => (periodFilter ? filterByPeriod(ordered, period) : ordered), [ordered, period, periodFilter]);
+  const shown = React.useMemo(() => {
+    const inPeriod = periodFilter ? filterByPeriod(ordered, period) : ordered;
+    return keep ? inPeriod.filter(keep) : inPeriod;
+  }, [ordered, period, periodFilter, keep]);
 
   const dialog = useRecordForm(props.clearForm);
   const [editing, setEditing] = React.useState<R | undefined>(undefined);

@@ -65,3 +65,15 @@ export async function updateSampling(id: number, sampling: NewSampling, database
 export function deleteSampling(id: number, database: BusinessStore = db): Promise<void> {
   return deleteRecord('samplings', id, database);
 }
+
+const GONE_PRODUCT = 'This product no longer exists; it was deleted meanwhile.';
+
+/** Marks a fish stock harvested on `closedAt`, closing its cycle. */
+export function closeStocking(id: number, closedAt: number, database: BusinessStore = db): Promise<void> {
+  return updateRecord('products', id, { closedAt }, database, GONE_PRODUCT);
+}
+
+/** Opens a harvested stock again: its cycle runs on to today. */
+export function reopenStocking(id: number, database: BusinessStore = db): Promise<void> {
+  return updateRecord('products', id, { closedAt: undefined }, database, GONE_PRODUCT);
+}

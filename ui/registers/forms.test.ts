@@ -7,6 +7,8 @@ import { canSavePond, pondAreaText, pondSizeText, pondToWrite } from './ponds';
 import {
   INVALID_DEATH,
   canSaveDeath,
+  closeProblem,
+  closedText,
   canSaveProduct,
   deathDescription,
   deathRecordedText,
@@ -259,5 +261,21 @@ describe('growth samplings', () => {
   it('previews the average only once both figures are typed', () => {
     expect(averagePreview(sampling({ totalWeight: '' }))).toBeNull();
     expect(averagePreview(sampling({ unit: 'g', totalWeight: '1800' }))).toBe('150 g');
+  });
+});
+
+describe('closing a stocking', () => {
+  const stocked = { createdAt: new Date(2026, 2, 5, 15, 30).getTime() };
+
+  it.each<[string, number, string | null]>([
+    ['the day it was stocked, at midnight', new Date(2026, 2, 5).getTime(), null],
+    ['months later', new Date(2026, 7, 1).getTime(), null],
+    ['the day before', new Date(2026, 2, 4).getTime(), 'The harvest date cannot be before the stock was registered (Mar 5, 2026)'],
+  ])('harvested %s', (_, closedAt, problem) => {
+    expect(closeProblem(stocked, closedAt)).toBe(problem);
+  });
+
+  it('says whether the cycle is open or when it closed', () => {
+    expect([closedText({}), closedText({ closedAt: new Date(2026, 7, 1).getTime() })]).toEqual(['Open', 'Harvested Aug 1, 2026']);
   });
 });

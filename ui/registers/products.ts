@@ -2,7 +2,10 @@
 // is a stock of fish in a pond; what remains follows from its sales and deaths.
 
 import { emptyProblem, entryText, isFilled, isPositiveEntry, notAboveZeroProblem, readDecimal } from '@/components/decimal-entry';
+import { startOfDay } from 'date-fns';
+import { mediumDate } from '@/data/date-format';
 import { plainFigure } from '@/data/number-format';
+import { isClosed } from '@/data/stockings';
 import type { NewDeath, NewProduct, Pond, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
 
@@ -74,3 +77,10 @@ export const deathRecordedText = (death: Pick<NewDeath, 'quantity' | 'productNam
 
 export const deathDescription = (product: Pick<Product, 'name'> | null): string =>
   product ? `Enter the number of dead fish for "${product.name}".` : 'Enter the number of dead fish.';
+
+/** Why a stock cannot be closed on `closedAt`: a harvest before the day it was stocked; null when it can. */
+export function closeProblem(product: Pick<Product, 'createdAt'>, closedAt: number): string | null {
+  return closedAt < startOfDay(product.createdAt).getTime() ? `The harvest date cannot be before the stock was registered (${mediumDate(product.createdAt)})` : null;
+}
+
+export const closedText = (product: Pick<Product, 'closedAt'>): string => (isClosed(product) ? `Harvested ${mediumDate(product.closedAt!)}` : 'Open');
