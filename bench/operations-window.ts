@@ -7,13 +7,12 @@
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { openWindow, startWebDriver, startXvfb, waitUntil, type WindowSession } from '../tests/e2e/support/window';
+import { openWindow, startWebDriver, startXvfb, type WindowSession } from '../tests/e2e/support/window';
 import { generateBranch, GENERATED_STORES, type Scale } from './generator';
-import { openBenchBranch, putRecords, readFloor } from './window-stores';
+import { loadPage as load, openBenchBranch, putRecords, readFloor } from './window-stores';
 
 const runs = Number(process.argv[2] ?? 5);
 const scales = (process.argv.length > 3 ? process.argv.slice(3) : ['typical', 'large']) as Scale[];
-const ORIGIN = 'pondwise://localhost';
 
 const SCREENS = [
   { path: '/purchase', name: 'purchase', stores: ['purchases', 'items', 'vendors'], firstRow: '[data-group-line]' },
@@ -24,17 +23,6 @@ const SCREENS = [
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value: number) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
 
-/** Loads a page of the app and waits until React has drawn `selector`; a reload on the way is waited out. */
-async function load(session: WindowSession, path: string, selector: string) {
-  await session.navigate(`${ORIGIN}${path}`);
-  await waitUntil(async () => {
-    try {
-      return await session.run<boolean>(`return Boolean(document.querySelector(args[0]));`, selector);
-    } catch {
-      return false;
-    }
-  }, selector);
-}
 
 const NOT_FOUND = 'h1';
 

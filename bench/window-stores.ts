@@ -19,6 +19,18 @@ export async function openBenchBranch(session: WindowSession, owner: string): Pr
   return `FishPondDB_${owner}_1`;
 }
 
+/** Loads a page of the app and waits until React has drawn `selector`; a reload on the way is waited out. */
+export async function loadPage(session: WindowSession, path: string, selector: string) {
+  await session.navigate(`pondwise://localhost${path}`);
+  await waitUntil(async () => {
+    try {
+      return await session.run<boolean>(`return Boolean(document.querySelector(args[0]));`, selector);
+    } catch {
+      return false;
+    }
+  }, selector);
+}
+
 /** Puts `records` into one store of the branch's database, in chunks the driver carries well. */
 export const putRecords = putInStore;
 

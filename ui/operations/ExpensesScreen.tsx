@@ -149,7 +149,7 @@ export function ExpensesScreen() {
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
         {/* Stays under the window's header while the list scrolls, so the totals are always in view. */}
-        <div className="sticky top-14 z-10 -mx-1 flex flex-wrap items-center gap-2 bg-background px-1 py-1">
+        <div className="sticky top-14 z-10 -mx-1 flex flex-wrap items-center gap-2 rounded-md bg-background/95 px-1 py-1 backdrop-blur">
           <SearchBox label="Search expenses" placeholder="Search category, vendor, reference…" value={search} onChange={setSearch} />
           <PeriodFilterControl value={period} onChange={setPeriod} />
           <div className="ms-auto flex items-center gap-2 text-sm" data-testid="expense-totals" role="status" aria-label="Totals">

@@ -15,7 +15,8 @@ export function AmountCell({ label, value, onChange, end }: { label: string; val
         inputMode="decimal"
         min={end ? 0 : undefined}
         placeholder="0"
-        className={cn(end && 'text-end')}
+        // Never narrower than a few digits, however many columns share the lines table.
+        className={cn('min-w-20', end && 'text-end')}
         value={value}
         onChange={(event) => onChange(event.target.value)}
       />

@@ -7,7 +7,6 @@ import { Button } from '@/components/button';
 import { ConfirmDelete } from '@/components/confirm-dialog';
 import { HistoryDialog, type HistoryTarget } from '@/components/history-dialog';
 import { PickField, PickList, TextField } from '@/components/form-fields';
-import { Input } from '@/components/input';
 import { Label } from '@/components/label';
 import { PageHeader } from '@/components/page-header';
 import { ShowClosed } from '@/components/show-closed';
@@ -63,11 +62,8 @@ import { TermsFields } from './TermsFields';
 import { useDueDays, useMoneyOwed } from '@/data/use-money-owed';
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
-const SOLD_BY_OPTIONS = [
-  { value: 'count', label: 'Count' },
-  { value: 'weight', label: 'Weight' },
-];
-const WEIGHT_UNIT_OPTIONS = SALE_WEIGHT_UNITS.map((unit) => ({ value: unit, label: unit }));
+/** A line is sold by count, or by weight entered in one of the weight units. */
+const SOLD_BY_OPTIONS = [{ value: 'count', label: 'Count' }, ...SALE_WEIGHT_UNITS.map((unit) => ({ value: unit, label: `Weight, ${unit.toLowerCase()}` }))];
 
 const LINE_COLUMNS: RegisterColumn<Sale>[] = [
   { key: 'pond', header: 'Pond', fold: 1, cell: (line) => line.pondName || '—' },
@@ -327,38 +323,20 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
                       className="w-full"
                     />
                   </td>
-                  <td className="w-28 px-2 py-1.5">
+                  <td className="px-2 py-1.5">
                     <PickList
                       aria-label="Sold by"
-                      value={line.byWeight ? 'weight' : 'count'}
-                      onValueChange={(value) => setLine(line.key, { byWeight: value === 'weight' })}
+                      value={line.byWeight ? line.weightUnit : 'count'}
+                      onValueChange={(value) =>
+                        setLine(line.key, value === 'count' ? { byWeight: false } : { byWeight: true, weightUnit: value as SaleWeightUnit })
+                      }
                       options={SOLD_BY_OPTIONS}
-                      className="w-full"
+                      className="w-28"
                     />
                   </td>
                   <AmountCell label="Quantity" value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} end />
                   {line.byWeight ? (
-                    <td className="px-2 py-1.5">
-                      <div className="flex w-40 items-center gap-1">
-                        <Input
-                          aria-label="Weight"
-                          type="number"
-                          inputMode="decimal"
-                          min={0}
-                          placeholder="0"
-                          className="text-end"
-                          value={line.weight}
-                          onChange={(event) => setLine(line.key, { weight: event.target.value })}
-                        />
-                        <PickList
-                          aria-label="Weight unit"
-                          value={line.weightUnit}
-                          onValueChange={(value) => setLine(line.key, { weightUnit: value as SaleWeightUnit })}
-                          options={WEIGHT_UNIT_OPTIONS}
-                          className="w-16"
-                        />
-                      </div>
-                    </td>
+                    <AmountCell label="Weight" value={line.weight} onChange={(weight) => setLine(line.key, { weight })} end />
                   ) : (
                     <td className="px-2 py-1.5 text-end text-muted-foreground">—</td>
                   )}

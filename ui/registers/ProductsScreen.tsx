@@ -1,4 +1,4 @@
-import { FishIcon } from 'lucide-react';
+import { FishIcon, PackageCheckIcon, RotateCcwIcon } from 'lucide-react';
 import * as React from 'react';
 import { Badge } from '@/components/badge';
 import { readDecimal } from '@/components/decimal-entry';
@@ -69,6 +69,8 @@ const clearCloseForm = (): CloseForm => ({ product: null, date: Date.now() });
 const isOpen = (product: Product) => !isClosed(product);
 
 const EXTRA_ACTION = 'h-7 px-2 text-xs @max-2xl:h-5 @max-2xl:px-1.5 @max-2xl:text-[11px]';
+/** As the row's own icon buttons are sized in a narrow card. */
+const ICON_ACTION = '@max-2xl:size-[22px] @max-2xl:[&_svg]:size-3.5';
 
 export function ProductsScreen() {
   const products = useStoreRows('products').rows;
@@ -128,29 +130,41 @@ export function ProductsScreen() {
 
   const rowActions = React.useCallback(
     (product: Product) =>
-      // A harvested stock has no deaths or samplings to record; it can only be opened again.
+      // A harvested stock has no deaths or samplings to record; it can only be opened again. Both
+      // are icon buttons beside History, so a row keeps its height in a narrow card.
       isClosed(product) ? (
         <WriteButton
-          variant="outline"
-          size="sm"
-          className={EXTRA_ACTION}
+          variant="ghost"
+          size="icon-sm"
+          aria-label="Reopen"
+          title="Reopen: the stock is back in the pond"
+          className={ICON_ACTION}
           onClick={() => void runWrite(() => reopenStocking(product.id), `${product.name} is open again`)}
         >
-          Reopen
+          <RotateCcwIcon aria-hidden />
         </WriteButton>
       ) : (
-        // In a narrow card they stack, so the figures beside the actions keep their room.
-        <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
-          <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
-            + Dead
+        <>
+          {/* In a narrow card the two stack, so the figures beside the actions keep their room. */}
+          <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
+            <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
+              + Dead
+            </WriteButton>
+            <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
+              Sample
+            </WriteButton>
+          </div>
+          <WriteButton
+            variant="ghost"
+            size="icon-sm"
+            aria-label="Mark harvested"
+            title="Mark harvested"
+            className={ICON_ACTION}
+            onClick={() => close.openEdit(product.id, { product, date: Date.now() })}
+          >
+            <PackageCheckIcon aria-hidden />
           </WriteButton>
-          <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
-            Sample
-          </WriteButton>
-          <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => close.openEdit(product.id, { product, date: Date.now() })}>
-            Mark harvested
-          </WriteButton>
-        </div>
+        </>
       ),
     // openEdit only sets state, so the first copy serves every row.
     [],
