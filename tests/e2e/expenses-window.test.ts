@@ -22,6 +22,9 @@ test('an expense for a pond is recorded, edited, deleted and brought back in the
   const day = new Date(2026, 2, 3).getTime();
   await desktop.putRecords(database, 'ponds', [{ id: 1, name: 'North Pond', length: 20, width: 10, unit: 'm', createdAt: day }]);
   await desktop.putRecords(database, 'vendors', [{ id: 1, name: 'Farmhands Ltd', address: 'x', phoneCode: '+234', phone: '1', email: 'a@b.c', createdAt: day }]);
+  // Put behind the app's back: a fresh load reads them.
+  await session.navigate('pondwise://localhost/expenses');
+  await until(`document.body.textContent.includes('No expenses recorded yet.')`, 'the empty list, read afresh');
 
   const pick = async (label: string, option: string) => {
     await session.click(labelled(label, IN_DIALOG));
@@ -39,7 +42,14 @@ test('an expense for a pond is recorded, edited, deleted and brought back in the
   await session.click(`${IN_DIALOG}//button[normalize-space()='Save']`);
   expect(await waitForToast(session, 'Expense recorded')).toBe('success');
   await until(`document.querySelectorAll('table[aria-label="Expenses"] tbody tr[aria-rowindex]').length === 1`, 'the expense listed');
-  expect((await session.run<string[]>(rowsText))[0]).toMatch(/Labour Pond: North Pond Farmhands Ltd ₦60,000 NGN W-3/);
+  // The window's width folds the lesser columns (vendor, currency); the record holds them all.
+  expect((await session.run<string[]>(rowsText))[0]).toMatch(/Labour Pond: North Pond (Farmhands Ltd )?₦60,000 (NGN )?W-3/);
+  const stored = await session.run<Record<string, unknown>[]>(
+    `const db = await new Promise((resolve, reject) => { const open = indexedDB.open(args[0]); open.onsuccess = () => resolve(open.result); open.onerror = () => reject(open.error); });
+     return await new Promise((resolve) => { const all = db.transaction('expenses').objectStore('expenses').getAll(); all.onsuccess = () => { db.close(); resolve(all.result); }; });`,
+    database,
+  );
+  expect(stored).toEqual([expect.objectContaining({ category: 'Labour', amount: 60000, currency: 'NGN', vendorName: 'Farmhands Ltd', pondId: 1, pondName: 'North Pond', reference: 'W-3' })]);
 
   await session.click(`//table[@aria-label='Expenses']//button[@aria-label='Edit']`);
   await until(heading('Edit Expense'), 'the edit dialog');
