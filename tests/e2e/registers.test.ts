@@ -272,7 +272,7 @@ describe('registers', () => {
     }
     await open('/register/products', 'Register Product');
     await row('Catfish').waitFor();
-    expect(await cells('Catfish')).toEqual(['Catfish', 'North Pond', '1000', '600', '0', '400', '+ DeadSample']);
+    expect(await cells('Catfish')).toEqual(['Catfish', 'North Pond', '1000', '600', '0', '400', 'Open', '+ DeadSample']);
 
     const remaining = () => row('Catfish').locator('td').nth(5).locator('span');
     const recordDeath = async (number: string) => {
@@ -286,7 +286,7 @@ describe('registers', () => {
     };
 
     await recordDeath('150');
-    expect(await cells('Catfish')).toEqual(['Catfish', 'North Pond', '1000', '600', '150', '250', '+ DeadSample']);
+    expect(await cells('Catfish')).toEqual(['Catfish', 'North Pond', '1000', '600', '150', '250', 'Open', '+ DeadSample']);
     expect(await remaining().getAttribute('data-low-stock')).toBeNull();
     await recordDeath('25');
     await recordDeath('25');
@@ -299,7 +299,7 @@ describe('registers', () => {
     expect(danger).not.toBe(plain);
 
     await recordDeath('2.5');
-    expect(await cells('Catfish')).toEqual(['Catfish', 'North Pond', '1000', '600', '202.5', '197.5', '+ DeadSample']);
+    expect(await cells('Catfish')).toEqual(['Catfish', 'North Pond', '1000', '600', '202.5', '197.5', 'Open', '+ DeadSample']);
     expect((await store('deaths')).map((d) => d.quantity)).toEqual([150, 25, 25, 2.5]);
 
     // A death of 0 cannot be saved; closing the dialog clears the number.

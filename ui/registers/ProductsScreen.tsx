@@ -98,14 +98,6 @@ export function ProductsScreen() {
     return [
       { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', wrap: true, cell: (product) => product.name },
       { key: 'pond', header: 'Pond', wrap: true, fold: 1, cell: (product) => product.pondName || '—' },
-      {
-        key: 'cycle',
-        header: 'Cycle',
-        wrap: true,
-        fold: 2,
-        cell: (product) => <span className={cn(isClosed(product) && 'text-muted-foreground')}>{closedText(product)}</span>,
-        value: (product) => closedText(product),
-      },
       { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0), value: (product) => product.quantity ?? 0 },
       { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold), value: (product) => stock(product).sold },
       { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead), value: (product) => stock(product).dead },
@@ -124,6 +116,15 @@ export function ProductsScreen() {
             </span>
           );
         },
+      },
+      // After the figures, so the stock columns keep their places.
+      {
+        key: 'cycle',
+        header: 'Cycle',
+        wrap: true,
+        fold: 2,
+        cell: (product) => <span className={cn(isClosed(product) && 'text-muted-foreground')}>{closedText(product)}</span>,
+        value: (product) => closedText(product),
       },
     ];
   }, [stocks]);
