@@ -37,6 +37,7 @@ async function seed(branch: number, names: { item: string; pond: string }, cost:
     invoiceNumber: `INV-${branch}`, itemId: 1, itemName: names.item, vendorName: 'Agro', unit: 'Kg', weight: 25, currency: 'USD',
     cost, quantity, sumCost: cost * quantity, sumWeight: 25 * quantity, createdAt: at,
   });
+  await addRecord(page, database, 'expenses', { category: 'Labour', amount: cost, currency: 'USD', pondId: 1, pondName: names.pond, reference: '', note: '', createdAt: at });
 }
 
 /** Opens a branch the way a reload into it would, so the app makes its store. */
@@ -163,6 +164,21 @@ describe('All branches', () => {
     const deletes = page.getByRole('button', { name: 'Delete' });
     await deletes.first().waitFor();
     expect(await deletes.evaluateAll((buttons) => buttons.map((b) => (b as HTMLButtonElement).disabled))).toEqual([true, true, true]);
+  });
+
+  test('the expenses of every branch are listed with their branch, and none can be added', async () => {
+    await page.getByRole('link', { name: 'Expenses', exact: true }).click();
+    await page.getByRole('cell', { name: 'Pond: Nursery' }).waitFor();
+    const { head, rows } = await page.evaluate(() => {
+      const texts = (row: Element, cell: string) => [...row.querySelectorAll(cell)].map((c) => (c as HTMLElement).innerText.trim());
+      const table = document.querySelector('table[aria-label="Expenses"]')!;
+      return { head: texts(table.querySelector('thead tr')!, 'th'), rows: [...table.querySelectorAll('tbody tr[aria-rowindex]')].map((r) => texts(r, 'td')) };
+    });
+    expect(head.slice(0, 4)).toEqual(['Branch', 'Date', 'Category', 'For']);
+    expect(rows.map((r) => [r[0], r[3]]).sort()).toEqual([['East Gate', 'Pond: North'], ['Hatchery', 'Pond: Nursery'], ['South Ponds', 'Pond: South']]);
+    expect(await page.getByTestId('expense-totals').innerText()).toBe('Total:\n$105');
+    expect(await page.getByRole('button', { name: 'New Expense' }).isDisabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'Import' }).isDisabled()).toBe(true);
   });
 });
 
