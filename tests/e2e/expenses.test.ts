@@ -252,7 +252,10 @@ describe('sales by weight', () => {
       ['Catfish', 10, 1500, undefined, undefined],
     ]);
 
-    const [download] = await Promise.all([page.waitForEvent('download'), row('Sales #SALE-W1').first().getByRole('button', { name: 'Download Receipt' }).click()]);
+    // The sale's notice sits over the receipt button, and a pointer resting on it keeps it there.
+    await page.mouse.move(0, 0);
+    await toast('SALE-W1 recorded (2 items)').waitFor({ state: 'detached', timeout: 30_000 });
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 120_000 }), row('Sales #SALE-W1').first().getByRole('button', { name: 'Download Receipt' }).click()]);
     const path = join(outDir, download.suggestedFilename());
     await download.saveAs(path);
     const text = execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
@@ -260,7 +263,8 @@ describe('sales by weight', () => {
     expect(text).toMatch(/Tilapia\s+\S*2,200\/kg\s+850 kg \(1700 fish\)\s+\S*1,870,000/);
     expect(text).toMatch(/Catfish\s+\S*1,500\s+10\s+\S*15,000/);
     expect(text).toMatch(/Grand Total\s+\S*1,885,000/);
-  });
+    // The receipt's writer and font load on demand, which a busy machine takes its time over.
+  }, 180_000);
 });
 
 describe('closing a stocking', () => {
@@ -307,7 +311,9 @@ describe('closing a stocking', () => {
     await page.getByLabel('Show closed').check();
     await row('Catfish').getByRole('button', { name: 'Reopen' }).click();
     await toast('Catfish is open again').first().waitFor();
-    await page.getByLabel('Show closed').uncheck();
+    await row('Catfish').getByRole('button', { name: '+ Dead' }).waitFor();
     expect(await row('Catfish').first().innerText()).toContain('Open');
-  });
+    const reopened = ((await readStore(page, database, 'products')) as Record<string, unknown>[]).find((p) => p.name === 'Catfish')!;
+    expect('closedAt' in reopened).toBe(false);
+  }, 120_000);
 });

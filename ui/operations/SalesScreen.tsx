@@ -273,7 +273,7 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
       </div>
       <div className="flex items-center justify-between gap-3">
         <Label>Items</Label>
-        <ShowClosed checked={showClosed} onChange={setShowClosed} className="ms-auto" />
+        <ShowClosed checked={showClosed} onChange={setShowClosed} className="ms-2 me-auto" />
         <Button type="button" size="sm" variant="outline" onClick={() => setForm((f) => ({ ...f, lines: [...f.lines, blankSaleLine(f.lines)] }))}>
           <PlusIcon aria-hidden />
           Add Item

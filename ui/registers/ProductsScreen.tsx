@@ -185,7 +185,8 @@ export function ProductsScreen() {
       figuresLoading={salesLoading || deathsLoading}
       keep={showClosed ? undefined : isOpen}
       aboveTable={
-        <div className="flex flex-wrap items-center justify-between gap-2">
+        // The switch sits at the start, clear of the notices that gather at the end after a write.
+        <div className="flex flex-wrap items-center gap-x-6 gap-y-2">
           <Badge variant="secondary" className="gap-1.5">
             <FishIcon aria-hidden className="size-3.5" />
             Product in this case are fishes in the pool
