@@ -15,7 +15,7 @@ import { moneyText } from '@/data/money';
 import { paymentProblem, type OwedInvoice } from '@/data/money-owed';
 import { PAYMENT_METHODS, type Payment } from '@/data/records';
 import { deletePayment, recordPayment } from './commands';
-import { DateField } from './OperationFields';
+import { DateField } from '@/components/date-field';
 import { blankPaymentForm, paymentOf, type PaymentForm } from './payment-terms';
 import { StateBadge } from './StateBadge';
 

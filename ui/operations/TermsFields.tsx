@@ -6,7 +6,7 @@ import { Input } from '@/components/input';
 import { mediumDate } from '@/data/date-format';
 import { moneyText } from '@/data/money';
 import { plainFigure } from '@/data/number-format';
-import { DateField } from './OperationFields';
+import { DateField } from '@/components/date-field';
 import { onCredit, paidNowAmount, type TermsForm } from './payment-terms';
 
 export interface TermsFieldsProps {

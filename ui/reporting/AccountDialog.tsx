@@ -11,7 +11,7 @@ import { moneyText } from '@/data/money';
 import { ageingRows, dayAfter, openInvoices } from '@/data/money-owed';
 import type { Payment } from '@/data/records';
 import { useMoneyOwed } from '@/data/use-money-owed';
-import { DateField } from '@/operations/OperationFields';
+import { DateField } from '@/components/date-field';
 import { PaymentDialog } from '@/operations/PaymentDialog';
 import { StateBadge } from '@/operations/StateBadge';
 import { AgeingTable } from './AgeingTable';
