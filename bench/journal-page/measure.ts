@@ -16,9 +16,11 @@ import { openBusinessStore, SCHEMA_VERSIONS, type BusinessStore } from '@/data/d
 import { listJournal } from '@/data/journal';
 import type { NewJournalEntry } from '@/data/journal-recorder';
 import type { NewCustomer } from '@/data/records';
-import { addRegisterRecord, importRegisterRecords, updateRegisterRecord } from '@/registers/commands';
-import { CUSTOMERS_IMPORT, guessMapping, previewImport } from '@/registers/import-rules';
-import { readSheetBytes } from '@/registers/sheet-file';
+import { importRecords } from '@/data/commands';
+import { addRegisterRecord, updateRegisterRecord } from '@/registers/commands';
+import { guessMapping, previewImport } from '@/components/import/import-kit';
+import { CUSTOMERS_IMPORT } from '@/registers/import-rules';
+import { readSheetBytes } from '@/components/import/sheet-file';
 import { deleteDatabase, openRaw, putAll, request } from '../raw-idb';
 
 const now = () => performance.now();
@@ -243,7 +245,7 @@ export async function importCost(rows: number, runs: number) {
       const store = await fresh('FishPondDB_bench_import');
       try {
         const at = now();
-        await importRegisterRecords('customers', checked.records, store);
+        await importRecords('customers', checked.records, store);
         result.commit.push(now() - at);
       } finally {
         store.close();

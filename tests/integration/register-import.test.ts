@@ -9,9 +9,10 @@ import { openBusinessStore, type BusinessStore } from '@/data/db';
 import { JournalRefusal, lastGroup, undoGroup } from '@/data/journal';
 import { journalLines } from '@/data/journal-lines';
 import { freshEnvironment } from '@/data/test-support';
-import { importRegisterRecords } from '@/registers/commands';
-import { CUSTOMERS_IMPORT, guessMapping, previewImport } from '@/registers/import-rules';
-import { readSheetBytes } from '@/registers/sheet-file';
+import { importRecords } from '@/data/commands';
+import { guessMapping, previewImport } from '@/components/import/import-kit';
+import { CUSTOMERS_IMPORT } from '@/registers/import-rules';
+import { readSheetBytes } from '@/components/import/sheet-file';
 
 let store: BusinessStore;
 
@@ -35,7 +36,7 @@ describe('importing customers', () => {
   it('adds the rows as one import entry that one undo takes back, ids included', async () => {
     const before = await store.customers.toArray();
     const preview = await previewOf('Name,Phone,Date\nAda Foods,555,2025-03-05\nBo,556,\n');
-    const ids = await importRegisterRecords('customers', preview.records, store);
+    const ids = await importRecords('customers', preview.records, store);
     expect(ids).toEqual([2, 3]);
     expect(await store.customers.bulkGet(ids)).toEqual([
       { id: 2, name: 'Ada Foods', address: '', phone: '555', email: '', createdAt: new Date(2025, 2, 5).getTime() },
@@ -55,7 +56,7 @@ describe('importing customers', () => {
 
   it('is refused an undo once an imported customer was edited', async () => {
     const preview = await previewOf('Name,Phone\nAda,555\nBo,556\n');
-    await importRegisterRecords('customers', preview.records, store);
+    await importRecords('customers', preview.records, store);
     const group = (await lastGroup(store))!;
     await store.customers.update(3, { phone: '999' });
     const undo = undoGroup(group, store);
@@ -69,7 +70,7 @@ describe('importing customers', () => {
     const journal = await store.journal.count();
     // A record that clashes with a stored id fails the whole add.
     const records = [{ name: 'Ada', address: '', phone: '1', email: '', createdAt: 1 }, { id: 1, name: 'Clash', address: '', phone: '2', email: '', createdAt: 1 }];
-    await expect(importRegisterRecords('customers', records, store)).rejects.toThrow();
+    await expect(importRecords('customers', records, store)).rejects.toThrow();
     expect(await store.customers.toArray()).toEqual(before);
     expect(await store.journal.count()).toBe(journal);
   });

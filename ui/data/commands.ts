@@ -2,6 +2,7 @@
 // transaction, so a failure part-way leaves the store as it was: a bulk add is all or nothing,
 // and replacing an invoice or a sale never leaves it half replaced.
 
+import { changeWith } from './change-capture';
 import { db, type BusinessStore } from './db';
 import type { NewPurchase, NewRecord, NewSale, NewSetting, StoreName, StoreRecords } from './records';
 
@@ -116,4 +117,21 @@ export function writeSetting(fields: NewSetting, database: BusinessStore = db): 
 /** Sets the days from an invoice on credit to its due date; an empty store gets a Setting record with blank texts. */
 export function writeDueDays(days: number, database: BusinessStore = db): Promise<number> {
   return mergeFirstSetting({ dueDays: days }, { companyName: '', address: '', phone: '', email: '', dueDays: days }, database);
+}
+
+/** Fields given as undefined (a product without a pond) are left out of a new record. */
+const withoutUndefined = <T extends object>(record: T): T =>
+  Object.fromEntries(Object.entries(record).filter(([, value]) => value !== undefined)) as T;
+
+/**
+ * Adds imported records all together or not at all, journalled as one import (one entry, so one
+ * undo takes them all back); returns their ids in the order given.
+ */
+export function importRecords<S extends StoreName>(
+  store: S,
+  records: readonly NewRecord<StoreRecords[S]>[],
+  database: BusinessStore = db,
+): Promise<number[]> {
+  const table = database.store(store);
+  return changeWith(database, [store], { kind: 'import' }, () => table.bulkAdd(records.map(withoutUndefined), { allKeys: true }));
 }

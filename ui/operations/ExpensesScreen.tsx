@@ -28,7 +28,7 @@ import type { Expense, Pond, Product, Vendor } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { isClosed, pickableStocks } from '@/data/stockings';
 import { CURRENCIES, currencyOptionLabel } from '@/data/units';
-import { ImportDialog } from '@/registers/ImportDialog';
+import { ImportDialog } from '@/components/import/ImportDialog';
 import { addExpense, deleteExpense, updateExpense } from './commands';
 import { CurrencyTotals } from './CurrencyTotals';
 import { byName, newestFirst } from './entries';

@@ -6,7 +6,7 @@
 import { EXPENSE_CATEGORIES } from '@/data/expense-categories';
 import { importFields } from '@/data/stores';
 import { CURRENCIES } from '@/data/units';
-import { done, importDate, type RegisterImport } from '@/registers/import-rules';
+import { done, importDate, type RegisterImport } from '@/components/import/import-kit';
 import { clearExpenseForm, expenseProblems, expenseToWrite, readExpenseFor, type ExpenseForm } from './expenses';
 
 const CODES = CURRENCIES.map((c) => c.code);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Expense } from '@/data/records';
-import { guessMapping, previewImport } from '@/registers/import-rules';
+import { guessMapping, previewImport } from '@/components/import/import-kit';
 import { EXPENSES_IMPORT } from './expense-import';
 import { clearExpenseForm, expenseForText, expenseFormOf, expenseProblems, expenseToWrite, matchesExpenseSearch, readExpenseFor, type ExpenseForm } from './expenses';
 

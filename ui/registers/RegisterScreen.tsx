@@ -20,7 +20,7 @@ import { useStoreRows } from '@/data/rows';
 import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/components/period-filter';
 import { PeriodFilterControl } from '@/components/PeriodFilterControl';
 import { addRegisterRecord, deleteRegisterRecord, updateRegisterRecord, type RegisterStore } from './commands';
-import { ImportDialog } from './ImportDialog';
+import { ImportDialog } from '@/components/import/ImportDialog';
 import { REGISTER_IMPORTS, type RegisterImport } from './import-rules';
 import { newestFirst } from './register-rows';
 import { WriteButton } from '@/components/write-gate';

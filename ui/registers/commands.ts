@@ -2,10 +2,9 @@
 // record still exists, inside the same transaction, so a record deleted meanwhile (in another
 // window of the app, or by a restore) is reported in the user's words rather than re-created.
 
-import { changeWith } from '@/data/change-capture';
 import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/data/commands';
 import { db, type BusinessStore } from '@/data/db';
-import type { NewDeath, NewRecord, NewSampling, StoreName, StoreRecords } from '@/data/records';
+import type { NewDeath, NewRecord, NewSampling, StoreRecords } from '@/data/records';
 
 export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
 
@@ -36,18 +35,6 @@ export function deleteRegisterRecord(store: RegisterStore, id: number, database:
   return deleteRecord(store, id, database);
 }
 
-/**
- * Adds imported records all together or not at all, journalled as one import (one entry, so one
- * undo takes them all back); returns their ids in the order given.
- */
-export function importRegisterRecords<S extends StoreName>(
-  store: S,
-  records: readonly NewRecord<StoreRecords[S]>[],
-  database: BusinessStore = db,
-): Promise<number[]> {
-  const table = database.store(store);
-  return changeWith(database, [store], { kind: 'import' }, () => table.bulkAdd(records.map(definedFields), { allKeys: true }));
-}
 
 export function recordDeath(death: NewDeath, database: BusinessStore = db): Promise<number> {
   return addRecord('deaths', death, database);

@@ -1,15 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import {
-  CUSTOMERS_IMPORT,
-  guessMapping,
-  ITEMS_IMPORT,
-  PONDS_IMPORT,
-  PRODUCTS_IMPORT,
-  previewImport,
-  VENDORS_IMPORT,
-  type ImportContext,
-  type RegisterImport,
-} from './import-rules';
+import { guessMapping, previewImport, type ImportContext, type RegisterImport } from '@/components/import/import-kit';
+import { CUSTOMERS_IMPORT, ITEMS_IMPORT, PONDS_IMPORT, PRODUCTS_IMPORT, VENDORS_IMPORT } from './import-rules';
 import type { RegisterStore } from './commands';
 
 const NOW = new Date(2025, 5, 1, 9, 30).getTime();

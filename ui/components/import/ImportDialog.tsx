@@ -13,8 +13,8 @@ import { runWrite } from '@/components/record-dialog';
 import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '@/components/table';
 import { useStoreRows } from '@/data/rows';
 import type { StoreName } from '@/data/records';
-import { importRegisterRecords } from './commands';
-import { guessMapping, previewImport, type ColumnMapping, type RegisterImport } from './import-rules';
+import { importRecords } from '@/data/commands';
+import { guessMapping, previewImport, type ColumnMapping, type RegisterImport } from './import-kit';
 import { readSheetFile, SheetRefusal, type Sheet } from './sheet-file';
 
 const NOT_IMPORTED = '-';
@@ -69,7 +69,7 @@ export function ImportDialog<S extends StoreName>({ definition, open, onClose }:
     if (!preview?.records.length) return;
     setImporting(true);
     const records = preview.records;
-    const done = await runWrite(() => importRegisterRecords(definition.store, records), `Imported ${count(records.length)} ${definition.plural}`);
+    const done = await runWrite(() => importRecords(definition.store, records), `Imported ${count(records.length)} ${definition.plural}`);
     setImporting(false);
     if (done) {
       setChosen(null);
