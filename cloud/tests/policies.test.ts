@@ -139,7 +139,7 @@ describe('a batch', () => {
 
   it('takes records of every business store', async () => {
     const branch = randomUUID();
-    const stores = ['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings', 'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings'];
+    const stores = ['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings', 'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings', 'expenses', 'waterReadings'];
     await push(owner, branch, 0, stores.map((store, i) => change(i + 1, store, 1, { n: i })));
     expect((await rows(owner, branch)).map((r) => r.store).sort()).toEqual([...stores].sort());
   });

@@ -1,5 +1,5 @@
-// The owner's settings: company profile, password, branches, branch staff, language and the local
-// backup, one tab each. The tabs read what they show when they are opened.
+// The owner's settings: company profile, password, branches, branch staff, the water and feeding
+// guides, language and the local backup, one tab each. The tabs read what they show when they are opened.
 
 import { LogOutIcon } from 'lucide-react';
 import * as React from 'react';
@@ -15,6 +15,7 @@ import { LanguageTab } from './LanguageTab';
 import { PasswordTab } from './PasswordTab';
 import { PaymentTermsCard } from './PaymentTermsCard';
 import { StaffTab } from './StaffTab';
+import { WaterFeedingTab } from './WaterFeedingTab';
 
 const TABS: readonly { value: string; text: string; translated: boolean; content: () => React.ReactNode }[] = [
   {
@@ -31,6 +32,7 @@ const TABS: readonly { value: string; text: string; translated: boolean; content
   { value: 'password', text: 'Change Password', translated: true, content: () => <PasswordTab /> },
   { value: 'branches', text: 'Branches', translated: true, content: () => <BranchesTab /> },
   { value: 'staff', text: 'Staff Management', translated: false, content: () => <StaffTab /> },
+  { value: 'water', text: 'Water & Feeding', translated: false, content: () => <WaterFeedingTab /> },
   { value: 'language', text: 'Languages', translated: false, content: () => <LanguageTab /> },
   { value: 'cloud', text: 'Local Backup', translated: false, content: () => <BackupTab /> },
 ];

@@ -11,6 +11,8 @@ import { buildBackupArchive, openBackupArchive, type ArchiveTail, type BranchDum
 const FIXTURE = new URL('./fixtures/backup-two-branches.zip', import.meta.url);
 /** The same branches as written before expenses were kept: the archive has no expenses at all. */
 const BEFORE_EXPENSES = new URL('./fixtures/backup-before-expenses.zip', import.meta.url);
+/** The same branches as written before water readings were kept: expenses, but no water readings. */
+const BEFORE_PAYMENTS = new URL('./fixtures/backup-before-payments.zip', import.meta.url);
 const WRITTEN_AT = new Date(Date.UTC(2025, 2, 5, 14, 7, 31));
 const AT = 1_741_183_651_000;
 
@@ -39,6 +41,7 @@ const business = (branch: number) => ({
   samplings: [{ id: 1, productId: 1, productName: 'Catfish', fishCount: 10, totalWeight: 1.2, unit: 'Kg', note: '', createdAt: AT }],
   expenses: [{ id: 1, category: 'Labour', amount: 60000, currency: 'NGN', pondId: 1, pondName: 'North', reference: 'W-3', note: '', createdAt: AT }],
   payments: [{ id: 1, kind: 'received', salesId: 'S-1', amount: 12000, currency: 'NGN', method: 'Mobile money', reference: 'MM-77', note: 'First part', createdAt: AT }],
+  waterReadings: [{ id: 1, pondId: 1, pondName: 'North', temperature: 28.5, oxygen: 5.2, ph: 7.4, note: 'dawn', createdAt: AT }],
   journal: [
     {
       id: 1,
@@ -97,7 +100,7 @@ describe('the archive format', () => {
     const { bytes, recordCount } = await buildBackupArchive(WRITTEN_AT, DUMPS, TAIL);
     if (process.env.PONDWISE_WRITE_FIXTURE === '1') writeFileSync(FIXTURE, bytes);
     const committed = new Uint8Array(readFileSync(FIXTURE));
-    expect(recordCount).toBe(16 + 2 + 1);
+    expect(recordCount).toBe(17 + 2 + 1);
     expect(Buffer.from(withoutTimes(bytes)).equals(Buffer.from(withoutTimes(committed)))).toBe(true);
   });
 
@@ -105,7 +108,7 @@ describe('the archive format', () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(FIXTURE)));
     if (!opened.ok) throw new Error(opened.message);
     const { content } = opened;
-    expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 19, branchCount: 2 });
+    expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 20, branchCount: 2 });
     expect(content.branches).toEqual(DUMPS.map((d) => d.branch));
     expect(content.branchTables.get(1)).toEqual(business(1));
     const second = content.branchTables.get(2)!;
@@ -113,17 +116,29 @@ describe('the archive format', () => {
     expect(second.sales).toEqual(business(2).sales);
     expect(second.samplings).toEqual([]);
     expect(second.payments).toEqual([]);
+    expect(second.waterReadings).toEqual([]);
     expect(content.storage).toEqual({ userId: 'owner-1', storage: Object.fromEntries(TAIL.storage) });
     expect(content.staff).toEqual(TAIL.staff);
   });
 
-  it('reads an archive written before expenses and payments were kept, without them, which restoring then empties', async () => {
+  it('reads an archive written before expenses, payments and water readings were kept, without them, which restoring then empties', async () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(BEFORE_EXPENSES)));
     if (!opened.ok) throw new Error(opened.message);
     const rest: Record<string, unknown> = { ...business(1) };
     delete rest.expenses;
     delete rest.payments;
+    delete rest.waterReadings;
     expect(opened.content.summary.recordCount).toBe(17);
+    expect(opened.content.branchTables.get(1)).toEqual(rest);
+  });
+
+  it('reads an archive written before payments and water readings were kept, without them, which restoring then empties', async () => {
+    const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(BEFORE_PAYMENTS)));
+    if (!opened.ok) throw new Error(opened.message);
+    const rest: Record<string, unknown> = { ...business(1) };
+    delete rest.payments;
+    delete rest.waterReadings;
+    expect(opened.content.summary.recordCount).toBe(18);
     expect(opened.content.branchTables.get(1)).toEqual(rest);
   });
 });

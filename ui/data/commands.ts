@@ -135,3 +135,8 @@ export function importRecords<S extends StoreName>(
   const table = database.store(store);
   return changeWith(database, [store], { kind: 'import' }, () => table.bulkAdd(records.map(withoutUndefined), { allKeys: true }));
 }
+
+/** Sets the farm's own water ranges or feeding rates on its Setting record (added when there is none yet). */
+export function writeFarmGuides(fields: Pick<NewSetting, 'waterRanges' | 'feedingRates'>, database: BusinessStore = db): Promise<number> {
+  return mergeFirstSetting(fields, { companyName: '', address: '', phone: '', email: '', ...fields }, database);
+}

@@ -33,6 +33,7 @@ export class BusinessStore extends Dexie {
   aiChats!: StoreTable<'aiChats'>;
   samplings!: StoreTable<'samplings'>;
   payments!: StoreTable<'payments'>;
+  waterReadings!: StoreTable<'waterReadings'>;
   journal!: Table<JournalEntry, number, Omit<JournalEntry, 'id'>>;
 
   constructor(name: string, options?: DexieOptions) {

@@ -74,7 +74,36 @@ export interface Setting {
   email: string;
   /** Days from an invoice on credit to its due date, offered by the invoice dialogs; 14 when absent. */
   dueDays?: number;
+  /** The farm's own safe water ranges by parameter; absent: the defaults (water.ts). */
+  waterRanges?: Partial<Record<WaterParameter, SafeRange>>;
+  /** The farm's own feeding-rate table; absent: the defaults (feeding-guide.ts). */
+  feedingRates?: FeedingRateTable;
 }
+
+/** The water-quality figures a reading may carry, each in its own unit (water.ts). */
+export type WaterParameter = 'temperature' | 'oxygen' | 'ph' | 'ammonia' | 'nitrite' | 'transparency' | 'salinity';
+
+/** Where a parameter is safe; a missing bound is no limit on that side. */
+export interface SafeRange {
+  min?: number;
+  max?: number;
+}
+
+/**
+ * Daily feeding rates in % of body weight: `rates[w][t]` for the fish whose average weight lies in
+ * class `w` and the water whose temperature lies in band `t`. A class or band runs from its lower
+ * bound (included) to the next one's.
+ */
+export interface FeedingRateTable {
+  /** Lower bounds of the average-weight classes, in g, rising from 0. */
+  weightFrom: number[];
+  /** Lower bounds of the temperature bands, in °C, rising; the first band also takes anything colder. */
+  temperatureFrom: number[];
+  rates: number[][];
+}
+
+/** One look at a pond's water: any of the figures, measured at `createdAt`. */
+export type WaterReading = { id: number; pondId: number; pondName: string; note: string; createdAt: number } & Partial<Record<WaterParameter, number>>;
 
 export interface Customer {
   id: number;
@@ -139,11 +168,16 @@ export interface Sale {
   dueDate?: number;
 }
 
+/** What killed fish, as the death dialog offers it (see deaths.ts); absent on older records. */
+export type DeathCause = 'lowOxygen' | 'poorWater' | 'disease' | 'handling' | 'predators' | 'theft' | 'unknown' | 'other';
+
 export interface Death {
   id: number;
   productId: number;
   productName: string;
   quantity?: number;
+  cause?: DeathCause;
+  note?: string;
   createdAt: number;
 }
 
@@ -217,6 +251,7 @@ export interface StoreRecords {
   samplings: Sampling;
   expenses: Expense;
   payments: Payment;
+  waterReadings: WaterReading;
 }
 
 export type StoreName = keyof StoreRecords;
@@ -237,3 +272,4 @@ export type NewDeath = NewRecord<Death>;
 export type NewSampling = NewRecord<Sampling>;
 export type NewExpense = NewRecord<Expense>;
 export type NewPayment = NewRecord<Payment>;
+export type NewWaterReading = NewRecord<WaterReading>;

@@ -31,7 +31,7 @@ describe('the catalogue covers the schema', () => {
     expect(CLOUD_STORES).toEqual(Object.keys(BUSINESS_STORES));
     expect(BACKUP_STORES).toEqual([...Object.keys(BUSINESS_STORES), 'journal']);
     expect(BACKUP_STORES.slice(0, 12)).toEqual(['items', 'vendors', 'ponds', 'purchases', 'feed', 'settings', 'customers', 'products', 'sales', 'deaths', 'aiChats', 'samplings']);
-    expect([...STORES_EMPTIED_WHEN_ABSENT]).toEqual(['samplings', 'expenses', 'payments', 'journal']);
+    expect([...STORES_EMPTIED_WHEN_ABSENT]).toEqual(['samplings', 'expenses', 'payments', 'waterReadings', 'journal']);
   });
 });
 
@@ -75,6 +75,8 @@ describe('journal labels', () => {
     ['payments', { kind: 'received', salesId: 'S-104' }, 'Payment received for S-104'],
     ['payments', { kind: 'paid', invoiceNumber: 'INV-9' }, 'Payment made for INV-9'],
     ['payments', { kind: 'paid' }, 'Payment made #7'],
+    ['waterReadings', { pondName: 'North' }, 'Water reading of North'],
+    ['waterReadings', {}, 'Water reading #7'],
     ['settings', { companyName: 'Farm' }, 'Company settings'],
     ['aiChats', { name: 'not shown' }, 'aiChats #7'],
     ['journal', {}, 'journal #7'],

@@ -226,6 +226,15 @@ export const BUSINESS_STORES: { readonly [S in StoreName]: BusinessEntry<S> } = 
       (r.kind === 'paid' ? 'Payment made' : 'Payment received') +
       (text(r.salesId) ? ` for ${text(r.salesId)}` : text(r.invoiceNumber) ? ` for ${text(r.invoiceNumber)}` : ` #${id}`),
   },
+  waterReadings: {
+    schema: { 10: '++id, pondId, createdAt' },
+    backup: true,
+    cloud: true,
+    emptiedWhenAbsent: true,
+    journalTitle: 'Water readings',
+    journalLabel: (r, id) => (text(r.pondName) ? `Water reading of ${text(r.pondName)}` : `Water reading #${id}`),
+    references: ['pondId'],
+  },
 };
 
 export const JOURNAL_STORE = 'journal';

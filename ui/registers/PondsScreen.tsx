@@ -1,10 +1,15 @@
 import { WavesIcon } from 'lucide-react';
+import * as React from 'react';
 import { unitFigure } from '@/components/export/column-sheet';
 import type { RegisterColumn } from '@/components/register-table';
 import { PickField, TextField } from '@/components/form-fields';
 import type { Pond } from '@/data/records';
+import { useStoreRows } from '@/data/rows';
+import { waterRangesOf } from '@/data/water';
+import { Button } from '@/components/button';
 import { POND_UNITS } from '@/data/units';
 import { canSavePond, clearPondForm, pondAreaText, pondFormOf, pondSizeText, pondToWrite, type PondForm } from './ponds';
+import { PondWaterDialog } from './PondWaterDialog';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
 import { unitChoices } from './register-rows';
 
@@ -30,6 +35,18 @@ const COLUMNS: RegisterColumn<Pond>[] = [
 ];
 
 export function PondsScreen() {
+  const readings = useStoreRows('waterReadings').rows;
+  const settings = useStoreRows('settings').rows;
+  const ranges = React.useMemo(() => waterRangesOf(settings[0]), [settings]);
+  const [watered, setWatered] = React.useState<Pond | null>(null);
+  const rowActions = React.useCallback(
+    (pond: Pond) => (
+      <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => setWatered(pond)}>
+        Water
+      </Button>
+    ),
+    [],
+  );
   return (
     <RegisterScreen<'ponds', PondForm>
       store="ponds"
@@ -41,6 +58,7 @@ export function PondsScreen() {
       toWrite={(form, existing) => pondToWrite(form, existing?.createdAt ?? Date.now())}
       columns={COLUMNS}
       periodFilter
+      rowActions={rowActions}
       renderFields={({ form, setField }) => (
         <>
           <TextField label="Pond Name" placeholder="e.g. Catfish Pond 1" value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
@@ -51,6 +69,8 @@ export function PondsScreen() {
           </div>
         </>
       )}
-    />
+    >
+      <PondWaterDialog pond={watered} readings={readings} ranges={ranges} onClose={() => setWatered(null)} />
+    </RegisterScreen>
   );
 }

@@ -4,7 +4,8 @@
 
 import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/data/commands';
 import { db, type BusinessStore } from '@/data/db';
-import type { NewDeath, NewRecord, NewSampling, StoreRecords } from '@/data/records';
+import type { NewDeath, NewRecord, NewSampling, NewWaterReading, StoreRecords } from '@/data/records';
+import { WATER_PARAMETERS } from '@/data/water';
 
 export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
 
@@ -63,4 +64,18 @@ export function closeStocking(id: number, closedAt: number, database: BusinessSt
 /** Opens a harvested stock again: its cycle runs on to today. */
 export function reopenStocking(id: number, database: BusinessStore = db): Promise<void> {
   return updateRecord('products', id, { closedAt: undefined }, database, GONE_PRODUCT);
+}
+
+export function addWaterReading(reading: NewWaterReading, database: BusinessStore = db): Promise<number> {
+  return addRecord('waterReadings', reading, database);
+}
+
+/** Replaces a reading's figures, dropping those left blank; fails in the user's words when it was deleted meanwhile. */
+export async function updateWaterReading(id: number, reading: NewWaterReading, database: BusinessStore = db): Promise<void> {
+  const cleared = Object.fromEntries(WATER_PARAMETERS.map(({ key }) => [key, undefined]));
+  await updateRecord('waterReadings', id, { ...cleared, ...reading }, database, 'This water reading no longer exists; it was deleted meanwhile.');
+}
+
+export function deleteWaterReading(id: number, database: BusinessStore = db): Promise<void> {
+  return deleteRecord('waterReadings', id, database);
 }

@@ -1,0 +1,189 @@
+// The water of one pond, opened by "Water" on the ponds register: its readings (newest first,
+// narrowed by the period filter) with every figure outside the farm's safe range in red, one chart
+// per figure with the safe band shaded, and the record dialog that adds or edits a reading.
+
+import { DropletsIcon, PlusIcon } from 'lucide-react';
+import * as React from 'react';
+import { ConfirmDelete } from '@/components/confirm-dialog';
+import { deferred } from '@/components/deferred';
+import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@/components/dialog';
+import { TextAreaField, TextField } from '@/components/form-fields';
+import { RecordDialog, useRecordForm } from '@/components/record-dialog';
+import { RowActions } from '@/components/register-table';
+import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '@/components/table';
+import { cn } from '@/components/utils';
+import { WriteButton } from '@/components/write-gate';
+import { mediumDate } from '@/data/date-format';
+import type { Pond, WaterReading } from '@/data/records';
+import { isOutOfRange, WATER_PARAMETERS, waterSeries, waterValueText, type WaterRanges } from '@/data/water';
+import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/operations/period-filter';
+import { PeriodFilterControl } from '@/operations/PeriodFilterControl';
+import { format } from 'date-fns';
+import { addWaterReading, deleteWaterReading, updateWaterReading } from './commands';
+import { canSaveWater, clearWaterForm, waterFormOf, waterProblems, waterToWrite, type WaterForm } from './water-readings';
+
+const WaterCharts = deferred(
+  () => import('./WaterCharts'),
+  (charts) => charts.WaterCharts,
+  <div className="h-40 w-full" />,
+);
+
+export interface PondWaterDialogProps {
+  /** The pond whose water is shown; the dialog is open while it is not null. */
+  pond: Pond | null;
+  readings: readonly WaterReading[];
+  ranges: WaterRanges;
+  onClose: () => void;
+}
+
+export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDialogProps) {
+  const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
+  const [deleting, setDeleting] = React.useState<WaterReading | null>(null);
+  const reading = useRecordForm<WaterForm>(() => clearWaterForm(Date.now()));
+
+  const inPeriod = React.useMemo(() => {
+    if (pond === null) return [];
+    return filterByPeriod(
+      readings.filter((r) => r.pondId === pond.id),
+      period,
+    );
+  }, [readings, pond, period]);
+  const shown = React.useMemo(() => [...inPeriod].sort((a, b) => b.createdAt - a.createdAt || b.id - a.id), [inPeriod]);
+  const series = React.useMemo(
+    () => WATER_PARAMETERS.map((parameter) => ({ parameter, points: waterSeries(inPeriod, parameter.key), range: ranges[parameter.key] })).filter((s) => s.points.length > 0),
+    [inPeriod, ranges],
+  );
+  // Only the figures some reading of the period has get a column.
+  const columns = React.useMemo(() => WATER_PARAMETERS.filter((p) => series.some((s) => s.parameter.key === p.key)), [series]);
+
+  const close = () => {
+    setPeriod(ALL_TIME);
+    onClose();
+  };
+  const problems = waterProblems(reading.form);
+
+  return (
+    <>
+      <Dialog open={pond !== null} onOpenChange={(open) => !open && close()}>
+        <DialogContent className="max-h-[95vh] overflow-y-auto sm:max-w-5xl">
+          <DialogHeader>
+            <DialogTitle>Water Quality{pond ? ` of ${pond.name}` : ''}</DialogTitle>
+            <DialogDescription>Readings of the pond's water; figures outside the safe range are red.</DialogDescription>
+          </DialogHeader>
+          <div className="flex flex-wrap items-center justify-between gap-2">
+            <PeriodFilterControl value={period} onChange={setPeriod} />
+            <WriteButton onClick={reading.openNew}>
+              <PlusIcon aria-hidden />
+              New Reading
+            </WriteButton>
+          </div>
+          {shown.length === 0 ? (
+            <div className="flex flex-col items-center gap-2 py-8 text-sm text-muted-foreground">
+              <DropletsIcon aria-hidden className="size-8" />
+              No water readings in this period.
+            </div>
+          ) : (
+            <>
+              <div className="max-h-[40vh] overflow-auto rounded-md border">
+                <Table aria-label="Water readings">
+                  <TableHeader>
+                    <TableRow>
+                      <TableHead>Date</TableHead>
+                      {columns.map((p) => (
+                        <TableHead key={p.key} className="text-end whitespace-normal">
+                          {p.label}
+                          {p.unit ? ` (${p.unit})` : ''}
+                        </TableHead>
+                      ))}
+                      <TableHead>Note</TableHead>
+                      <TableHead className="text-end">Actions</TableHead>
+                    </TableRow>
+                  </TableHeader>
+                  <TableBody>
+                    {shown.slice(0, SHOWN_ROWS).map((r) => (
+                      <TableRow key={r.id}>
+                        <TableCell className="whitespace-nowrap">
+                          {mediumDate(r.createdAt)} {format(r.createdAt, 'HH:mm')}
+                        </TableCell>
+                        {columns.map((p) => {
+                          const value = r[p.key];
+                          const out = typeof value === 'number' && isOutOfRange(value, ranges[p.key]);
+                          return (
+                            <TableCell key={p.key} className={cn('text-end', out && 'font-bold text-destructive')} data-out-of-range={out || undefined}>
+                              {typeof value === 'number' ? waterValueText(value, { unit: '' }) : '—'}
+                            </TableCell>
+                          );
+                        })}
+                        <TableCell className="max-w-40 truncate text-muted-foreground" title={r.note}>
+                          {r.note || '—'}
+                        </TableCell>
+                        <TableCell>
+                          <RowActions onEdit={() => reading.openEdit(r.id, waterFormOf(r))} onDelete={() => setDeleting(r)} />
+                        </TableCell>
+                      </TableRow>
+                    ))}
+                  </TableBody>
+                </Table>
+              </div>
+              {shown.length > SHOWN_ROWS ? (
+                <p className="text-xs text-muted-foreground">
+                  The newest {SHOWN_ROWS} of {shown.length} readings are listed; narrow the period to see older ones.
+                </p>
+              ) : null}
+              <WaterCharts series={series} />
+            </>
+          )}
+        </DialogContent>
+      </Dialog>
+
+      <RecordDialog
+        dialog={reading}
+        title={reading.editingId === null ? 'Record Water Reading' : 'Edit Water Reading'}
+        description={pond ? `Enter the figures measured in "${pond.name}"; leave the others blank.` : undefined}
+        saveLabel={reading.editingId === null ? 'Save' : 'Update'}
+        canSave={pond !== null && canSaveWater(reading.form)}
+        onSave={() => {
+          const record = waterToWrite(reading.form, pond!);
+          return reading.editingId === null ? addWaterReading(record) : updateWaterReading(reading.editingId, record);
+        }}
+        successText={reading.editingId === null ? 'Water reading recorded' : 'Water reading updated'}
+        className="sm:max-w-lg"
+      >
+        <div className="grid grid-cols-2 gap-4">
+          <TextField label="Date" type="date" value={reading.form.date} onValueChange={(v) => reading.setField('date', v)} />
+          <TextField label="Time" type="time" value={reading.form.time} onValueChange={(v) => reading.setField('time', v)} />
+        </div>
+        <div className="grid grid-cols-2 gap-4 sm:grid-cols-3">
+          {WATER_PARAMETERS.map((p, i) => (
+            <TextField
+              key={p.key}
+              label={p.unit ? `${p.label} (${p.unit})` : p.label}
+              type="number"
+              inputMode="decimal"
+              step="any"
+              value={reading.form[p.key]}
+              onValueChange={(v) => reading.setField(p.key, v)}
+              autoFocus={i === 0}
+            />
+          ))}
+        </div>
+        {problems.length && WATER_PARAMETERS.some((p) => reading.form[p.key].trim()) ? (
+          <p className="text-sm text-destructive" role="status">
+            {problems.join('. ')}
+          </p>
+        ) : null}
+        <TextAreaField label="Note" rows={2} value={reading.form.note} onValueChange={(v) => reading.setField('note', v)} />
+      </RecordDialog>
+
+      <ConfirmDelete
+        question={deleting ? 'Delete this water reading?' : null}
+        onConfirm={() => deleteWaterReading(deleting!.id)}
+        successText="Water reading deleted"
+        onClose={() => setDeleting(null)}
+      />
+    </>
+  );
+}
+
+/** Rows beyond these are left out of the list (the charts still show the whole period). */
+const SHOWN_ROWS = 500;
