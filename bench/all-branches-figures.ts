@@ -15,7 +15,7 @@ const DAY = 86_400_000;
 function recentBranch(scale: Scale, seed: number): DashboardRecords {
   const years = scale === 'typical' ? 1 : 5;
   const { items, ponds, purchases, feed, customers, products, sales, deaths } = generateBranch(scale, seed, new Date().setHours(0, 0, 0, 0) - years * 365 * DAY);
-  return { items, ponds, purchases, feed, customers, products, sales, deaths };
+  return { items, ponds, purchases, feed, customers, products, sales, deaths, waterReadings: [], settings: [] };
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;

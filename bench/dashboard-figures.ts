@@ -58,7 +58,7 @@ export function recentBranch(scale: Scale): DashboardRecords {
   const years = scale === 'typical' ? 1 : 5;
   const start = new Date().setHours(0, 0, 0, 0) - years * 365 * DAY;
   const { items, ponds, purchases, feed, customers, products, sales, deaths } = generateBranch(scale, 1, start);
-  return { items, ponds, purchases, feed, customers, products, sales, deaths };
+  return { items, ponds, purchases, feed, customers, products, sales, deaths, waterReadings: [], settings: [] };
 }
 
 function bench(scale: Scale) {

@@ -174,3 +174,12 @@ export function waterSeries(readings: readonly Pick<WaterReading, 'createdAt' | 
   close();
   return days;
 }
+
+/** "Dissolved oxygen 2.1 mg/L (unsafe), pH 7.2": the figures a reading has, those outside their range marked. */
+export function readingFiguresText(reading: Partial<Record<WaterParameter, number>>, ranges: WaterRanges): string {
+  return WATER_PARAMETERS.flatMap((p) => {
+    const value = reading[p.key];
+    if (typeof value !== 'number' || !Number.isFinite(value)) return [];
+    return [`${p.label} ${waterValueText(value, p)}${isOutOfRange(value, ranges[p.key]) ? ' (unsafe)' : ''}`];
+  }).join(', ');
+}

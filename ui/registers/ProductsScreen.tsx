@@ -2,11 +2,15 @@ import { FishIcon, PackageCheckIcon, RotateCcwIcon } from 'lucide-react';
 import * as React from 'react';
 import { Badge } from '@/components/badge';
 import { readDecimal } from '@/components/decimal-entry';
-import { PickField, TextField } from '@/components/form-fields';
+import { PickField, TextAreaField, TextField } from '@/components/form-fields';
 import { RecordDialog, useRecordForm } from '@/components/record-dialog';
 import type { RegisterColumn } from '@/components/register-table';
 import { cn } from '@/components/utils';
+import { format } from 'date-fns';
+import { DEATH_CAUSES } from '@/data/death-causes';
+import { mediumDate } from '@/data/date-format';
 import { plainFigure } from '@/data/number-format';
+import { lastReadingBefore, readingFiguresText, waterRangesOf } from '@/data/water';
 import type { Product } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { productStocks } from '@/data/stock';
@@ -31,7 +35,6 @@ import { WriteButton } from '@/components/write-gate';
 import { DateField } from '@/components/date-field';
 import { runWrite } from '@/components/record-dialog';
 import { ShowClosed } from '@/components/show-closed';
-import { mediumDate } from '@/data/date-format';
 import { isClosed } from '@/data/stockings';
 
 const TEXTS: RegisterTexts = {
@@ -56,9 +59,13 @@ const byName = (a: { name: string }, b: { name: string }) => (a.name < b.name ? 
 interface DeathForm {
   product: Product | null;
   number: string;
+  cause: string;
+  note: string;
 }
 
-const clearDeathForm = (): DeathForm => ({ product: null, number: '' });
+const clearDeathForm = (): DeathForm => ({ product: null, number: '', cause: '', note: '' });
+
+const CAUSE_OPTIONS = DEATH_CAUSES.map((c) => ({ value: c.value, label: c.label }));
 
 interface CloseForm {
   product: Product | null;
@@ -81,12 +88,20 @@ export function ProductsScreen() {
   const pondOptions = React.useMemo(() => [...ponds].sort(byName).map((pond) => ({ value: String(pond.id), label: pond.name })), [ponds]);
 
   const samplings = useStoreRows('samplings').rows;
+  const readings = useStoreRows('waterReadings').rows;
+  const settings = useStoreRows('settings').rows;
   const [sampled, setSampled] = React.useState<Product | null>(null);
 
   const death = useRecordForm(clearDeathForm);
   // Every way of closing the death dialog clears it, "Cancel" included.
   const deathDialog = { ...death, cancel: death.dismiss };
   const deathProduct = death.form.product;
+  // What the pond's water last said before these deaths, which is often why they died.
+  const waterBefore = React.useMemo(() => {
+    if (!death.open || deathProduct?.pondId === undefined) return null;
+    const reading = lastReadingBefore(readings, deathProduct.pondId, Date.now());
+    return reading ? `${mediumDate(reading.createdAt)} ${format(reading.createdAt, 'HH:mm')}: ${readingFiguresText(reading, waterRangesOf(settings[0]))}` : null;
+  }, [death.open, deathProduct, readings, settings]);
 
   const [showClosed, setShowClosed] = React.useState(false);
   const close = useRecordForm(clearCloseForm);
@@ -148,7 +163,7 @@ export function ProductsScreen() {
         <>
           {/* In a narrow card the two stack, so the figures beside the actions keep their room. */}
           <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
-            <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { product, number: '' })}>
+            <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { ...clearDeathForm(), product })}>
               + Dead
             </WriteButton>
             <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
@@ -240,7 +255,7 @@ export function ProductsScreen() {
         description={deathDescription(deathProduct)}
         saveLabel="Save"
         canSave={canSaveDeath(death.form.number)}
-        onSave={() => recordDeath(deathToWrite(deathProduct, death.form.number, Date.now()))}
+        onSave={() => recordDeath(deathToWrite(deathProduct, death.form.number, Date.now(), death.form))}
         successText={deathRecordedText({ quantity: readDecimal(death.form.number), productName: deathProduct?.name ?? '' })}
         className="sm:max-w-sm"
       >
@@ -255,6 +270,12 @@ export function ProductsScreen() {
           onValueChange={(v) => death.setField('number', v)}
           autoFocus
         />
+        <PickField label="Cause (optional)" placeholder="Select cause" value={death.form.cause} onValueChange={(v) => death.setField('cause', v)} options={CAUSE_OPTIONS} />
+        <TextAreaField label="Note (optional)" rows={2} value={death.form.note} onValueChange={(v) => death.setField('note', v)} />
+        <p className="text-xs text-muted-foreground" data-testid="water-before-death">
+          {deathProduct?.pondName ? `Last water reading of ${deathProduct.pondName}: ` : 'Last water reading of the pond: '}
+          {waterBefore ?? 'none yet'}
+        </p>
       </RecordDialog>
       <SamplingsDialog product={sampled} samplings={samplings} onClose={() => setSampled(null)} />
       <RecordDialog

@@ -132,6 +132,8 @@ describe('deaths', () => {
   const product = { id: 8, name: 'Catfish' };
   it('writes the product and the number, and refuses what the dialog must not save', () => {
     expect(deathToWrite(product, '2.5', 77)).toEqual({ productId: 8, productName: 'Catfish', quantity: 2.5, createdAt: 77 });
+    expect(deathToWrite(product, '4', 77, { cause: 'lowOxygen', note: ' at dawn ' })).toEqual({ productId: 8, productName: 'Catfish', quantity: 4, cause: 'lowOxygen', note: 'at dawn', createdAt: 77 });
+    expect(deathToWrite(product, '4', 77, { cause: '', note: '  ' })).toEqual({ productId: 8, productName: 'Catfish', quantity: 4, createdAt: 77 });
     expect(() => deathToWrite(null, '3', 77)).toThrow(INVALID_DEATH);
     expect(() => deathToWrite(product, '0', 77)).toThrow(INVALID_DEATH);
     expect(() => deathToWrite(product, 'x', 77)).toThrow(INVALID_DEATH);

@@ -5,6 +5,7 @@ import { emptyProblem, entryText, isFilled, isPositiveEntry, notAboveZeroProblem
 import { startOfDay } from 'date-fns';
 import { mediumDate } from '@/data/date-format';
 import { plainFigure } from '@/data/number-format';
+import { isDeathCause } from '@/data/death-causes';
 import { isClosed } from '@/data/stockings';
 import type { NewDeath, NewProduct, Pond, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
@@ -66,10 +67,19 @@ export const INVALID_DEATH = 'Enter a valid number of dead fish';
 export const canSaveDeath = (number: string): boolean => isPositiveEntry(number);
 
 /** The Death record of a loss; throws with the user's message when there is no product or number. */
-export function deathToWrite(product: Pick<Product, 'id' | 'name'> | null, number: string, now: number): NewDeath {
+export function deathToWrite(
+  product: Pick<Product, 'id' | 'name'> | null,
+  number: string,
+  now: number,
+  why: { cause?: string; note?: string } = {},
+): NewDeath {
   const quantity = readDecimal(number);
   if (!product || !(quantity > 0)) throw new Error(INVALID_DEATH);
-  return { productId: product.id, productName: product.name, quantity, createdAt: now };
+  const death: NewDeath = { productId: product.id, productName: product.name, quantity, createdAt: now };
+  // A death without a cause or a note is stored as it always was.
+  if (isDeathCause(why.cause)) death.cause = why.cause;
+  if (why.note?.trim()) death.note = why.note.trim();
+  return death;
 }
 
 export const deathRecordedText = (death: Pick<NewDeath, 'quantity' | 'productName'>): string =>

@@ -1,8 +1,8 @@
 // The start screen: the insight card, five key figures and six charts over all records of the
 // branch. Everything comes from the dashboard model, which redoes only what a write touched.
 
-import { startOfMonth } from 'date-fns';
-import { Package, Scale, ShoppingCart, Waves, Wheat, type LucideIcon } from 'lucide-react';
+import { format, startOfMonth } from 'date-fns';
+import { DropletsIcon, Package, Scale, ShoppingCart, Waves, Wheat, type LucideIcon } from 'lucide-react';
 import * as React from 'react';
 import { Button } from '@/components/button';
 import { Card } from '@/components/card';
@@ -11,7 +11,9 @@ import { PageHeader } from '@/components/page-header';
 import { Skeleton } from '@/components/skeleton';
 import { useSharedFit } from '@/components/use-shared-fit';
 import { cn } from '@/components/utils';
+import { mediumDate } from '@/data/date-format';
 import { groupedAmount } from '@/data/number-format';
+import { safeRangeText, SILENT_DAYS, waterValueText } from '@/data/water';
 import { useLanguage } from '@/i18n/LanguageProvider';
 import { nextDayStart, purchaseCostTexts, type KeyFigures } from './dashboard-figures';
 import { useStoreRows } from '@/data/rows';
@@ -24,6 +26,7 @@ import { CostMemo, wholeCostRows } from './economics-cost';
 import { createCostIndexes, thisMinute } from './whole-cost-report';
 import { OwedSummaryCard } from './OwedSummaryCard';
 import { useDashboardRecords } from './use-dashboard-records';
+import type { WaterAlerts } from './water-alerts';
 
 const FCR_COLUMN = ECONOMICS_HEADERS.indexOf('FCR');
 
@@ -101,6 +104,7 @@ export function DashboardScreen() {
     <div className="flex flex-1 flex-col">
       <PageHeader title="Dashboard" description="Live overview of your fish pond business." />
       <div className="flex flex-col gap-6 p-4 lg:p-6">
+        {view ? <WaterAlertsCard alerts={view.water} /> : null}
         {view ? <InsightCard insights={view.insights} /> : <Skeleton className="h-56 w-full rounded-xl" />}
 
         <div ref={figuresRef} className="grid grid-cols-1 gap-4 sm:grid-cols-2 lg:grid-cols-3 xl:grid-cols-5">
@@ -274,6 +278,34 @@ function PondCostCard({ records }: { records: DashboardRecords }) {
         ))}
       </div>
       <p className="text-sm text-muted-foreground">{costliestPondInsight(rows)}</p>
+    </Card>
+  );
+}
+
+/** The ponds whose water needs a look now; nothing at all when every pond is fine. */
+function WaterAlertsCard({ alerts }: { alerts: WaterAlerts }) {
+  if (!alerts.unsafe.length && !alerts.silent.length) return null;
+  return (
+    <Card className="gap-2 border-destructive/50 px-4 py-4 sm:px-6" role="region" aria-label="Water alerts">
+      <h2 className="flex items-center gap-2 text-sm font-bold text-destructive">
+        <DropletsIcon aria-hidden className="size-4" />
+        Water alerts
+      </h2>
+      <ul className="grid gap-1 text-sm">
+        {alerts.unsafe.map((alert) => (
+          <li key={`unsafe-${alert.pondId}`} data-water-alert="unsafe">
+            <span className="font-bold">{alert.pondName}</span>:{' '}
+            {alert.problems.map((p) => `${p.parameter.label} ${waterValueText(p.value, p.parameter)} (safe: ${safeRangeText(p.range, p.parameter)})`).join(', ')}
+            <span className="text-muted-foreground"> — read {mediumDate(alert.at)} {format(alert.at, 'HH:mm')}</span>
+          </li>
+        ))}
+        {alerts.silent.map(({ pond, lastAt }) => (
+          <li key={`silent-${pond.id}`} data-water-alert="silent">
+            <span className="font-bold">{pond.name}</span>: no water reading for {SILENT_DAYS} days or more
+            <span className="text-muted-foreground"> — {lastAt === null ? 'never read' : `last read ${mediumDate(lastAt)}`}</span>
+          </li>
+        ))}
+      </ul>
     </Card>
   );
 }

@@ -4,7 +4,7 @@
 // returns the previous parts as they were, which lets the charts skip redrawing.
 
 import { startOfDay } from 'date-fns';
-import type { Customer, FeedAllocation, Item, Pond, Product, Purchase, Sale, Death } from '@/data/records';
+import type { Customer, FeedAllocation, Item, Pond, Product, Purchase, Sale, Death, Setting, WaterReading } from '@/data/records';
 import { productStocks } from '@/data/stock';
 import {
   currencyFigures,
@@ -34,6 +34,7 @@ import {
   type SalesPoint,
   type SalesSummary,
 } from './dashboard-figures';
+import { waterAlerts, type WaterAlerts } from './water-alerts';
 import { customersInsight, displayCurrencySign, foodInsight, moneyInsight, pondInsight, type InsightSet } from './insights';
 
 export interface DashboardRecords {
@@ -45,6 +46,8 @@ export interface DashboardRecords {
   products: readonly Product[];
   sales: readonly Sale[];
   deaths: readonly Death[];
+  waterReadings: readonly WaterReading[];
+  settings: readonly Setting[];
 }
 
 export interface DashboardView {
@@ -63,6 +66,7 @@ export interface DashboardView {
    */
   inCurrencies: readonly CurrencyFigures[];
   insights: InsightSet;
+  water: WaterAlerts;
 }
 
 /** A function that recomputes only when one of its arguments is no longer the same value. */
@@ -110,6 +114,8 @@ export function createDashboardModel(options: { clock?: () => number; locale?: s
   const pondOf = remembered(pondInsight);
   const customersOf = remembered(customersInsight);
   const foodOf = remembered(foodInsight);
+  // Redone when the ponds, readings or settings change, and once a day for the silent ponds.
+  const waterOf = remembered((ponds: readonly Pond[], readings: readonly WaterReading[], settings: readonly Setting[], _day: DaySlots) => waterAlerts(ponds, readings, settings, clock()));
   const insightsOf = remembered((money: string, pond: { text: string; alertHigh: boolean }, customers: string, food: string) => ({
     money,
     pond: pond.text,
@@ -141,10 +147,11 @@ export function createDashboardModel(options: { clock?: () => number; locale?: s
         inCurrencies: inCurrenciesOf(purchases, sales, slots),
         insights: insightsOf(
           moneyOf(purchases, sales, sign, locale),
-          pondOf(records.products, stocks),
+          pondOf(records.products, stocks, records.deaths),
           customersOf(sales, records.customers, sign, locale),
           foodOf(purchases, feed, locale),
         ),
+        water: waterOf(records.ponds, records.waterReadings, records.settings, slots),
       };
     },
   };

@@ -72,7 +72,7 @@ export const item = (name = 'Grower Pellets 4mm'): Item => ({ id: id(), name, we
 export const pond = (name = 'Pond A'): Pond => ({ id: id(), name, length: 10, width: 10, unit: 'Feet', createdAt: 0 });
 
 export function records(fields: Partial<DashboardRecords> = {}): DashboardRecords {
-  return { items: [], ponds: [], purchases: [], feed: [], customers: [], products: [], sales: [], deaths: [], ...fields };
+  return { items: [], ponds: [], purchases: [], feed: [], customers: [], products: [], sales: [], deaths: [], waterReadings: [], settings: [], ...fields };
 }
 
 /** The dashboard of the given records at NOW, with amounts in US English. */

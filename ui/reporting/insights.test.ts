@@ -133,6 +133,20 @@ describe('Pond Health', () => {
     expect(pond.length).toBeLessThanOrEqual(401);
   });
 
+  it('counts the dead of the stocked products by cause once deaths name one', () => {
+    const a = product({ quantity: 200, pondName: 'Pond A' });
+    const empty = product({ quantity: 0, pondName: 'Pond Z' });
+    const deaths = [
+      { ...death(a.id, 12), cause: 'lowOxygen' as const },
+      death(a.id, 3),
+      { ...death(a.id, 5), cause: 'disease' as const },
+      { ...death(empty.id, 400), cause: 'theft' as const },
+    ];
+    const { pond, alertHigh } = insightsOf({ products: [a, empty], deaths });
+    expect(alertHigh).toBe(true);
+    expect(pond).toMatch(/^Warning: .* heavily driven by Pond A \(10\.0%\)\. Deaths by cause: Low oxygen 12, Disease 5, Not given 3\. Check water/);
+  });
+
   it('leaves out a product of quantity 0 even when its deaths alone would alert', () => {
     const stocked = product({ quantity: 100 });
     const empty = product({ quantity: 0 });

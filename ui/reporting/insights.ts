@@ -5,8 +5,9 @@
 // figure per currency once they use more, since amounts in two currencies do not add up.
 
 import { moneyText, type CurrencyTotal } from '@/data/money';
-import { groupedAmount } from '@/data/number-format';
-import type { Customer, Product } from '@/data/records';
+import { groupedAmount, plainFigure } from '@/data/number-format';
+import { causesText, deathsByCause } from '@/data/death-causes';
+import type { Customer, Death, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
 import { currencySign } from '@/data/units';
 import { buyerName, currenciesOf, DAY_MS, type Buyer, type FeedSummary, type PurchaseSummary, type SalesSummary } from './dashboard-figures';
@@ -122,14 +123,23 @@ interface PondGroup {
   dead: number;
 }
 
-/** The mortality rule over the products that hold fish; deaths of empty products are not counted. */
-export function pondInsight(products: readonly Product[], stocks: ReadonlyMap<number, ProductStock>): { text: string; alertHigh: boolean } {
+/**
+ * The mortality rule over the products that hold fish; deaths of empty products are not counted.
+ * Once deaths name their causes, the alert counts the dead by cause as well.
+ */
+export function pondInsight(
+  products: readonly Product[],
+  stocks: ReadonlyMap<number, ProductStock>,
+  deaths: readonly Pick<Death, 'productId' | 'quantity' | 'cause'>[] = [],
+): { text: string; alertHigh: boolean } {
   const groups = new Map<string, PondGroup>();
+  const stocked = new Set<number>();
   let fish = 0;
   let dead = 0;
   for (const product of products) {
     const quantity = product.quantity ?? 0;
     if (!(quantity > 0)) continue;
+    stocked.add(product.id);
     const productDead = stocks.get(product.id)?.dead ?? 0;
     fish += quantity;
     dead += productDead;
@@ -151,10 +161,14 @@ export function pondInsight(products: readonly Product[], stocks: ReadonlyMap<nu
     .sort((a, b) => b.rate - a.rate)
     .map((group) => `${group.key} (${group.rate.toFixed(1)}%)`)
     .join(', ');
+  const counted = deaths.filter((death) => stocked.has(death.productId));
+  const causes = counted.some((death) => death.cause !== undefined) ? ` Deaths by cause: ${causesText(deathsByCause(counted), plainFigure)}.` : '';
   const text =
     'Warning: The total combined farm mortality has crossed the safe 5% threshold, heavily driven by ' +
     ponds +
-    '. Check water aeration parameters, ammonia levels, and pH balances immediately to secure remaining stock. You should also deeply investigate if there are other underlying causes of fish mortality aside from these environmental factors—such as infectious bacterial diseases, overstocking stress, or low-quality feed. Log fresh entries to update this insight.';
+    '.' +
+    causes +
+    ' Check water aeration parameters, ammonia levels, and pH balances immediately to secure remaining stock. You should also deeply investigate if there are other underlying causes of fish mortality aside from these environmental factors—such as infectious bacterial diseases, overstocking stress, or low-quality feed. Log fresh entries to update this insight.';
   return { text: shortenInsight(text), alertHigh };
 }
 

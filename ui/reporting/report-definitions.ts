@@ -15,6 +15,7 @@ import {
   costTotalTexts,
   FISH_HEADERS,
   fishCells,
+  fishCauses,
   fishInventoryReport,
   INVENTORY_HEADERS,
   inventoryCells,
@@ -135,9 +136,12 @@ export const FISH_REPORT = defineReport({
     5: `${RIGHT} font-bold`,
   }),
   cells: fishCells,
-  footer: ({ totals }) => [
+  footer: (result) => [
     { span: 2, className: RIGHT, text: 'Overall' },
-    ...[totals.total, totals.sold, totals.dead, totals.remaining].map((value) => ({ className: RIGHT, text: plainFigure(value) })),
+    ...[result.totals.total, result.totals.sold].map((value) => ({ className: RIGHT, text: plainFigure(value) })),
+    // The dead of the period by cause below their total, once deaths name causes.
+    { className: RIGHT, lines: [plainFigure(result.totals.dead), ...fishCauses(result).map((c) => `${c.label}: ${plainFigure(c.dead)}`)] },
+    { className: RIGHT, text: plainFigure(result.totals.remaining) },
   ],
   sheet: fishSheet,
 });

@@ -14,7 +14,7 @@ import { isMissing, type Figure, type MoneyFigure } from './economics-kit';
 import { ECONOMICS_HEADERS, economicsCells } from './economics-report';
 import type { EconomicsRow } from './economics-table';
 import { num, orDash, type ReportResult } from './report-kit';
-import type { FishRow, FishTotals, InventoryRow, InventoryTotals, PondRow, PondTotals } from './stock-reports';
+import { fishCauses, type FishRow, type FishTotals, type InventoryRow, type InventoryTotals, type PondRow, type PondTotals } from './stock-reports';
 import type { FeedTotals, PurchaseTotals, SalesTotals } from './transaction-reports';
 
 const money = (amount: number) => figure(amount, MONEY_FORMAT);
@@ -69,12 +69,13 @@ export function pondSheet({ rows, totals }: ReportResult<PondRow, PondTotals>): 
   };
 }
 
-export function fishSheet({ rows, totals }: ReportResult<FishRow, FishTotals>): SheetTable {
+export function fishSheet(result: ReportResult<FishRow, FishTotals>): SheetTable {
+  const { rows, totals } = result;
   return {
     title: 'Fish Inventory Report',
     headers: ['Product name', 'Pond', 'Total fish', 'Sold', 'Dead', 'Remaining'],
     rows: rows.map(({ product, stock }) => [orDash(product.name), orDash(product.pondName), stock.total, stock.sold, stock.dead, stock.remaining]),
-    totals: [['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining]],
+    totals: [['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining], ...fishCauses(result).map((c) => [`Dead: ${c.label}`, '', '', '', c.dead, ''])],
   };
 }
 

@@ -172,6 +172,24 @@ describe('fishInventoryReport', () => {
     expect(totals).toEqual({ total: 100, sold: 30, dead: 4, remaining: 66 });
   });
 
+  it('counts the dead of the period by cause, in the document too', () => {
+    const products = [product(1, 100), product(2, 50, 40 * DAY)];
+    const deaths = [
+      { ...death(1, 1, 4, 13 * DAY), cause: 'lowOxygen' as const },
+      death(2, 1, 1, 13 * DAY),
+      { ...death(3, 1, 6, 13 * DAY), cause: 'disease' as const },
+      { ...death(4, 1, 9, period.end + 1), cause: 'theft' as const },
+      { ...death(5, 2, 9, 13 * DAY), cause: 'theft' as const },
+    ];
+    const report = fishInventoryReport({ products, sales: [], deaths }, period);
+    expect(report.causes).toEqual([
+      { label: 'Disease', dead: 6 },
+      { label: 'Low oxygen', dead: 4 },
+      { label: 'Not given', dead: 1 },
+    ]);
+    expect(report.document('F').summary?.at(-1)).toBe('Deaths by cause: Disease 6, Low oxygen 4, Not given 1');
+  });
+
   it('lists the period products newest first and builds the document', () => {
     const products = [
       product(1, 50, 12 * DAY),

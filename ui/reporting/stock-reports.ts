@@ -3,6 +3,7 @@
 // the item figures count every purchase line and allocation whatever its date, while the fish
 // stock counts only the sales and deaths of the period.
 
+import { causesText, deathsByCause, type CauseCount } from '@/data/death-causes';
 import type { Death, FeedAllocation, Item, Pond, Product, Purchase, Sale } from '@/data/records';
 import { itemFigures, productStocks, type ProductStock } from '@/data/stock';
 import { currencyTotals, moneyTextTwoPlaces, type CurrencyTotal } from '@/data/money';
@@ -223,14 +224,25 @@ export function fishCells({ product, stock }: FishRow): string[] {
   return [orDash(product.name), orDash(product.pondName), ...[stock.total, stock.sold, stock.dead, stock.remaining].map(plainFigure)];
 }
 
-export function fishInventoryReport(records: FishRecords, period: ReportPeriod | null): ReportResult<FishRow, FishTotals> {
+/** The fish inventory with the dead of its products in the period counted by cause. */
+export interface FishReport extends ReportResult<FishRow, FishTotals> {
+  causes: readonly CauseCount[];
+}
+
+/** The dead by cause of a fish inventory's result; none for any other result. */
+export const fishCauses = (result: ReportResult<FishRow, FishTotals>): readonly CauseCount[] => ('causes' in result ? (result as FishReport).causes : []);
+
+export function fishInventoryReport(records: FishRecords, period: ReportPeriod | null): FishReport {
   const chosen =
     period === null
       ? []
       : records.products
           .filter((product) => inPeriod(product.createdAt, period))
           .sort((a, b) => b.createdAt - a.createdAt || b.id - a.id);
-  const stocks = productStocks(chosen, periodSales(records.sales, period), periodSlice(deathsNewestFirst(records.deaths), period));
+  const deaths = periodSlice(deathsNewestFirst(records.deaths), period);
+  const stocks = productStocks(chosen, periodSales(records.sales, period), deaths);
+  const chosenIds = new Set(chosen.map((product) => product.id));
+  const causes = deathsByCause(deaths.filter((death) => chosenIds.has(death.productId)));
   const rows: FishRow[] = chosen.map((product) => ({ product, stock: stocks.get(product.id)! }));
   const totals: FishTotals = { total: 0, sold: 0, dead: 0, remaining: 0 };
   for (const { stock } of rows) {
@@ -243,6 +255,7 @@ export function fishInventoryReport(records: FishRecords, period: ReportPeriod |
   return {
     rows,
     totals,
+    causes,
     document: (company) => ({
       company,
       title: 'Fish Inventory Report',
@@ -257,7 +270,12 @@ export function fishInventoryReport(records: FishRecords, period: ReportPeriod |
         stock.remaining,
       ]),
       totals: ['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining],
-      summary: [`Products: ${rows.length}`, `Overall Total: ${plainFigure(totals.total)}`, `Overall Remaining: ${plainFigure(totals.remaining)}`],
+      summary: [
+        `Products: ${rows.length}`,
+        `Overall Total: ${plainFigure(totals.total)}`,
+        `Overall Remaining: ${plainFigure(totals.remaining)}`,
+        ...(causes.length ? [`Deaths by cause: ${causesText(causes, plainFigure)}`] : []),
+      ],
     }),
   };
 }

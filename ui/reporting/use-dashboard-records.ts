@@ -5,7 +5,7 @@ import { readStoreRows, useStoreRows } from '@/data/rows';
 import type { DashboardRecords } from './dashboard-model';
 
 /** Every store the dashboard reads. */
-export const DASHBOARD_STORES = ['items', 'ponds', 'purchases', 'feed', 'customers', 'products', 'sales', 'deaths'] as const satisfies readonly (keyof DashboardRecords)[];
+export const DASHBOARD_STORES = ['items', 'ponds', 'purchases', 'feed', 'customers', 'products', 'sales', 'deaths', 'waterReadings', 'settings'] as const satisfies readonly (keyof DashboardRecords)[];
 
 /** Starts the first read of the dashboard's stores, so a start at the dashboard need not wait for it later. */
 export function readDashboardAhead(): void {
