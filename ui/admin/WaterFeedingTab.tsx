@@ -1,7 +1,7 @@
-// The farm's water safe ranges, editable by the owner, with where the defaults come from. Ranges
-// belong to the branch (its Setting record), so each farm keeps its own.
+// The farm's water safe ranges and feeding rates, editable by the owner, with where the defaults
+// come from. Both belong to the branch (its Setting record), so each farm keeps its own.
 
-import { DropletsIcon } from 'lucide-react';
+import { DropletsIcon, UtensilsIcon } from 'lucide-react';
 import * as React from 'react';
 import { Input } from '@/components/input';
 import { runWrite } from '@/components/record-dialog';
@@ -11,12 +11,14 @@ import { writeFarmGuides } from '@/data/commands';
 import { useStoreRows } from '@/data/rows';
 import { DEFAULT_WATER_RANGES, WATER_PARAMETERS, WATER_RANGES_SOURCE, waterRangesOf } from '@/data/water';
 import { SectionCard } from './SectionCard';
-import { rangesFormOf, rangesProblems, rangesToWrite, type RangesForm } from './water-ranges-form';
+import { bandText, DEFAULT_FEEDING_RATES, FEEDING_RATES_SOURCE, feedingRatesOf } from '@/reporting/feeding-guide';
+import { rangesFormOf, rangesProblems, rangesToWrite, ratesFormOf, ratesProblems, ratesToWrite, type RangesForm, type RatesForm } from './water-ranges-form';
 
 export function WaterFeedingTab() {
   return (
     <div className="grid gap-4">
       <SafeRangesCard />
+      <FeedingRatesCard />
     </div>
   );
 }
@@ -81,6 +83,73 @@ function SafeRangesCard() {
         </p>
       ) : null}
       <p className="mt-3 text-xs text-muted-foreground">{WATER_RANGES_SOURCE}</p>
+    </SectionCard>
+  );
+}
+
+function FeedingRatesCard() {
+  const { rows: settings, loading } = useStoreRows('settings');
+  const table = React.useMemo(() => feedingRatesOf(settings[0]), [settings]);
+  const [form, setForm] = React.useState<RatesForm>(() => ratesFormOf(table));
+  React.useEffect(() => setForm(ratesFormOf(table)), [table]);
+  const problems = ratesProblems(form);
+  const set = (row: number, column: number, value: string) => setForm((f) => f.map((cells, r) => (r === row ? cells.map((cell, c) => (c === column ? value : cell)) : cells)));
+
+  return (
+    <SectionCard
+      title="Feeding Rates"
+      icon={<UtensilsIcon aria-hidden className="size-5 text-primary" />}
+      description="Daily feed in % of the fish's body weight, by average weight and water temperature. Feed Allocation suggests each pond's ration from it."
+      action={
+        <div className="flex gap-2">
+          <WriteButton variant="outline" onClick={() => setForm(ratesFormOf(DEFAULT_FEEDING_RATES))}>
+            Defaults
+          </WriteButton>
+          <WriteButton
+            disabled={loading || problems.length > 0}
+            onClick={() => void runWrite(() => writeFarmGuides({ feedingRates: ratesToWrite(form, table) }), 'Feeding rates saved')}
+          >
+            Save Rates
+          </WriteButton>
+        </div>
+      }
+    >
+      <div className="overflow-x-auto">
+        <Table aria-label="Feeding rates">
+          <TableHeader>
+            <TableRow>
+              <TableHead>Average weight</TableHead>
+              {table.temperatureFrom.map((_, column) => (
+                <TableHead key={column}>{bandText(table.temperatureFrom, column, '°C')}</TableHead>
+              ))}
+            </TableRow>
+          </TableHeader>
+          <TableBody>
+            {form.map((cells, row) => (
+              <TableRow key={row}>
+                <TableCell className="font-medium whitespace-nowrap">{bandText(table.weightFrom, row, 'g')}</TableCell>
+                {cells.map((cell, column) => (
+                  <TableCell key={column}>
+                    <Input
+                      aria-label={`Rate for ${bandText(table.weightFrom, row, 'g')} at ${bandText(table.temperatureFrom, column, '°C')}`}
+                      className="h-8 w-20"
+                      inputMode="decimal"
+                      value={cell}
+                      onChange={(event) => set(row, column, event.target.value)}
+                    />
+                  </TableCell>
+                ))}
+              </TableRow>
+            ))}
+          </TableBody>
+        </Table>
+      </div>
+      {problems.length ? (
+        <p className="mt-2 text-sm text-destructive" role="status">
+          {problems.join('. ')}
+        </p>
+      ) : null}
+      <p className="mt-3 text-xs text-muted-foreground">{FEEDING_RATES_SOURCE}</p>
     </SectionCard>
   );
 }

@@ -2,7 +2,7 @@
 // blank for no limit on that side.
 
 import { entryText } from '@/components/decimal-entry';
-import type { SafeRange, WaterParameter } from '@/data/records';
+import type { FeedingRateTable, SafeRange, WaterParameter } from '@/data/records';
 import { WATER_PARAMETERS, type WaterRanges } from '@/data/water';
 
 export type RangesForm = Record<WaterParameter, { min: string; max: string }>;
@@ -36,3 +36,25 @@ export function rangesToWrite(form: RangesForm): Record<WaterParameter, SafeRang
     }),
   ) as Record<WaterParameter, SafeRange>;
 }
+
+/** The feeding-rate form: the table's rates as typed, its classes and bands as they are. */
+export type RatesForm = string[][];
+
+export const ratesFormOf = (table: FeedingRateTable): RatesForm => table.rates.map((row) => row.map((rate) => entryText(rate)));
+
+/** A daily ration above half the fish's own weight is no feeding rate but a typing slip. */
+const MOST_RATE = 50;
+
+export function ratesProblems(form: RatesForm): string[] {
+  const bad = form.flat().some((text) => {
+    const rate = read(text);
+    return rate === undefined || rate === null || rate < 0 || rate > MOST_RATE;
+  });
+  return bad ? [`Every rate must be a number from 0 to ${MOST_RATE} (% of body weight a day)`] : [];
+}
+
+export const ratesToWrite = (form: RatesForm, table: FeedingRateTable): FeedingRateTable => ({
+  weightFrom: [...table.weightFrom],
+  temperatureFrom: [...table.temperatureFrom],
+  rates: form.map((row) => row.map((text) => Number(text.trim()))),
+});

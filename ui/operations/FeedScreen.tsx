@@ -20,6 +20,7 @@ import type { FeedAllocation, Item, Pond } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { addAllocation, deleteAllocation, updateAllocation } from './commands';
 import { DateField } from '@/components/date-field';
+import { SuggestedTodayCard } from './SuggestedTodayCard';
 import { byName, readAmount } from './entries';
 import {
   allocationCells,
@@ -150,6 +151,7 @@ export function FeedScreen() {
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
+        <SuggestedTodayCard ponds={ponds} />
         <RegisterTable
           label="Feed allocations"
           columns={columns}
