@@ -80,6 +80,7 @@ describe('AppSidebar', () => {
       'Register Customer',
       'Purchase',
       'Feed Allocation',
+      "Day's Entries",
       'Sales',
       'Expenses',
       'Report',
@@ -92,6 +93,7 @@ describe('AppSidebar', () => {
     expect(names()).not.toContain('Journal');
     expect(names()).toContain('Register Customer');
     expect(names()).toContain('Report');
+    expect(names()).toContain("Day's Entries");
   });
 
   it('translates the menu and its register entries', async () => {
@@ -107,6 +109,7 @@ describe('AppSidebar', () => {
       'Kunden erfassen',
       'Einkauf',
       'Futterzuteilung',
+      "Day's Entries",
       'Verkauf',
       'Ausgaben',
       'Bericht',

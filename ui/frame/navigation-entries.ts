@@ -1,4 +1,5 @@
 import {
+  CalendarDaysIcon,
   ClipboardListIcon,
   FileChartColumnIncreasingIcon,
   FishIcon,
@@ -39,6 +40,7 @@ export const REGISTER_ENTRIES: readonly NavigationEntry[] = [
 export const MAIN_ENTRIES: readonly NavigationEntry[] = [
   { title: 'Purchase', url: '/purchase', icon: ShoppingCartIcon },
   { title: 'Feed Allocation', url: '/feed', icon: WheatIcon },
+  { title: "Day's Entries", url: '/day', icon: CalendarDaysIcon },
   { title: 'Sales', url: '/sales', icon: ReceiptIcon },
   { title: 'Expenses', url: '/expenses', icon: WalletIcon },
   { title: 'Report', url: '/report', icon: FileChartColumnIncreasingIcon },

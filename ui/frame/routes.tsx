@@ -21,6 +21,7 @@ const DashboardScreen = screen(() => import('@/reporting/DashboardScreen'), 'Das
 const ReportScreen = screen(() => import('@/reporting/ReportScreen'), 'ReportScreen');
 const PurchaseScreen = screen(() => import('@/operations/PurchaseScreen'), 'PurchaseScreen');
 const FeedScreen = screen(() => import('@/operations/FeedScreen'), 'FeedScreen');
+const DayEntriesScreen = screen(() => import('@/operations/DayEntriesScreen'), 'DayEntriesScreen');
 const SalesScreen = screen(() => import('@/operations/SalesScreen'), 'SalesScreen');
 const ExpensesScreen = screen(() => import('@/operations/ExpensesScreen'), 'ExpensesScreen');
 const ItemsScreen = screen(() => import('@/registers/ItemsScreen'), 'ItemsScreen');
@@ -48,6 +49,7 @@ const SCREENS = [
   SalesScreen,
   FeedScreen,
   ExpensesScreen,
+  DayEntriesScreen,
   ItemsScreen,
   ProductsScreen,
   VendorsScreen,
@@ -81,6 +83,7 @@ export function AppRoutes() {
         <Route index element={<DashboardScreen />} />
         <Route path="purchase" element={<PurchaseScreen />} />
         <Route path="feed" element={<FeedScreen />} />
+        <Route path="day" element={<DayEntriesScreen />} />
         <Route path="sales" element={<SalesScreen />} />
         <Route path="expenses" element={<ExpensesScreen />} />
         <Route path="report" element={<ReportScreen />} />

@@ -23,6 +23,7 @@ import {
   type OwedInvoice,
 } from '@/data/money-owed';
 import type { NewExpense, NewFeedAllocation, NewPayment, NewPurchase, NewSale, Payment } from '@/data/records';
+import type { DayRecords } from './day-entries';
 import { missingItemMessage } from './purchase-invoices';
 
 type Side = 'received' | 'paid';
@@ -154,4 +155,23 @@ export function updateExpense(id: number, expense: NewExpense): Promise<void> {
 
 export function deleteExpense(id: number): Promise<void> {
   return deleteRecord('expenses', id);
+}
+
+/**
+ * Writes a day's entries for every pond in one transaction, so they are journalled as one group
+ * that one undo takes back whole. The items and stocks are looked up in the same transaction: when
+ * one was deleted meanwhile, nothing is written.
+ */
+export function saveDayEntries(records: DayRecords, database: BusinessStore = db): Promise<void> {
+  return database.transaction('rw', [database.items, database.products, database.feed, database.deaths, database.waterReadings], async () => {
+    const items = await database.items.bulkGet(records.feed.map((f) => f.itemId!));
+    const products = await database.products.bulkGet(records.deaths.map((d) => d.productId));
+    const goneItem = items.findIndex((item) => item === undefined);
+    if (goneItem !== -1) throw new Error(`${records.feed[goneItem]!.itemName ?? 'A feed item'} no longer exists; nothing was saved.`);
+    const goneProduct = products.findIndex((product) => product === undefined);
+    if (goneProduct !== -1) throw new Error(`${records.deaths[goneProduct]!.productName} no longer exists; nothing was saved.`);
+    await database.feed.bulkAdd(records.feed);
+    await database.deaths.bulkAdd(records.deaths);
+    await database.waterReadings.bulkAdd(records.readings);
+  });
 }
