@@ -3,7 +3,7 @@
 // last one to "Save day"; Esc clears the row it is pressed in. The day is checked as the dialogs
 // check each part and saved in one write, which one "Undo" takes back whole.
 
-import { CalendarDaysIcon, TriangleAlertIcon } from 'lucide-react';
+import { CalendarDaysIcon, PrinterIcon, TriangleAlertIcon } from 'lucide-react';
 import * as React from 'react';
 import { toast } from 'sonner';
 import { Alert, AlertDescription, AlertTitle } from '@/components/alert';
@@ -19,12 +19,14 @@ import { inputDate, parseInputDate } from '@/data/date-format';
 import { DEATH_CAUSES } from '@/data/death-causes';
 import type { Pond } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
+import { productStocks } from '@/data/stock';
 import { WATER_PARAMETERS } from '@/data/water';
 import { suggestionText, suggestionWhy } from '@/reporting/feeding-guide';
 import { saveDayEntries } from './commands';
-import { blankDayRow, dayEntriesToWrite, dayMoment, daySavedText, pondStocks, rowProblemText, type DayRow, type RowProblem } from './day-entries';
+import { blankDayRow, dayEntriesToWrite, followPonds, dayMoment, daySavedText, pondStocks, rowProblemText, type DayRow, type RowProblem } from './day-entries';
 import { byName } from './entries';
 import { feedFigures } from './feed-figures';
+import { pondSheetLayout } from './pond-sheet';
 import { useSuggestedRations } from './use-suggested-rations';
 
 const FIELD = 'h-8 px-2 text-sm';
@@ -39,6 +41,8 @@ export function DayEntriesScreen() {
   const { rows: products } = useStoreRows('products');
   const { rows: allocations } = useStoreRows('feed');
   const { rows: purchases } = useStoreRows('purchases');
+  const { rows: sales } = useStoreRows('sales');
+  const { rows: deaths } = useStoreRows('deaths');
   const { suggestions } = useSuggestedRations();
   const blocked = useWriteBlock() !== null;
 
@@ -51,9 +55,7 @@ export function DayEntriesScreen() {
   const sheet = React.useRef<HTMLDivElement>(null);
 
   // A pond added or removed meanwhile gets its row or loses it; what was typed elsewhere stays.
-  React.useEffect(() => {
-    setRows((current) => sortedPonds.map((pond) => current.find((row) => row.pondId === pond.id) ?? blankDayRow(pond, products)));
-  }, [sortedPonds, products]);
+  React.useEffect(() => setRows((current) => followPonds(current, sortedPonds, products)), [sortedPonds, products]);
 
   const itemOptions = React.useMemo(() => byName(items), [items]);
   const setField = (index: number, field: keyof DayRow, value: string) => setRows((current) => current.map((row, i) => (i === index ? { ...row, [field]: value } : row)));
@@ -104,9 +106,25 @@ export function DayEntriesScreen() {
 
   const badRows = new Set(problems.map((p) => p.row - 1));
 
+  const printSheet = async () => {
+    const dayStart = parseInputDate(day) ?? new Date().setHours(0, 0, 0, 0);
+    const stocks = productStocks(products, sales, deaths);
+    const { downloadPondSheet } = await import('./pond-sheet-pdf');
+    await downloadPondSheet((company) => pondSheetLayout(ponds, products, stocks, suggestions, company, dayStart));
+  };
+
   return (
     <div className="flex flex-1 flex-col">
-      <PageHeader title="Day's Entries" description="Feed, deaths and water of every pond for one day, typed in one go." />
+      <PageHeader
+        title="Day's Entries"
+        description="Feed, deaths and water of every pond for one day, typed in one go."
+        action={
+          <Button variant="outline" onClick={() => void printSheet()} disabled={loading || ponds.length === 0}>
+            <PrinterIcon aria-hidden />
+            Print pond sheet
+          </Button>
+        }
+      />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
         <div className="flex flex-wrap items-end justify-between gap-3">
           <div className="grid gap-1.5">

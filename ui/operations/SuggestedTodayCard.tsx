@@ -18,12 +18,12 @@ export function SuggestedTodayCard({ ponds }: { ponds: readonly Pond[] }) {
           const suggestion = suggestions.get(pond.id);
           const known = suggestion !== undefined && !('missing' in suggestion);
           return (
-            <li key={pond.id} className="flex min-w-0 items-baseline gap-2" data-pond={pond.name}>
-              <span className="truncate text-muted-foreground">{pond.name}</span>
+            <li key={pond.id} className="flex min-w-0 flex-wrap items-baseline gap-x-2" data-pond={pond.name}>
+              <span className="text-muted-foreground">{pond.name}</span>
               <span className="font-bold tabular-nums" title={suggestionWhy(suggestion)}>
                 {suggestionText(suggestion)}
               </span>
-              {known ? null : <span className="truncate text-xs text-muted-foreground">{suggestionWhy(suggestion)}</span>}
+              {known ? null : <span className="text-xs text-muted-foreground">{suggestionWhy(suggestion)}</span>}
             </li>
           );
         })}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Item, Pond, Product, Purchase } from '@/data/records';
-import { blankDayRow, dayEntriesToWrite, rowProblemText, type DayContext, type DayRow } from './day-entries';
+import { blankDayRow, dayEntriesToWrite, followPonds, rowProblemText, type DayContext, type DayRow } from './day-entries';
 import { feedFigures } from './feed-figures';
 
 const AT = new Date(2026, 5, 20, 7).getTime();
@@ -14,6 +14,23 @@ const products: Product[] = [
 ];
 const context: DayContext = { ponds, items: [pellets], products, feedFigures: feedFigures([], [bought]), moment: AT };
 const rowOf = (pondId: number, fields: Partial<DayRow>): DayRow => ({ ...blankDayRow({ id: pondId }, products), ...fields });
+
+describe("the day's rows", () => {
+  it('choose the stock of a one-stock pond once the stocks are read, keeping what was typed', () => {
+    const before = followPonds([], ponds, []);
+    expect(before.map((r) => r.productId)).toEqual(['', '', '']);
+    const typedNorth = { ...before[0]!, oxygen: '4' };
+    const after = followPonds([typedNorth, before[1]!, before[2]!], ponds, products);
+    expect(after.map((r) => [r.productId, r.oxygen])).toEqual([
+      ['1', '4'],
+      ['', ''],
+      ['', ''],
+    ]);
+    // A stock chosen by hand stays; one moved to another pond is dropped.
+    expect(followPonds([{ ...after[1]!, productId: '3' }], [ponds[1]!], products)[0]!.productId).toBe('3');
+    expect(followPonds([{ ...after[0]!, productId: '2' }], [ponds[0]!], products)[0]!.productId).toBe('1');
+  });
+});
 
 describe("a day's entries", () => {
   it('writes every entry of every row at the moment of the day, skipping blank rows', () => {

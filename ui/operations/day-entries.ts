@@ -33,6 +33,22 @@ export function blankDayRow(pond: Pick<Pond, 'id'>, products: readonly Product[]
   return { ...NO_WATER_FIGURES, pondId: pond.id, itemId: '', feedQty: '', productId: stocks.length === 1 ? String(stocks[0]!.id) : '', dead: '', cause: '' };
 }
 
+/**
+ * The sheet's rows after the ponds or stocks changed (or were first read): a row per pond in the
+ * order given, what was typed kept, and a stock chosen ahead again where the one chosen is no
+ * longer the pond's.
+ */
+export function followPonds(current: readonly DayRow[], ponds: readonly Pick<Pond, 'id'>[], products: readonly Product[]): DayRow[] {
+  return ponds.map((pond) => {
+    const kept = current.find((row) => row.pondId === pond.id);
+    if (!kept) return blankDayRow(pond, products);
+    if (kept.productId === '' || !pondStocks(products, pond.id).some((p) => String(p.id) === kept.productId)) {
+      return { ...kept, productId: blankDayRow(pond, products).productId };
+    }
+    return kept;
+  });
+}
+
 const typed = (text: string) => text.trim() !== '';
 const feedTyped = (row: DayRow) => typed(row.itemId) || typed(row.feedQty);
 const deathTyped = (row: DayRow) => typed(row.dead) || typed(row.cause);
