@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { WaterParameter } from './records';
-import { DEFAULT_WATER_RANGES, isOutOfRange, lastReadingBefore, readingProblems, silentPonds, waterRangesOf } from './water';
+import { DEFAULT_WATER_RANGES, isOutOfRange, lastReadingBefore, readingProblems, silentPonds, waterRangesOf, waterSeries } from './water';
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -81,5 +81,24 @@ describe("a pond's last reading before a moment", () => {
     expect(lastReadingBefore(readings, 1, 250)?.id).toBe(3);
     expect(lastReadingBefore(readings, 1, 200)?.id).toBe(3);
     expect(lastReadingBefore(readings, 1, 99)).toBeNull();
+  });
+});
+
+describe("a figure's chart series", () => {
+  it('keeps every reading in time order up to the limit, and draws each local day as its mean beyond it', () => {
+    const at = (day: number, hour: number) => new Date(2026, 0, day, hour).getTime();
+    const readings = [
+      { createdAt: at(2, 6), oxygen: 3 },
+      { createdAt: at(1, 18), oxygen: 6 },
+      { createdAt: at(1, 6), oxygen: 4 },
+      { createdAt: at(2, 18), ph: 7 },
+      { createdAt: at(3, 0), oxygen: 5 },
+    ];
+    expect(waterSeries(readings, 'oxygen').map((p) => p.value)).toEqual([4, 6, 3, 5]);
+    expect(waterSeries(readings, 'oxygen', 3)).toEqual([
+      { at: at(1, 0), value: 5 },
+      { at: at(2, 0), value: 3 },
+      { at: at(3, 0), value: 5 },
+    ]);
   });
 });

@@ -125,9 +125,13 @@ export interface SilentPond {
  * that keeps no readings at all is not told about every pond; a pond younger than that is not
  * named before it is that old.
  */
-export function silentPonds(ponds: readonly Pick<Pond, 'id' | 'name' | 'createdAt'>[], readings: readonly Reading[], now: number): SilentPond[] {
+export function silentPonds(
+  ponds: readonly Pick<Pond, 'id' | 'name' | 'createdAt'>[],
+  readings: readonly Reading[],
+  now: number,
+  latest: ReadonlyMap<number, Reading> = latestReadings(readings),
+): SilentPond[] {
   if (!readings.length) return [];
-  const latest = latestReadings(readings);
   const silent: (SilentPond & { since: number })[] = [];
   for (const pond of ponds) {
     const lastAt = latest.get(pond.id)?.createdAt ?? null;
@@ -156,15 +160,19 @@ export function waterSeries(readings: readonly Pick<WaterReading, 'createdAt' | 
   points.sort((a, b) => a.at - b.at);
   if (points.length <= maxPoints) return points;
   const days: WaterPoint[] = [];
+  // Points come in time order, so a day's bounds are worked out once per day, not per point.
   let day = Number.NaN;
+  let nextDay = Number.NEGATIVE_INFINITY;
   let sum = 0;
   let count = 0;
   const close = () => count && days.push({ at: day, value: sum / count });
   for (const point of points) {
-    const start = new Date(point.at).setHours(0, 0, 0, 0);
-    if (start !== day) {
+    if (point.at >= nextDay || point.at < day) {
       close();
-      day = start;
+      const start = new Date(point.at);
+      start.setHours(0, 0, 0, 0);
+      day = start.getTime();
+      nextDay = new Date(start.getFullYear(), start.getMonth(), start.getDate() + 1).getTime();
       sum = 0;
       count = 0;
     }

@@ -29,7 +29,8 @@ export function waterAlerts(
   const ranges = waterRangesOf(settings[0]);
   const names = new Map(ponds.map((pond) => [pond.id, pond.name]));
   const unsafe: UnsafeWater[] = [];
-  for (const reading of latestReadings(readings).values()) {
+  const latest = latestReadings(readings);
+  for (const reading of latest.values()) {
     // A deleted pond's water is nobody's concern any more.
     const pondName = names.get(reading.pondId);
     if (pondName === undefined) continue;
@@ -37,5 +38,5 @@ export function waterAlerts(
     if (problems.length) unsafe.push({ pondId: reading.pondId, pondName, at: reading.createdAt, problems });
   }
   unsafe.sort((a, b) => b.at - a.at || a.pondName.localeCompare(b.pondName));
-  return { unsafe, silent: silentPonds(ponds, readings, now) };
+  return { unsafe, silent: silentPonds(ponds, readings, now, latest) };
 }
