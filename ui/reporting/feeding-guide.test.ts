@@ -70,6 +70,7 @@ describe("a pond's suggested ration today", () => {
 
   it.each<[string, Partial<FeedingRecords>, string]>([
     ['an empty pond', { products: [] }, NO_FISH],
+    ['a pond whose one stock was harvested', { products: [{ ...product(1, 1, 500, 10), closedAt: NOW - DAY }], waterReadings: [water(1, 28, 1)] }, NO_FISH],
     ['a pond whose fish all died', { products: [product(1, 1, 50, 10)], deaths: [death(1, 50)], waterReadings: [water(1, 28, 1)] }, NO_FISH],
     ['a stock never weighed', { products: [product(1, 1, 500, 10), product(2, 1, 500)], waterReadings: [water(1, 28, 1)] }, NO_WEIGHT],
     ['no temperature', { products: [product(1, 1, 500, 10)], waterReadings: [{ ...water(1, 28, 1), temperature: undefined }] }, NO_TEMPERATURE],

@@ -106,7 +106,8 @@ export function suggestedRations(records: FeedingRecords, table: FeedingRateTabl
   }
   const byPond = new Map<number, Product[]>();
   for (const product of records.products) {
-    if (product.pondId === undefined) continue;
+    // A harvested stock is fed no more.
+    if (product.pondId === undefined || (typeof product.closedAt === 'number' && product.closedAt <= now)) continue;
     const list = byPond.get(product.pondId) ?? [];
     list.push(product);
     byPond.set(product.pondId, list);
