@@ -120,6 +120,28 @@ describe("water, deaths and the day's feeding", () => {
     await shoot('dashboard-water-alerts');
   });
 
+  test("records dead fish with a cause, seeing the pond's last water reading, and shows the settings' defaults", async () => {
+    await page.goto(`${owner.url}/register/products`);
+    await page.getByRole('row').filter({ hasText: 'Tilapia' }).getByRole('button', { name: '+ Dead' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Record Dead Fish' });
+    expect(await dialog.getByTestId('water-before-death').innerText()).toMatch(/^Last water reading of North: .*Temperature 28 °C, Dissolved oxygen 5\.5 mg\/L$/);
+    await dialog.getByLabel('Number of dead fish').fill('7');
+    await dialog.getByRole('combobox', { name: 'Cause (optional)' }).click();
+    await page.getByRole('option', { name: 'Disease' }).click();
+    await dialog.getByLabel('Note (optional)').fill('white spots');
+    await shoot('dead-with-cause');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await page.getByText('Recorded 7 dead fish for Tilapia').first().waitFor();
+    const deaths = (await readStore(page, database, 'deaths')) as { quantity: number; cause?: string; note?: string }[];
+    expect(deaths.map((d) => [d.quantity, d.cause, d.note])).toEqual([[7, 'disease', 'white spots']]);
+
+    await page.goto(`${owner.url}/settings`);
+    await page.getByRole('tab', { name: 'Water & Feeding' }).click();
+    expect(await page.getByLabel('Dissolved oxygen lowest').inputValue()).toBe('4');
+    expect(await page.getByLabel('Rate for 20–100 g at 25–32 °C').inputValue()).toBe('4');
+    await shoot('settings-water-feeding');
+  });
+
   test('prints the daily pond sheet with each pond and its suggested ration', async () => {
     await page.goto(`${owner.url}/feed`);
     const suggested = page.getByRole('region', { name: 'Suggested today' });
@@ -138,7 +160,7 @@ describe("water, deaths and the day's feeding", () => {
     const text = execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' });
     expect(text).toContain('Daily Pond Sheet');
     expect(text).toContain('Lagoon Farms');
-    expect(text).toMatch(/North\s+Tilapia: 1000 fish\s+2 Kg/);
+    expect(text).toMatch(/North\s+Tilapia: 993 fish\s+2 Kg/);
     expect(text).toMatch(/South\s+Catfish: 400 fish\s+[\d.]+ Kg/);
     expect(text).toMatch(/East\s+Carp: 300 fish\s+— \(no water/);
     if (shots) execFileSync('pdftoppm', ['-png', '-r', '60', path, join(shots, 'pond-sheet')]);
