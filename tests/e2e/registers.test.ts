@@ -250,7 +250,8 @@ describe('registers', () => {
     await pick(dialog().getByLabel('Unit'), 'm');
     await button('Save', dialog()).click();
     await notified('Pond created');
-    expect(await cells('North Pond')).toEqual(['North Pond', '12.5 × 4 m', '50 m²', '']);
+    // The actions cell names the one text button there, the pond's water.
+    expect(await cells('North Pond')).toEqual(['North Pond', '12.5 × 4 m', '50 m²', 'Water']);
 
     await open('/register/products', 'Register Product');
     await page.getByText('No products registered yet.').waitFor();
