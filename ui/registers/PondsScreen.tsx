@@ -30,7 +30,7 @@ const TEXTS: RegisterTexts = {
 
 const COLUMNS: RegisterColumn<Pond>[] = [
   { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (pond) => pond.name },
-  { key: 'size', header: 'Size', cell: pondSizeText },
+  { key: 'size', header: 'Size', fold: 1, cell: pondSizeText },
   { key: 'area', header: 'Area', cell: pondAreaText, value: (pond) => unitFigure(pond.length * pond.width, `${pond.unit}²`, pondAreaText(pond)) },
 ];
 
@@ -41,7 +41,7 @@ export function PondsScreen() {
   const [watered, setWatered] = React.useState<Pond | null>(null);
   const rowActions = React.useCallback(
     (pond: Pond) => (
-      <Button variant="outline" size="sm" className="h-7 px-2 text-xs" onClick={() => setWatered(pond)}>
+      <Button variant="outline" size="sm" className="h-7 px-2 text-xs @max-2xl:h-5 @max-2xl:px-1.5 @max-2xl:text-[11px]" onClick={() => setWatered(pond)}>
         Water
       </Button>
     ),
