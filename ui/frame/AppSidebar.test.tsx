@@ -109,7 +109,7 @@ describe('AppSidebar', () => {
       'Kunden erfassen',
       'Einkauf',
       'Futterzuteilung',
-      "Day's Entries",
+      'Tageseinträge',
       'Verkauf',
       'Ausgaben',
       'Bericht',

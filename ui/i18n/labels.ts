@@ -7,6 +7,7 @@ export const LABELS = defineMessages({
   'Register': { id: 'label.register', defaultMessage: 'Register' },
   'Purchase': { id: 'label.purchase', defaultMessage: 'Purchase' },
   'Feed Allocation': { id: 'label.feedAllocation', defaultMessage: 'Feed Allocation' },
+  "Day's Entries": { id: 'label.daysEntries', defaultMessage: "Day's Entries" },
   'Sales': { id: 'label.sales', defaultMessage: 'Sales' },
   'Report': { id: 'label.report', defaultMessage: 'Report' },
   'Reports': { id: 'label.reports', defaultMessage: 'Reports' },

@@ -9,7 +9,7 @@ import { moneyText, type CurrencyTotal } from '@/data/money';
 import { partyBalances } from '@/data/money-owed';
 import type { Payment } from '@/data/records';
 import { useMoneyOwed } from '@/data/use-money-owed';
-import { AccountDialog, type AccountParty } from '@/reporting/AccountDialog';
+import { AccountDialog, type AccountParty } from './AccountDialog';
 import { MoneyOwedCard } from '@/reporting/MoneyOwedCard';
 
 const balanceText = (totals: readonly CurrencyTotal[] | undefined) => (totals?.length ? totals.map((t) => moneyText(t.currency, t.sum)).join(' · ') : '—');

@@ -242,7 +242,9 @@ export function fishInventoryReport(records: FishRecords, period: ReportPeriod |
   const deaths = periodSlice(deathsNewestFirst(records.deaths), period);
   const stocks = productStocks(chosen, periodSales(records.sales, period), deaths);
   const chosenIds = new Set(chosen.map((product) => product.id));
-  const causes = deathsByCause(deaths.filter((death) => chosenIds.has(death.productId)));
+  const chosenDeaths = deaths.filter((death) => chosenIds.has(death.productId));
+  // Deaths recorded before causes were asked for leave the report as it always read.
+  const causes = chosenDeaths.some((death) => death.cause) ? deathsByCause(chosenDeaths) : [];
   const rows: FishRow[] = chosen.map((product) => ({ product, stock: stocks.get(product.id)! }));
   const totals: FishTotals = { total: 0, sold: 0, dead: 0, remaining: 0 };
   for (const { stock } of rows) {

@@ -14,10 +14,10 @@ import { useMoneyOwed } from '@/data/use-money-owed';
 import { DateField } from '@/components/date-field';
 import { PaymentDialog } from '@/operations/PaymentDialog';
 import { StateBadge } from '@/operations/StateBadge';
-import { AgeingTable } from './AgeingTable';
-import { loadReportCompanyName, reportCompanyName } from './report-company';
-import { exportReport } from './report-pdf';
-import { statementDocument } from './statement';
+import { AgeingTable } from '@/reporting/AgeingTable';
+import { loadReportCompanyName, reportCompanyName } from '@/reporting/report-company';
+import { exportReport } from '@/reporting/report-pdf';
+import { statementDocument } from '@/reporting/statement';
 
 export interface AccountParty {
   id: number;
