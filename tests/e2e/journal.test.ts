@@ -94,6 +94,10 @@ describe('undo and the journal', () => {
     await page.setViewportSize({ width: 800, height: 600 });
     await page.screenshot({ path: 'build/journal-800.png' });
     await page.setViewportSize({ width: 1280, height: 800 });
+    // A notice stays while the pointer rests on it (its Undo was pressed there); move off and let
+    // the notices go before reaching for the filters they lie over.
+    await page.mouse.move(400, 500);
+    await page.locator('[data-sonner-toast]').first().waitFor({ state: 'detached', timeout: 20_000 });
 
     await page.getByLabel('Kind').click();
     await page.getByRole('option', { name: 'undo', exact: true }).click();

@@ -52,7 +52,7 @@ test('the operation screens work in the window and a receipt lands in the Downlo
   await open('/purchase', 'Purchase');
   await until(`document.querySelector('tr[data-group="INV-W"]')`, 'the invoice');
   const invoice = await session.run<string>(`return document.querySelector('tr[data-group="INV-W"]').textContent;`);
-  expect(invoice).toMatch(/Invoice #INV-WMar 3, 2026· 2 items₦10,000\$20/);
+  expect(invoice).toMatch(/Invoice #INV-WPaidMar 3, 2026· 2 items₦10,000\$20/);
 
   // Feed: running remaining 100 → 70 → 15, the last one marked.
   await open('/feed', 'Feed Allocation');

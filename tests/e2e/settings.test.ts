@@ -124,7 +124,7 @@ describe('settings screen', () => {
     await openSettings();
     expect(await tab('Company Profile').getAttribute('aria-selected')).toBe('true');
     expect(await page.getByRole('tab').allTextContents()).toEqual([
-      'Company Profile', 'Change Password', 'Branches', 'Staff Management', 'Languages', 'Local Backup',
+      'Company Profile', 'Change Password', 'Branches', 'Staff Management', 'Water & Feeding', 'Languages', 'Local Backup',
     ]);
     await page.getByText('Kenya', { exact: true }).waitFor();
     expect(await profilePairs()).toEqual([
@@ -349,7 +349,7 @@ describe('settings screen', () => {
     await choose('Display language', /Deutsch/);
     await heading('Einstellungen').waitFor();
     expect(await page.getByRole('tab').allTextContents()).toEqual([
-      'Company Profile', 'Change Password', 'Filialen', 'Staff Management', 'Languages', 'Local Backup',
+      'Company Profile', 'Change Password', 'Filialen', 'Staff Management', 'Water & Feeding', 'Languages', 'Local Backup',
     ]);
     expect(await page.evaluate(() => localStorage.getItem('fp.language'))).toBe('de');
     // On a right-to-left page the tab row and the pick lists run right to left as well.

@@ -32,7 +32,8 @@ beforeAll(() => {
 async function screenTable(): Promise<{ rows: string[][]; footer: string[] | null }> {
   return page.evaluate(() => {
     const texts = (row: Element) => [...row.querySelectorAll('td')].map((cell) => (cell as HTMLElement).innerText.trim());
-    const rows = [...document.querySelectorAll('tbody tr')].filter((row) => row.querySelector('td')).map(texts);
+    // The screen's own table, not the card of what is owed that a register shows above it.
+    const rows = [...document.querySelectorAll('tbody tr')].filter((row) => row.querySelector('td') && !row.closest('[data-testid="money-owed"]')).map(texts);
     const footer = document.querySelector('tfoot tr');
     return { rows, footer: footer ? texts(footer) : null };
   });
@@ -107,8 +108,8 @@ describe('spreadsheet export', () => {
     expect(name).toBe(`Customers_${today()}.csv`);
     const csv = readFile('csv', readFileSync(path));
     expect([csv.bom, csv.crlf]).toEqual([true, true]);
-    expect(csv.rows[0]).toEqual(['Date', 'Name', 'Address', 'Phone', 'Email']);
-    const shown = screen.rows.map((row) => row.slice(0, 5));
+    expect(csv.rows[0]).toEqual(['Date', 'Name', 'Balance', 'Address', 'Phone', 'Email']);
+    const shown = screen.rows.map((row) => row.slice(0, 6));
     expect(csv.rows.slice(1).map((row) => row.map((cell) => cell.replace(/^'(?=[=+\-@])/, '')))).toEqual(shown);
     expect(csv.rows.slice(1).flat()).toEqual(expect.arrayContaining(["'@SUM(A1)", "'-2+3", 'Line "one"']));
   });

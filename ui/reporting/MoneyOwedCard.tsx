@@ -58,10 +58,8 @@ export function MoneyOwedCard({ side, owed }: { side: Payment['kind']; owed: Mon
       <div className="flex flex-wrap items-center justify-between gap-2">
         <h2 className="font-semibold">{title}</h2>
         <div className="flex flex-wrap items-center gap-2">
-          <span className="text-sm text-muted-foreground">Ageing</span>
-          <ExportButtons table={() => columnSheet(`${party} ageing`, ageingColumns(party), rows)} disabled={owed.loading || rows.length === 0} />
-          <span className="text-sm text-muted-foreground">Payments</span>
-          <ExportButtons table={() => columnSheet(side === 'received' ? 'Payments received' : 'Payments made', PAYMENT_COLUMNS, mine)} disabled={loading || mine.length === 0} />
+          <ExportButtons subject="Ageing" table={() => columnSheet(`${party} ageing`, ageingColumns(party), rows)} disabled={owed.loading || rows.length === 0} />
+          <ExportButtons subject="Payments" table={() => columnSheet(side === 'received' ? 'Payments received' : 'Payments made', PAYMENT_COLUMNS, mine)} disabled={loading || mine.length === 0} />
         </div>
       </div>
       {owed.loading ? null : <AgeingTable label={`${title} by age`} lines={totals} emptyText="Nothing is due." />}

@@ -10,9 +10,14 @@ export interface ExportButtonsProps {
   table: () => SheetTable;
   disabled?: boolean;
   variant?: 'default' | 'outline';
+  /**
+   * What the table is, for a screen with more than one: the buttons then read "Ageing CSV" and
+   * "Ageing Excel", so each has a name of its own beside the screen's main "Export CSV".
+   */
+  subject?: string;
 }
 
-export function ExportButtons({ table, disabled, variant = 'outline' }: ExportButtonsProps) {
+export function ExportButtons({ table, disabled, variant = 'outline', subject }: ExportButtonsProps) {
   const [busy, setBusy] = React.useState<SheetFormat | null>(null);
   const run = async (format: SheetFormat) => {
     setBusy(format);
@@ -27,11 +32,11 @@ export function ExportButtons({ table, disabled, variant = 'outline' }: ExportBu
     <>
       <Button variant={variant} onClick={() => run('csv')} disabled={disabled || busy !== null}>
         <FileTextIcon aria-hidden />
-        {busy === 'csv' ? 'Exporting…' : 'Export CSV'}
+        {busy === 'csv' ? 'Exporting…' : subject ? `${subject} CSV` : 'Export CSV'}
       </Button>
       <Button variant={variant} onClick={() => run('xlsx')} disabled={disabled || busy !== null}>
         <FileSpreadsheetIcon aria-hidden />
-        {busy === 'xlsx' ? 'Exporting…' : 'Export Excel'}
+        {busy === 'xlsx' ? 'Exporting…' : subject ? `${subject} Excel` : 'Export Excel'}
       </Button>
     </>
   );
