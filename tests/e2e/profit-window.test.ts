@@ -82,8 +82,10 @@ test('the owner reads what the harvest earned on the Profit and Loss tab and sav
   await session.click(byText('button', 'Download PDF'));
   await waitUntil(() => session.run<boolean>(`return document.body.innerText.includes('Download Successful!');`), 'the export to finish', 30_000);
   const downloads = win.downloads;
-  await waitUntil(() => readdirSync(downloads).some((name) => name.startsWith('Profit_and_Loss_')), 'the saved PDF', 30_000);
-  const saved = join(downloads, readdirSync(downloads).find((name) => name.startsWith('Profit_and_Loss_'))!);
+  // The window writes the file under a passing name first: wait for the finished PDF and keep the name seen.
+  let found: string | undefined;
+  await waitUntil(() => (found = readdirSync(downloads).find((name) => name.startsWith('Profit_and_Loss_') && name.endsWith('.pdf'))) !== undefined, 'the saved PDF', 30_000);
+  const saved = join(downloads, found!);
   const text = execFileSync('pdftotext', ['-layout', saved, '-'], { encoding: 'utf8' });
   expect(text).toContain('Window Ponds');
   expect(text).toMatch(/Pond A\s+Profit\s+NGN\s+₦1,400,000/);
