@@ -1,18 +1,12 @@
 // @vitest-environment jsdom
-// Every converted screen opened in the pseudo-language: any visible text, accessible name,
-// tooltip or placeholder still made of plain English words skipped the catalogues. The texts a
-// screen shows from its records (names, addresses typed by the user) are listed with the screen.
-//
-// To sweep another screen, add an entry to SCREENS: its name, what to render (with the records
-// it needs) and, when the screen has several states, what to do before looking.
+// The frame, the component kit and the sign-in screens opened in the pseudo-language (harness in
+// pseudo-sweep-kit.tsx; each area keeps its own sweep file beside this one). To sweep another
+// screen, add an entry to SCREENS: its name, what to render (with the records it needs) and, when
+// the screen has several states, what to do before looking.
 import * as React from 'react';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { act, cleanup, render } from '@testing-library/react';
-import userEvent from '@testing-library/user-event';
+import { describe, expect, it } from 'vitest';
+import { render } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
-import { activateCatalogue } from '@/i18n/catalogue';
-import { pseudoCatalogue } from '@/i18n/pseudo';
-import english from '@/i18n/catalogues/en.json';
 import { NotFoundPage } from '@/frame/NotFoundPage';
 import { AppSidebar } from '@/frame/AppSidebar';
 import { LoadingPlaceholder } from '@/frame/LoadingPlaceholder';
@@ -31,16 +25,7 @@ import { UnansweredNotice } from '@/accounts/sign-in/UnansweredNotice';
 import { COUNTRIES, REVENUE_RANGES, ROLES } from '@/accounts/sign-in/choices';
 import { EMPTY_SIGN_UP, newPasswordRefusal, signUpRefusal } from '@/accounts/sign-in/form-rules';
 import { EMPTY_CODE, resendStatus } from '@/accounts/sign-in/code-cells';
-import { installLayoutShims } from '@/accounts/sign-in/test-shims';
-
-interface SweptScreen {
-  name: string;
-  render: () => React.ReactElement;
-  /** Texts that come from the records the screen was given. */
-  records?: readonly string[];
-  /** Brings the screen to the state to look at. */
-  before?: (user: ReturnType<typeof userEvent.setup>) => Promise<void>;
-}
+import { englishLeftovers, sweepEach, usePseudoLanguage, type SweptScreen } from './pseudo-sweep-kit';
 
 const noop = () => {};
 const ownerEmail = 'owner@example.com';
@@ -149,49 +134,12 @@ const SCREENS: SweptScreen[] = [
   { name: 'record dialog with the kit inside', render: () => <RecordDialogOpen />, records: ['Tilapia'] },
 ];
 
-/** Visible texts and the names a screen reader or tooltip gives, with the records taken out. */
-function englishLeftovers(records: readonly string[]): string[] {
-  const found: string[] = [];
-  const look = (text: string | null) => {
-    if (!text) return;
-    let rest = text;
-    // Longest first, so a record inside another ("President" in "Vice President") leaves nothing behind.
-    for (const record of [...records].sort((a, b) => b.length - a.length)) rest = rest.split(record).join(' ');
-    if (/[A-Za-z]{2,}/.test(rest)) found.push(text.trim());
-  };
-  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
-  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-    if (node.parentElement?.closest('script,style,[hidden]')) continue;
-    look(node.textContent);
-  }
-  for (const element of document.body.querySelectorAll('[aria-label],[title],[placeholder]')) {
-    for (const attribute of ['aria-label', 'title', 'placeholder']) look(element.getAttribute(attribute));
-  }
-  return [...new Set(found)];
-}
-
-beforeAll(() => {
-  installLayoutShims();
-  const messages: Record<string, { defaultMessage: string }> = english;
-  activateCatalogue('pseudo', pseudoCatalogue(Object.fromEntries(Object.entries(messages).map(([id, m]) => [id, m.defaultMessage]))));
-});
-afterEach(cleanup);
-afterAll(() => activateCatalogue('en', {}));
-
 describe('the pseudo-language sweep', () => {
-  it.each(SCREENS.map((s) => [s.name, s] as const))('finds no English on the %s', async (_name, swept) => {
-    render(swept.render());
-    await act(async () => {
-      await swept.before?.(userEvent.setup());
-    });
-    // The screen did render in the pseudo-language; an empty page would pass for the wrong reason.
-    expect(document.body.textContent).toMatch(/\[[^\]]*·+\]/);
-    expect({ screen: swept.name, english: englishLeftovers(swept.records ?? []) }).toEqual({ screen: swept.name, english: [] });
-  });
+  usePseudoLanguage();
+  sweepEach(SCREENS);
 
   it('catches a text that skipped the catalogues', () => {
     render(<p>Nothing to show here yet.</p>);
     expect(englishLeftovers([])).toEqual(['Nothing to show here yet.']);
   });
 });
-
