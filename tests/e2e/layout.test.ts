@@ -405,10 +405,11 @@ describe('every table at 800×600 and 1280×800', () => {
     ['/purchase', 'Purchase', ''],
     ['/feed', 'Feed Allocation', ''],
     ['/sales', 'Sales', ''],
+    ['/expenses', 'Expenses', ''],
     ['/journal', 'Journal', ''],
-    ...['Inventory', 'Purchase', 'Feed Allocation', 'Ponds', 'Sales Report', 'Fish Inventory', 'Pond Economics'].map((tab): [string, string, string] => ['/report', 'Report', tab]),
+    ...['Inventory', 'Purchase', 'Feed Allocation', 'Ponds', 'Sales Report', 'Fish Inventory', 'Pond Economics', 'Profit and Loss'].map((tab): [string, string, string] => ['/report', 'Report', tab]),
   ];
-  const SHOTS = new Set(['/purchase', '/sales', '/feed', '/register/items', '/journal', 'Pond Economics', 'Inventory', 'Sales Report']);
+  const SHOTS = new Set(['/purchase', '/sales', '/feed', '/expenses', '/register/items', '/register/customers', '/journal', 'Pond Economics', 'Inventory', 'Sales Report', 'Profit and Loss']);
 
   beforeAll(async () => {
     const now = Date.now();
@@ -430,6 +431,13 @@ describe('every table at 800×600 and 1280×800', () => {
       salesId: 'SALE-2026-00417', customerId: 2, customerName: 'Chukwuemeka Okonkwo-Adeyemi', pondId: 1, pondName: 'North', productId,
       productName: 'Catfish Juveniles Clarias', quantitySold: 12_500, salesPrice: 4_750.5, currency: 'NGN', createdAt: now,
     });
+    // Part paid, so the customers' balance and the account's ageing have figures in the millions.
+    await addRecord(page, database, 'payments', { kind: 'received', salesId: 'SALE-2026-00417', amount: 12_345_678.9, currency: 'NGN', method: 'Bank transfer', reference: 'TRF-88412093', note: '', createdAt: now });
+    await addRecord(page, database, 'expenses', {
+      category: 'Power and fuel', amount: 1_875_000.5, currency: 'NGN', vendorId: 2, vendorName: 'Delta Hatchery and Feed Mills Cooperative', pondId: 1, pondName: 'North',
+      reference: 'DIESEL-2026-118', note: 'Diesel for the aerators over the dry-season fortnight', createdAt: now,
+    });
+    await addRecord(page, database, 'waterReadings', { pondId: 1, pondName: 'North', temperature: 29.5, oxygen: 2.4, ph: 7.1, ammonia: 0.35, nitrite: 0.12, transparency: 32, salinity: 0.5, note: 'Dawn reading', createdAt: now - 3_600_000 });
     // A change made through the screens, so the journal has lines.
     await open('/register/ponds', 'Register Ponds', { width: 1280, height: 800 });
     await page.getByRole('button', { name: 'New Pond' }).click();
@@ -460,6 +468,18 @@ describe('every table at 800×600 and 1280×800', () => {
 
   // A dialog's table is measured against the dialog, with the screen behind it.
   const DIALOGS: [name: string, path: string, title: string, openDialog: () => Promise<void>][] = [
+    [
+      'the customer account',
+      '/register/customers',
+      'Register Customer',
+      () => page.getByRole('row').filter({ hasText: 'Chukwuemeka Okonkwo-Adeyemi' }).getByRole('button', { name: 'Account', exact: true }).click(),
+    ],
+    [
+      'the pond water readings',
+      '/register/ponds',
+      'Register Ponds',
+      () => page.getByRole('row').filter({ hasText: 'North' }).getByRole('button', { name: 'Water', exact: true }).click(),
+    ],
     [
       'the growth samplings',
       '/register/products',

@@ -9,12 +9,13 @@ import { deferred } from '@/components/deferred';
 import { Dialog, DialogContent, DialogDescription, DialogHeader, DialogTitle } from '@/components/dialog';
 import { TextAreaField, TextField } from '@/components/form-fields';
 import { RecordDialog, useRecordForm } from '@/components/record-dialog';
-import { RowActions } from '@/components/register-table';
-import { Table, TableBody, TableCell, TableHead, TableHeader, TableRow } from '@/components/table';
+import { ColumnsBar, useColumnFit, type FoldableColumn } from '@/components/column-fit';
+import { HEADING_WRAP, RowActions } from '@/components/register-table';
+import { TableBody, TableCell, TableHead, TableHeader, TableRow } from '@/components/table';
 import { cn } from '@/components/utils';
 import { WriteButton } from '@/components/write-gate';
 import { mediumDate } from '@/data/date-format';
-import type { Pond, WaterReading } from '@/data/records';
+import type { Pond, WaterParameter, WaterReading } from '@/data/records';
 import { isOutOfRange, WATER_PARAMETERS, waterSeries, waterValueText, type WaterRanges } from '@/data/water';
 import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/components/period-filter';
 import { PeriodFilterControl } from '@/components/PeriodFilterControl';
@@ -27,6 +28,12 @@ const WaterCharts = deferred(
   (charts) => charts.WaterCharts,
   <div className="h-40 w-full" />,
 );
+
+/**
+ * Which figures give way first when the dialog is too narrow for every column: the note, then the
+ * figures read least often. Oxygen, temperature, ammonia and pH, the ones that kill fish, stay.
+ */
+const FOLD: Partial<Record<WaterParameter | 'note', number>> = { note: 1, salinity: 2, transparency: 3, nitrite: 4 };
 
 export interface PondWaterDialogProps {
   /** The pond whose water is shown; the dialog is open while it is not null. */
@@ -54,6 +61,7 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
     [inPeriod, ranges],
   );
   // Only the figures some reading of the period has get a column.
+  const listed = React.useMemo(() => shown.slice(0, SHOWN_ROWS), [shown]);
   const columns = React.useMemo(() => WATER_PARAMETERS.filter((p) => series.some((s) => s.parameter.key === p.key)), [series]);
 
   const close = () => {
@@ -65,7 +73,7 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
   return (
     <>
       <Dialog open={pond !== null} onOpenChange={(open) => !open && close()}>
-        <DialogContent className="max-h-[95vh] overflow-y-auto sm:max-w-5xl">
+        <DialogContent className="max-h-[95vh] grid-cols-[minmax(0,1fr)] overflow-y-auto sm:max-w-5xl">
           <DialogHeader>
             <DialogTitle>Water Quality{pond ? ` of ${pond.name}` : ''}</DialogTitle>
             <DialogDescription>Readings of the pond's water; figures outside the safe range are red.</DialogDescription>
@@ -84,47 +92,13 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
             </div>
           ) : (
             <>
-              <div className="max-h-[40vh] overflow-auto rounded-md border">
-                <Table aria-label="Water readings">
-                  <TableHeader>
-                    <TableRow>
-                      <TableHead>Date</TableHead>
-                      {columns.map((p) => (
-                        <TableHead key={p.key} className="text-end whitespace-normal">
-                          {p.label}
-                          {p.unit ? ` (${p.unit})` : ''}
-                        </TableHead>
-                      ))}
-                      <TableHead>Note</TableHead>
-                      <TableHead className="text-end">Actions</TableHead>
-                    </TableRow>
-                  </TableHeader>
-                  <TableBody>
-                    {shown.slice(0, SHOWN_ROWS).map((r) => (
-                      <TableRow key={r.id}>
-                        <TableCell className="whitespace-nowrap">
-                          {mediumDate(r.createdAt)} {format(r.createdAt, 'HH:mm')}
-                        </TableCell>
-                        {columns.map((p) => {
-                          const value = r[p.key];
-                          const out = typeof value === 'number' && isOutOfRange(value, ranges[p.key]);
-                          return (
-                            <TableCell key={p.key} className={cn('text-end', out && 'font-bold text-destructive')} data-out-of-range={out || undefined}>
-                              {typeof value === 'number' ? waterValueText(value, { unit: '' }) : '—'}
-                            </TableCell>
-                          );
-                        })}
-                        <TableCell className="max-w-40 truncate text-muted-foreground" title={r.note}>
-                          {r.note || '—'}
-                        </TableCell>
-                        <TableCell>
-                          <RowActions onEdit={() => reading.openEdit(r.id, waterFormOf(r))} onDelete={() => setDeleting(r)} />
-                        </TableCell>
-                      </TableRow>
-                    ))}
-                  </TableBody>
-                </Table>
-              </div>
+              <ReadingsTable
+                readings={listed}
+                columns={columns}
+                ranges={ranges}
+                onEdit={(r) => reading.openEdit(r.id, waterFormOf(r))}
+                onDelete={setDeleting}
+              />
               {shown.length > SHOWN_ROWS ? (
                 <p className="text-xs text-muted-foreground">
                   The newest {SHOWN_ROWS} of {shown.length} readings are listed; narrow the period to see older ones.
@@ -187,3 +161,80 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
 
 /** Rows beyond these are left out of the list (the charts still show the whole period). */
 const SHOWN_ROWS = 500;
+
+interface ReadingsTableProps {
+  readings: readonly WaterReading[];
+  /** The figures that get a column, in their usual order. */
+  columns: readonly (typeof WATER_PARAMETERS)[number][];
+  ranges: WaterRanges;
+  onEdit: (reading: WaterReading) => void;
+  onDelete: (reading: WaterReading) => void;
+}
+
+/**
+ * The readings, folding the figures read least often when the dialog is narrow. Its own component,
+ * so the fit starts when the table is mounted inside the dialog's portal, not before.
+ */
+function ReadingsTable({ readings, columns, ranges, onEdit, onDelete }: ReadingsTableProps) {
+  // Keyed by which figures have columns, so new column objects do not restart the folding.
+  const columnKeys = columns.map((p) => p.key).join();
+  const foldable = React.useMemo(
+    (): FoldableColumn[] => [
+      ...WATER_PARAMETERS.filter((p) => columnKeys.split(',').includes(p.key)).map((p) => ({ key: p.key, header: `${p.label}${p.unit ? ` (${p.unit})` : ''}`, fold: FOLD[p.key] })),
+      { key: 'note', header: 'Note', fold: FOLD.note },
+    ],
+    [columnKeys],
+  );
+  const tableRef = React.useRef<HTMLTableElement>(null);
+  const fit = useColumnFit(foldable, tableRef, readings);
+  const drawn = columns.filter((p) => fit.shows(p.key));
+  return (
+    <div className="min-w-0 rounded-md border">
+      <ColumnsBar menu={fit.menu} />
+      <div className="max-h-[40vh] overflow-auto">
+        {/* A bare table, so the fit measures the box it scrolls in. */}
+        <table ref={tableRef} aria-label="Water readings" className="w-full caption-bottom text-sm">
+          <TableHeader>
+            <TableRow>
+              <TableHead>Date</TableHead>
+              {drawn.map((p) => (
+                <TableHead key={p.key} className={cn('text-end', HEADING_WRAP)}>
+                  {p.label}
+                  {p.unit ? ` (${p.unit})` : ''}
+                </TableHead>
+              ))}
+              {fit.shows('note') ? <TableHead>Note</TableHead> : null}
+              <TableHead className="text-end">Actions</TableHead>
+            </TableRow>
+          </TableHeader>
+          <TableBody>
+            {readings.map((r) => (
+              <TableRow key={r.id}>
+                <TableCell className="whitespace-nowrap">
+                  {mediumDate(r.createdAt)} {format(r.createdAt, 'HH:mm')}
+                </TableCell>
+                {drawn.map((p) => {
+                  const value = r[p.key];
+                  const out = typeof value === 'number' && isOutOfRange(value, ranges[p.key]);
+                  return (
+                    <TableCell key={p.key} className={cn('text-end', out && 'font-bold text-destructive')} data-out-of-range={out || undefined}>
+                      {typeof value === 'number' ? waterValueText(value, { unit: '' }) : '—'}
+                    </TableCell>
+                  );
+                })}
+                {fit.shows('note') ? (
+                  <TableCell className="max-w-40 truncate text-muted-foreground" title={r.note}>
+                    {r.note || '—'}
+                  </TableCell>
+                ) : null}
+                <TableCell>
+                  <RowActions onEdit={() => onEdit(r)} onDelete={() => onDelete(r)} />
+                </TableCell>
+              </TableRow>
+            ))}
+          </TableBody>
+        </table>
+      </div>
+    </div>
+  );
+}
