@@ -429,7 +429,7 @@ describe('every table at 800×600 and 1280×800', () => {
     }
     await addRecord(page, database, 'sales', {
       salesId: 'SALE-2026-00417', customerId: 2, customerName: 'Chukwuemeka Okonkwo-Adeyemi', pondId: 1, pondName: 'North', productId,
-      productName: 'Catfish Juveniles Clarias', quantitySold: 12_500, salesPrice: 4_750.5, currency: 'NGN', createdAt: now,
+      productName: 'Catfish Juveniles Clarias', quantitySold: 12_500, salesPrice: 4_750.5, currency: 'NGN', createdAt: now - 50 * DAY, dueDate: now - 36 * DAY,
     });
     // Part paid, so the customers' balance and the account's ageing have figures in the millions.
     await addRecord(page, database, 'payments', { kind: 'received', salesId: 'SALE-2026-00417', amount: 12_345_678.9, currency: 'NGN', method: 'Bank transfer', reference: 'TRF-88412093', note: '', createdAt: now });

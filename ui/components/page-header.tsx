@@ -24,7 +24,7 @@ export function PageHeader({ title, description, action }: PageHeaderProps) {
             <bdi>{t(description)}</bdi>
           </p> : null}
       </div>
-      {action ? <div className="flex shrink-0 items-center gap-2">{action}</div> : null}
+      {action ? <div className="flex max-w-full shrink-0 flex-wrap items-center gap-2">{action}</div> : null}
     </div>
   );
 }

@@ -10,19 +10,22 @@ export interface AgeingLine {
   total: number;
 }
 
+/** A gap between every two columns, none at the table's edges; amounts never break. */
+const CELL = 'px-1.5 py-1 first:ps-0 last:pe-0';
+
 export function AgeingTable({ label, lines, emptyText }: { label: string; lines: readonly AgeingLine[]; emptyText: string }) {
   return (
     <div className="overflow-x-auto">
       <table className="w-full text-sm" aria-label={label}>
         <thead className="text-muted-foreground">
           <tr>
-            <th className="py-1 text-start font-medium">Currency</th>
+            <th className={`${CELL} text-start font-medium`}>Currency</th>
             {AGEING_BUCKETS.map((bucket) => (
-              <th key={bucket} className="py-1 text-end font-medium">
+              <th key={bucket} className={`${CELL} text-end font-medium`}>
                 {bucket}
               </th>
             ))}
-            <th className="py-1 text-end font-medium">Balance</th>
+            <th className={`${CELL} text-end font-medium`}>Balance</th>
           </tr>
         </thead>
         <tbody>
@@ -35,13 +38,13 @@ export function AgeingTable({ label, lines, emptyText }: { label: string; lines:
           ) : (
             lines.map((line) => (
               <tr key={line.currency} className="border-t">
-                <td className="py-1">{line.currency}</td>
+                <td className={CELL}>{line.currency}</td>
                 {line.buckets.map((amount, i) => (
-                  <td key={i} className="py-1 text-end">
+                  <td key={i} className={`${CELL} text-end whitespace-nowrap`}>
                     {amount ? moneyText(line.currency, amount) : '—'}
                   </td>
                 ))}
-                <td className="py-1 text-end font-semibold">{moneyText(line.currency, line.total)}</td>
+                <td className={`${CELL} text-end font-semibold whitespace-nowrap`}>{moneyText(line.currency, line.total)}</td>
               </tr>
             ))
           )}
