@@ -146,6 +146,17 @@ describe('whole cost and profit', () => {
     expect(figures(pondRow(rows))).toMatchObject({ fingerlings: 'NGN 90000', feed: 'NGN 300000', direct: 'NGN 60000', farmShare: 'NGN 90000', costs: 'NGN 540000' });
   });
 
+  it('gives a stock without a pond its own figures and a "No pond" total', () => {
+    // The dashboard's month once threw here: the pondless group has no id to find its sums by.
+    const loose: Product = { ...catfish, id: 5, name: 'Loose', pondId: undefined, pondName: '' };
+    const rows = costRows(harvest({ products: [tilapia, loose], expenses: [FINGERLINGS, LABOUR, POWER, expense('Fingerlings', 7000, day(0), { productId: 5 })] }), 'period');
+    expect(rows.map((row) => row.name)).toEqual(['Tilapia', 'Pond A total', 'Loose', 'No pond total']);
+    // Pond A is the one pond with fish, so it takes the whole power bill.
+    expect(money(stockRow(rows).costs)).toBe('NGN 530000');
+    expect([money(stockRow(rows, 5).fingerlings), money(stockRow(rows, 5).feed)]).toEqual(['NGN 7000', 'No pond: feed and pond expenses are kept by pond']);
+    expect([money(pondRow(rows, null).fingerlings), money(pondRow(rows, null).farmShare)]).toEqual(['NGN 7000', 'No pond']);
+  });
+
   it('values the standing fish of an open stock and prices them to break even', () => {
     // 1,000 of the 2,000 fish sold (500 kg for ₦300,000), 850 left at 0.6 kg.
     const open = harvest({ products: [{ ...tilapia, closedAt: undefined }, { ...catfish, closedAt: undefined }], sales: [sold(1, 1000, 600, day(25), { kg: 500 })], samplings: [sample(1, 40, 600, day(26))] });

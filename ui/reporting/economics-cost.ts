@@ -190,7 +190,7 @@ export function wholeCostRows(
     };
     return { products, K, slotOf, anyProduct, from, to, inStockSpan, groups, pondIds, groupSlot, G, groupFrom, groupTo, alone, memberAt };
   });
-  const { products, K, slotOf, anyProduct, from, to, inStockSpan, groups, groupSlot, G, groupFrom, groupTo, alone, memberAt } = frame;
+  const { products, K, slotOf, anyProduct, from, to, inStockSpan, groups, pondIds, groupSlot, G, groupFrom, groupTo, alone, memberAt } = frame;
 
   const { sales, revenue, harvested, soldToEnd, stockings } = memo.of('sales', [frame, indexes.sales, indexes.growth], () => {
     // Sales: revenue and harvested kilograms within each stock's span, and fish sold by its end.
@@ -338,9 +338,10 @@ export function wholeCostRows(
 
   const rows: WholeCostRow[] = [];
   const nameOf = (members: number[]) => products[members[0]].pondName || '—';
-  const order = [...groups.entries()].sort(([a, am], [b, bm]) => pondOrder(a, nameOf(am), b, nameOf(bm)));
-  for (const [pondId, members] of order) {
-    const g = groupSlot.get(pondId);
+  // Groups by position, not through groupSlot: the stocks without a pond have no id to look up.
+  const order = pondIds.map((pondId, g) => ({ pondId, g, members: groups.get(pondId)! }));
+  order.sort((a, b) => pondOrder(a.pondId, nameOf(a.members), b.pondId, nameOf(b.members)));
+  for (const { pondId, g, members } of order) {
     members.sort((a, b) => NAME_ORDER.compare(products[a].name, products[b].name) || products[a].id - products[b].id);
     const pondName = pondId === null ? '—' : nameOf(members);
     for (const k of members) rows.push(rowOf('product', products[k].id, pondId, products[k].name, pondName, from[k], to[k], tallies[k]));
