@@ -1,18 +1,18 @@
 // The whole cost and the profit and loss at the large scale plus 20,000 expenses (a fifth of them
 // the farm's, the rest for ponds and stocks, a tenth in a second currency). Whole-cost rows of the
-// All-time table over the period and over each stock's cycle, from scratch (new indexes, as the
-// tab opens) and after one new expense and one new sale line (each alternating with its undoing,
-// the other stores' indexes remembered as the screen keeps them), against the compute floor (a
+// All-time table over the period and over each stock's cycle, from scratch (a new model, as the
+// tab opens) and after one new sale line, one pond expense and one farm expense (each alternating
+// with its undoing, the model kept as the screen keeps it), against the compute floor (a
 // plain loop summing one numeric field over the same records); then the profit and loss of the
 // latest year and its PDF, written by the export's writer in Node. Prints one line per benchmark.
 
 import { generateBranch, seededRandom, type Scale } from './generator';
 import { EXPENSE_CATEGORIES } from '../ui/data/expense-categories';
 import type { Expense, Sale } from '../ui/data/records';
-import { CostMemo, wholeCostRows, type CostRecords } from '../ui/reporting/economics-cost';
+import type { CostRecords } from '../ui/reporting/economics-cost';
 import { profitLossDocument, profitLossFigures } from '../ui/reporting/profit-loss';
 import { writeReportPdf } from '../ui/reporting/report-pdf-writer';
-import { createCostIndexes } from '../ui/reporting/whole-cost-report';
+import { createWholeCostModel } from '../ui/reporting/whole-cost-report';
 
 const RUNS = 21;
 const YEAR = 365 * 86_400_000;
@@ -71,34 +71,38 @@ async function bench(scale: Scale) {
   const records: CostRecords = { ...base, expenses: expensesOf(base, 20_000, now) };
   const period = { start: 0, end: now };
 
-  const fromScratch = (span: 'period' | 'cycle') => () => wholeCostRows(records, createCostIndexes()(records), period, span, now).length;
-  const indexesOf = createCostIndexes();
-  const memo = new CostMemo();
-  wholeCostRows(records, indexesOf(records), period, 'period', now, 1, memo);
+  const fromScratch = (span: 'period' | 'cycle') => () => createWholeCostModel().rows(records, period, span, now).length;
+  const model = createWholeCostModel();
+  model.rows(records, period, 'period', now);
   const productIds = new Set(records.products.map((p) => p.id));
   const extraSale: Sale = { ...records.sales.find((s) => productIds.has(s.productId))!, id: 10_000_000, createdAt: now - 1 };
-  const extraExpense: Expense = { ...records.expenses[0], id: 10_000_000, createdAt: now - 1 };
-  const withSale = [...records.sales, extraSale];
-  const withExpense = [...records.expenses, extraExpense];
+  const plain: Expense = { ...records.expenses[0], productId: undefined, productName: undefined };
+  const extraExpense: Expense = { ...plain, id: 10_000_000, pondId: records.ponds[0].id, pondName: records.ponds[0].name, createdAt: now - 1 };
+  const extraFarmExpense: Expense = { ...plain, id: 10_000_001, createdAt: now - 1 };
+  // Each write is followed by its undoing, both timed, as the live query hands over a new array each time.
   let current = records;
-  const afterSale = () => {
-    current = { ...current, sales: current.sales === records.sales ? withSale : records.sales };
-    return wholeCostRows(current, indexesOf(current), period, 'period', now, 1, memo).length;
+  const writeAndUndo = (store: 'sales' | 'expenses', written: readonly unknown[]) => {
+    const write = (rows: readonly unknown[]) => () => {
+      current = { ...current, [store]: rows };
+      return model.rows(current, period, 'period', now).length;
+    };
+    return [write(written), write(records[store])];
   };
-  const afterExpense = () => {
-    current = { ...current, expenses: current.expenses === records.expenses ? withExpense : records.expenses };
-    return wholeCostRows(current, indexesOf(current), period, 'period', now, 1, memo).length;
-  };
+  const afterSale = writeAndUndo('sales', [...records.sales, extraSale]);
+  const afterExpense = writeAndUndo('expenses', [...records.expenses, extraExpense]);
+  const afterFarmExpense = writeAndUndo('expenses', [...records.expenses, extraFarmExpense]);
 
   const work = { period: fromScratch('period'), cycle: fromScratch('cycle') };
-  for (let i = 0; i < 5; i++) sink += work.period() + work.cycle() + afterSale() + afterExpense() + floor(records);
-  const times: Record<string, number[]> = { floor: [], period: [], cycle: [], sale: [], expense: [] };
+  const writes = [afterSale, afterExpense, afterFarmExpense];
+  for (let i = 0; i < 5; i++) sink += work.period() + work.cycle() + floor(records) + writes.flat().reduce((n, write) => n + write(), 0);
+  const times: Record<string, number[]> = { floor: [], period: [], cycle: [], sale: [], expense: [], farm: [] };
   for (let i = 0; i < RUNS; i++) {
     times.floor.push(time(() => floor(records)));
     times.period.push(time(work.period));
     times.cycle.push(time(work.cycle));
-    times.sale.push(time(afterSale));
-    times.expense.push(time(afterExpense));
+    for (const write of afterSale) times.sale.push(time(write));
+    for (const write of afterExpense) times.expense.push(time(write));
+    for (const write of afterFarmExpense) times.farm.push(time(write));
   }
   const f = median(times.floor);
   const count = Object.values(records).reduce((n, list) => n + list.length, 0);
@@ -113,7 +117,8 @@ async function bench(scale: Scale) {
   line('whole-cost-figures (period)', times.period);
   line('whole-cost-figures (cycle)', times.cycle);
   line('whole-cost-after-sale', times.sale);
-  line('whole-cost-after-expense', times.expense);
+  line('whole-cost-after-expense (a pond\'s)', times.expense);
+  line('whole-cost-after-expense (the farm\'s)', times.farm);
 
   // The profit and loss of the latest year, and its PDF.
   const year = { start: now - YEAR, end: now };

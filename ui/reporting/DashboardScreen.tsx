@@ -22,8 +22,7 @@ import { ECONOMICS_HEADERS, economicsCells, economicsTitles } from './economics-
 import { createEconomicsModel } from './pond-economics';
 import { InsightCard } from './InsightCard';
 import { costliestPondInsight, pondCostLines } from './dashboard-cost';
-import { CostMemo, wholeCostRows } from './economics-cost';
-import { createCostIndexes, thisMinute } from './whole-cost-report';
+import { createWholeCostModel, thisMinute } from './whole-cost-report';
 import { OwedSummaryCard } from './OwedSummaryCard';
 import { useDashboardRecords } from './use-dashboard-records';
 import type { WaterAlerts } from './water-alerts';
@@ -248,15 +247,14 @@ function CurrencyChoice({ currencies, chosen, choose }: { currencies: readonly s
 function PondCostCard({ records }: { records: DashboardRecords }) {
   const samplings = useStoreRows('samplings');
   const expenses = useStoreRows('expenses');
-  const indexesOf = React.useMemo(createCostIndexes, []);
-  const memo = React.useMemo(() => new CostMemo(), []);
+  const model = React.useMemo(createWholeCostModel, []);
   const monthStart = startOfMonth(Date.now()).getTime();
   const rows = React.useMemo(() => {
     if (samplings.loading || expenses.loading) return [];
     const all = { ...records, samplings: samplings.rows, expenses: expenses.rows };
     const now = thisMinute();
-    return wholeCostRows(all, indexesOf(all), { start: monthStart, end: now }, 'period', now, 1, memo);
-  }, [samplings.loading, expenses.loading, indexesOf, memo, records, samplings.rows, expenses.rows, monthStart]);
+    return model.rows(all, { start: monthStart, end: now }, 'period', now);
+  }, [samplings.loading, expenses.loading, model, records, samplings.rows, expenses.rows, monthStart]);
   const ponds = pondCostLines(rows);
   if (ponds.length === 0) return null;
   return (

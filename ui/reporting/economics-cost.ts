@@ -22,7 +22,7 @@
 import type { Expense, Pond, Product } from '@/data/records';
 import { CurrencySums, dateText, IdSlots, NAME_ORDER, num, stockNum, type EconomicsRecords, type Figure, type MoneyFigure } from './economics-kit';
 import { latestAtOrBefore, weightAt } from './economics-growth';
-import { cycleEnd, FarmShares, indexExpenses, pondAreaM2, type ExpensesIndex, type ShareKey } from './economics-share';
+import { cycleEnd, FarmShares, indexExpenses, isFarmExpense, pondAreaM2, type ExpensesIndex, type ShareKey } from './economics-share';
 import { economicsIndexes, pondOrder, productsByPond, type EconomicsIndexes } from './economics-table';
 import type { ReportPeriod } from './report-period';
 
@@ -33,9 +33,21 @@ export interface CostRecords extends EconomicsRecords {
 
 export interface CostIndexes extends EconomicsIndexes {
   expenses: ExpensesIndex;
+  /** The whole farm's expenses alone, which the shares are made of. */
+  farm: ExpensesIndex;
 }
 
-export const costIndexes = (records: CostRecords): CostIndexes => ({ ...economicsIndexes(records), expenses: indexExpenses(records.expenses) });
+export const farmExpensesIndex = (expenses: readonly Expense[]): ExpensesIndex => indexExpenses(expenses.filter(isFarmExpense));
+
+export const costIndexes = (records: CostRecords): CostIndexes => ({
+  ...economicsIndexes(records),
+  expenses: indexExpenses(records.expenses),
+  farm: farmExpensesIndex(records.expenses),
+});
+
+/** How the farm's expenses over spans are shared among all the ponds of `records`. */
+export const farmShares = (records: Pick<CostRecords, 'products' | 'ponds'>, farm: ExpensesIndex, branches: number, now: number): FarmShares =>
+  new FarmShares(records.products, records.ponds, farm, () => true, branches, now);
 
 /** The report period, or each stock's whole cycle. */
 export type CostSpan = 'period' | 'cycle';
@@ -140,6 +152,8 @@ export function wholeCostRows(
   branches = 1,
   /** What earlier calls worked out; a caller that keeps it redoes after a write only the walk over the store written. */
   memo: CostMemo = new CostMemo(),
+  /** The farm's shares among every pond, when `records` hold only some ponds' stocks. */
+  givenShares?: FarmShares,
 ): WholeCostRow[] {
   const { start, end } = period;
   const frame = memo.of('frame', [records.products, start, end, span, now], () => {
@@ -289,11 +303,7 @@ export function wholeCostRows(
     return { ex, stockFingerlings, stockDirect, hasFingerlings, groupFingerlings, groupDirect, memberFingerlings, memberDirect };
   });
 
-  const shares = memo.of(
-    'shares',
-    [records.products, records.ponds, ex, branches, now],
-    () => new FarmShares(records.products, records.ponds, ex, (i) => anyProduct.get(ex.product[i]) < 0 && Number.isNaN(ex.pond[i]) && Number.isNaN(ex.product[i]), branches, now),
-  );
+  const shares = givenShares ?? memo.of('shares', [records.products, records.ponds, indexes.farm, branches, now], () => farmShares(records, indexes.farm, branches, now));
   const areaOf = new Map<number, number>();
   for (const pond of records.ponds) areaOf.set(pond.id, pondAreaM2(pond));
 
@@ -301,7 +311,7 @@ export function wholeCostRows(
   const feedNames = feed.currencies;
   const shareOf = (pondId: number, a: number, b: number): { part: Part; key: ShareKey | string } => {
     const share = shares.shareOf(pondId, a, b);
-    return 'missing' in share ? { part: share.missing, key: share.missing } : { part: money(share.amounts, exNames), key: share.key };
+    return 'missing' in share ? { part: share.missing, key: share.missing } : { part: money(share.amounts, shares.currencies), key: share.key };
   };
 
   const tallies: Tally[] = products.map((p, k) => {

@@ -61,6 +61,10 @@ export function indexExpenses(expenses: readonly Expense[]): ExpensesIndex {
   return index;
 }
 
+/** An expense for the whole farm: it names neither a stock nor a pond. */
+export const isFarmExpense = (expense: Pick<Expense, 'productId' | 'pondId'>): boolean =>
+  Number.isNaN(idOrNaN(expense.productId)) && Number.isNaN(idOrNaN(expense.pondId));
+
 /** Square metres in one square unit of the pond unit list. */
 const M2_PER_SQUARE: Readonly<Record<string, number>> = { m: 1, cm: 0.0001, feet: 0.09290304, inches: 0.00064516, km: 1_000_000 };
 

@@ -18,8 +18,8 @@ import {
 } from './economics-table';
 import type { ReportPeriod } from './report-period';
 
-type PondKey = number | null;
-const pondKey = (pondId: unknown): PondKey => (typeof pondId === 'number' ? pondId : null);
+export type PondKey = number | null;
+export const pondKey = (pondId: unknown): PondKey => (typeof pondId === 'number' ? pondId : null);
 
 /** Most records a write may change for the model to follow it pond by pond. */
 const FOLLOWED_CHANGES = 64;
@@ -32,12 +32,12 @@ const FOLLOWED_CHANGES = 64;
  * alone; rows are compared by identity, as the row cache hands back the same objects for rows that
  * did not change.
  */
-class PondGroups<T> {
+export class PondGroups<T, K = PondKey> {
   private rows: readonly T[] = [];
   private split = false;
-  private readonly groups = new Map<PondKey, T[]>();
+  private readonly groups = new Map<K, T[]>();
 
-  constructor(private readonly keyOf: (row: T) => PondKey | undefined) {}
+  constructor(private readonly keyOf: (row: T) => K | undefined) {}
 
   /** Takes `rows` as they are, to be split when first needed. */
   reset(rows: readonly T[]): void {
@@ -46,13 +46,13 @@ class PondGroups<T> {
     this.groups.clear();
   }
 
-  group(pond: PondKey): readonly T[] {
+  group(pond: K): readonly T[] {
     this.splitNow();
     return this.groups.get(pond) ?? [];
   }
 
   /** Follows the store to `rows`, adding the ponds it touched to `touched`; false when it cannot. */
-  follow(rows: readonly T[], touched: Set<PondKey>): boolean {
+  follow(rows: readonly T[], touched: Set<K>): boolean {
     if (rows === this.rows) return true;
     this.splitNow();
     const old = this.rows;
@@ -69,7 +69,7 @@ class PondGroups<T> {
     this.split = true;
   }
 
-  private add(row: T): PondKey | undefined {
+  private add(row: T): K | undefined {
     const key = this.keyOf(row);
     if (key === undefined) return undefined;
     const group = this.groups.get(key);
@@ -78,7 +78,7 @@ class PondGroups<T> {
     return key;
   }
 
-  private remove(row: T, touched: Set<PondKey>): void {
+  private remove(row: T, touched: Set<K>): void {
     const key = this.keyOf(row);
     if (key === undefined) return;
     const group = this.groups.get(key)!;
@@ -86,7 +86,7 @@ class PondGroups<T> {
     touched.add(key);
   }
 
-  private followChanges(old: readonly T[], rows: readonly T[], touched: Set<PondKey>): boolean {
+  private followChanges(old: readonly T[], rows: readonly T[], touched: Set<K>): boolean {
     let changes = 0;
     let i = 0;
     let j = 0;
@@ -121,9 +121,53 @@ class PondGroups<T> {
   }
 }
 
-interface PondBlock {
+interface PondBlock<R = EconomicsRow> {
   pond: PondKey;
-  rows: EconomicsRow[];
+  rows: R[];
+}
+
+/** The rows of a table that comes pond by pond, each pond's stocks then its total, split by pond. */
+export function splitByPond<R extends { kind: string; pondId: number | null }>(rows: readonly R[]): PondBlock<R>[] {
+  const blocks: PondBlock<R>[] = [];
+  let from = 0;
+  rows.forEach((row, i) => {
+    if (row.kind !== 'pond') return;
+    blocks.push({ pond: row.pondId, rows: rows.slice(from, i + 1) });
+    from = i + 1;
+  });
+  return blocks;
+}
+
+/** The stores a table remembered pond by pond follows, split by pond; each stock's pond and each pond's stocks. */
+export class PondStores {
+  pondOfProduct = new Map<number, PondKey>();
+  pondProducts = new Map<PondKey, Product[]>();
+  readonly ofProduct = (row: { productId?: number | null }): PondKey | undefined =>
+    typeof row.productId === 'number' ? this.pondOfProduct.get(row.productId) : undefined;
+  readonly sales = new PondGroups<Sale>(this.ofProduct);
+  readonly deaths = new PondGroups<Death>(this.ofProduct);
+  readonly samplings = new PondGroups<Sampling>(this.ofProduct);
+  readonly feed = new PondGroups<FeedAllocation>((row) => (typeof row.pondId === 'number' ? row.pondId : undefined));
+
+  setProducts(products: readonly Product[]): void {
+    this.pondOfProduct = new Map();
+    this.pondProducts = new Map();
+    for (const product of products) {
+      const key = pondKey(product.pondId);
+      this.pondOfProduct.set(product.id, key);
+      const list = this.pondProducts.get(key);
+      if (list) list.push(product);
+      else this.pondProducts.set(key, [product]);
+    }
+  }
+
+  /** Takes each store's rows as they are. */
+  reset(records: Pick<EconomicsRecords, 'sales' | 'deaths' | 'samplings' | 'feed'>): void {
+    this.sales.reset(records.sales);
+    this.deaths.reset(records.deaths);
+    this.samplings.reset(records.samplings);
+    this.feed.reset(records.feed);
+  }
 }
 
 /**
@@ -167,41 +211,14 @@ export function createEconomicsModel() {
   // The table last made, by pond, and what it was made of.
   let made: { records: EconomicsRecords; rowsKey: string; blocks: PondBlock[] } | null = null;
   let catalog: FeedCatalog | null = null;
-  let pondOfProduct = new Map<number, PondKey>();
-  let pondProducts = new Map<PondKey, Product[]>();
-  const ofProduct = (row: { productId?: number | null }) => (typeof row.productId === 'number' ? pondOfProduct.get(row.productId) : undefined);
-  const sales = new PondGroups<Sale>(ofProduct);
-  const deaths = new PondGroups<Death>(ofProduct);
-  const samplings = new PondGroups<Sampling>(ofProduct);
-  const feed = new PondGroups<FeedAllocation>((row) => (typeof row.pondId === 'number' ? row.pondId : undefined));
+  const stores = new PondStores();
 
   const makeWhole = (records: EconomicsRecords, period: ReportPeriod, targetGrams: number | null, rowsKey: string): EconomicsRow[] => {
     const rows = economicsRows(records, wholeIndexes(records), period, targetGrams);
-    if (made === null || made.records.products !== records.products) {
-      pondOfProduct = new Map();
-      pondProducts = new Map();
-      for (const product of records.products) {
-        const key = pondKey(product.pondId);
-        pondOfProduct.set(product.id, key);
-        const list = pondProducts.get(key);
-        if (list) list.push(product);
-        else pondProducts.set(key, [product]);
-      }
-    }
+    if (made === null || made.records.products !== records.products) stores.setProducts(records.products);
     if (made === null || made.records.items !== records.items || made.records.purchases !== records.purchases) catalog = null;
-    sales.reset(records.sales);
-    deaths.reset(records.deaths);
-    samplings.reset(records.samplings);
-    feed.reset(records.feed);
-    // The rows come pond by pond, each pond's products then its total.
-    const blocks: PondBlock[] = [];
-    let from = 0;
-    rows.forEach((row, i) => {
-      if (row.kind !== 'pond') return;
-      blocks.push({ pond: row.pondId, rows: rows.slice(from, i + 1) });
-      from = i + 1;
-    });
-    made = { records, rowsKey, blocks };
+    stores.reset(records);
+    made = { records, rowsKey, blocks: splitByPond(rows) };
     return rows;
   };
 
@@ -219,10 +236,10 @@ export function createEconomicsModel() {
       }
       const touched = new Set<PondKey>();
       const followed =
-        sales.follow(records.sales, touched) &&
-        deaths.follow(records.deaths, touched) &&
-        samplings.follow(records.samplings, touched) &&
-        feed.follow(records.feed, touched);
+        stores.sales.follow(records.sales, touched) &&
+        stores.deaths.follow(records.deaths, touched) &&
+        stores.samplings.follow(records.samplings, touched) &&
+        stores.feed.follow(records.feed, touched);
       if (!followed) return makeWhole(records, period, targetGrams, rowsKey);
       const previous = made.blocks;
       made = { records, rowsKey, blocks: previous };
@@ -232,15 +249,15 @@ export function createEconomicsModel() {
       const startsBefore = records.products.some((p) => num(p.createdAt) <= period.end && num(p.createdAt) < period.start);
       const blocks = previous.filter((block) => !touched.has(block.pond));
       for (const pond of touched) {
-        const own = pondProducts.get(pond);
+        const own = stores.pondProducts.get(pond);
         if (own === undefined) continue;
         const indexes: EconomicsIndexes = {
-          feed: indexFeed(records.items, records.purchases, pond === null ? [] : feed.group(pond), catalog),
-          sales: indexSales(sales.group(pond)),
-          deaths: indexDeaths(deaths.group(pond)),
-          growth: indexSamplings(samplings.group(pond)),
+          feed: indexFeed(records.items, records.purchases, pond === null ? [] : stores.feed.group(pond), catalog),
+          sales: indexSales(stores.sales.group(pond)),
+          deaths: indexDeaths(stores.deaths.group(pond)),
+          growth: indexSamplings(stores.samplings.group(pond)),
         };
-        const rows = economicsRows({ products: own, sales: sales.group(pond), deaths: deaths.group(pond) }, indexes, period, targetGrams, startsBefore);
+        const rows = economicsRows({ products: own, sales: stores.sales.group(pond), deaths: stores.deaths.group(pond) }, indexes, period, targetGrams, startsBefore);
         if (rows.length > 0) blocks.push({ pond, rows });
       }
       const nameOf = (block: PondBlock) => block.rows[block.rows.length - 1].pondName;
