@@ -138,6 +138,9 @@ interface Tally {
   pondLabel: string;
 }
 
+/** A stock's tally before its share of the farm's expenses, with the reason its pond's costs are withheld from it. */
+type OwnTally = Omit<Tally, 'farmShare' | 'shareKey'> & { withheld: string | null };
+
 /**
  * The whole-cost rows for a period: the stocks whose cycle reaches into it, grouped by pond (ponds
  * by name, stocks by name within), each pond followed by its total row. `now` ends the cycles of
@@ -314,36 +317,39 @@ export function wholeCostRows(
     return 'missing' in share ? { part: share.missing, key: share.missing } : { part: money(share.amounts, shares.currencies), key: share.key };
   };
 
-  const tallies: Tally[] = products.map((p, k) => {
-    const pondLabel = p.pondName || (typeof p.pondId === 'number' ? `Pond #${p.pondId}` : '—');
-    const noPond = typeof p.pondId !== 'number' ? 'No pond: feed and pond expenses are kept by pond' : null;
-    const shared = alone[k] === 1 ? null : `${pondLabel} held another stock at the same time: its feed and expenses are in the pond's total`;
-    const withheld = noPond ?? shared;
-    const stockedInSpan = num(p.createdAt) >= from[k] && num(p.createdAt) <= to[k];
-    const fingerlingsKnown = hasFingerlings[k] === 1 || !stockedInSpan;
-    const own = money(stockFingerlings[k], exNames);
-    const fingerlings: Part = !fingerlingsKnown
-      ? `No Fingerlings expense for ${p.name}`
-      : withheld === null
-        ? addInto(own, money(memberFingerlings[k], exNames))
-        : own;
-    const direct: Part = withheld ?? addInto(money(stockDirect[k], exNames), money(memberDirect[k], exNames));
-    const feedPart: Part = withheld ?? memberFeedWhy[k] ?? money(memberFeed[k], feedNames);
-    const share = withheld === null ? shareOf(p.pondId!, from[k], to[k]) : { part: withheld, key: withheld };
-    return {
-      revenue: money(revenue[k], sales.currencies),
-      fingerlings,
-      feed: feedPart,
-      direct,
-      farmShare: share.part,
-      shareKey: share.key,
-      stocked: num(p.quantity),
-      dead: deadIn[k],
-      harvestedKg: harvested[k],
-      standingKg: standingKg(p, indexes, to[k], stockNum(p.quantity) - soldToEnd[k] - deadToEnd[k], stockings[k]),
-      areaM2: typeof p.pondId === 'number' ? (areaOf.get(p.pondId) ?? NaN) : NaN,
-      pondLabel,
-    };
+  // What each stock adds up besides its share of the farm's expenses, which a farm expense alone changes.
+  const ownTallies = memo.of('tallies', [frame, revenue, deadIn, memberFeed, stockFingerlings, indexes.growth, records.ponds], () =>
+    products.map((p, k): OwnTally => {
+      const pondLabel = p.pondName || (typeof p.pondId === 'number' ? `Pond #${p.pondId}` : '—');
+      const noPond = typeof p.pondId !== 'number' ? 'No pond: feed and pond expenses are kept by pond' : null;
+      const shared = alone[k] === 1 ? null : `${pondLabel} held another stock at the same time: its feed and expenses are in the pond's total`;
+      const withheld = noPond ?? shared;
+      const stockedInSpan = num(p.createdAt) >= from[k] && num(p.createdAt) <= to[k];
+      const fingerlingsKnown = hasFingerlings[k] === 1 || !stockedInSpan;
+      const own = money(stockFingerlings[k], exNames);
+      const fingerlings: Part = !fingerlingsKnown
+        ? `No Fingerlings expense for ${p.name}`
+        : withheld === null
+          ? addInto(own, money(memberFingerlings[k], exNames))
+          : own;
+      return {
+        withheld,
+        revenue: money(revenue[k], sales.currencies),
+        fingerlings,
+        feed: withheld ?? memberFeedWhy[k] ?? money(memberFeed[k], feedNames),
+        direct: withheld ?? addInto(money(stockDirect[k], exNames), money(memberDirect[k], exNames)),
+        stocked: num(p.quantity),
+        dead: deadIn[k],
+        harvestedKg: harvested[k],
+        standingKg: standingKg(p, indexes, to[k], stockNum(p.quantity) - soldToEnd[k] - deadToEnd[k], stockings[k]),
+        areaM2: typeof p.pondId === 'number' ? (areaOf.get(p.pondId) ?? NaN) : NaN,
+        pondLabel,
+      };
+    }),
+  );
+  const tallies: Tally[] = ownTallies.map((t, k) => {
+    const share = t.withheld === null ? shareOf(products[k].pondId!, from[k], to[k]) : { part: t.withheld, key: t.withheld };
+    return { ...t, farmShare: share.part, shareKey: share.key };
   });
 
   const rows: WholeCostRow[] = [];
