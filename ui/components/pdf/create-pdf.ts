@@ -2,11 +2,13 @@
 // of the notification area, so it also runs in a worker and under node.
 import type { jsPDF } from 'jspdf';
 import type { UserOptions } from 'jspdf-autotable';
-import { facesOf, type ScriptFace } from './script-runs';
+import { charactersOf, facesOf, type ScriptFace } from './script-runs';
 import { installShapedText, ShapedText, type FaceStyle, type FaceTable, type LoadedFace } from './shaped-text';
 import { installFaceFileFastPath } from './face-file-fast-path';
 import { installTextFastPaths } from './text-fast-paths';
 import { installCidSystemInfo } from './font-objects';
+import { readAsset } from './face-files';
+import { subsetFace } from './face-subset';
 
 export const PDF_FONT = 'FreeSans';
 
@@ -65,31 +67,10 @@ const SCRIPT_FACES: Record<Exclude<ScriptFace, 'latin'>, { family: string; name:
   },
 };
 
-/** Face files read once per page load (or worker), as bytes. */
-const faceFiles = new Map<string, Promise<Uint8Array>>();
-function readFace(url: URL): Promise<Uint8Array> {
-  let bytes = faceFiles.get(url.href);
-  if (!bytes) {
-    bytes = (async () => {
-      if (url.protocol === 'file:') {
-        // Under node (the tests): the generated file beside this module.
-        const fs = 'node:fs/promises';
-        const { readFile } = (await import(/* @vite-ignore */ fs)) as typeof import('node:fs/promises');
-        return new Uint8Array(await readFile(url));
-      }
-      const response = await fetch(url);
-      if (!response.ok) throw new Error(`The face ${url.pathname} did not load (${response.status})`);
-      return new Uint8Array(await response.arrayBuffer());
-    })();
-    faceFiles.set(url.href, bytes);
-    bytes.catch(() => faceFiles.delete(url.href));
-  }
-  return bytes;
-}
-
-async function loadScriptFace(script: Exclude<ScriptFace, 'latin'>): Promise<Partial<Record<FaceStyle, Uint8Array>>> {
+/** A script's faces, each cut to the characters of `characters` it has. */
+async function loadScriptFace(script: Exclude<ScriptFace, 'latin'>, characters: readonly number[]): Promise<Partial<Record<FaceStyle, Uint8Array>>> {
   const files = Object.entries(SCRIPT_FACES[script].files()) as [FaceStyle, URL][];
-  return Object.fromEntries(await Promise.all(files.map(async ([style, url]) => [style, await readFace(url)] as const)));
+  return Object.fromEntries(await Promise.all(files.map(async ([style, url]) => [style, await subsetFace(await readAsset(url), characters)] as const)));
 }
 
 /** The Latin face's bytes for HarfBuzz, decoded once per page load. */
@@ -117,18 +98,22 @@ function binaryString(bytes: Uint8Array): string {
   return chunks.join('');
 }
 
+interface FaceCut {
+  /** The TrueType file as jsPDF's file store takes it. */
+  data: string;
+  bytes: () => Uint8Array;
+  /** The characters the face was cut to, for a face cut per document. */
+  characters?: ReadonlySet<number>;
+}
+
 /** Adds a face's cuts to `doc` under `family` and lists them for the text engine. */
-function addFace(
-  doc: jsPDF,
-  family: string,
-  cuts: Partial<Record<FaceStyle, { data: string; bytes: () => Uint8Array }>>,
-): Partial<Record<FaceStyle, LoadedFace>> {
+function addFace(doc: jsPDF, family: string, cuts: Partial<Record<FaceStyle, FaceCut>>): Partial<Record<FaceStyle, LoadedFace>> {
   const styles: Partial<Record<FaceStyle, LoadedFace>> = {};
-  for (const [style, cut] of Object.entries(cuts) as [FaceStyle, { data: string; bytes: () => Uint8Array }][]) {
+  for (const [style, cut] of Object.entries(cuts) as [FaceStyle, FaceCut][]) {
     const file = `${family}-${style}.ttf`;
     doc.addFileToVFS(file, cut.data);
     doc.addFont(file, family, style);
-    styles[style] = { family, style, get bytes() { return cut.bytes(); } };
+    styles[style] = { family, style, characters: cut.characters, get bytes() { return cut.bytes(); } };
   }
   return styles;
 }
@@ -197,13 +182,16 @@ export type { jsPDF, UserOptions };
 
 /** Loads the writer, the table plug-in and the face (once per page load) and starts an A4 document. */
 export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
-  const scripts = [...facesOf(options.texts ?? [])] as Exclude<ScriptFace, 'latin'>[];
+  const texts = [...(options.texts ?? [])];
+  const scripts = [...facesOf(texts)] as Exclude<ScriptFace, 'latin'>[];
+  // Each script's face is cut to what the document prints in other scripts than Latin.
+  const characters = scripts.length ? charactersOf(texts) : [];
   const [{ jsPDF }, { autoTable }, font, hb, ...scriptFaces] = await Promise.all([
     import('jspdf'),
     import('jspdf-autotable'),
     import('./generated/pdf-font-data'),
     scripts.length ? import('harfbuzzjs') : undefined,
-    ...scripts.map(loadScriptFace),
+    ...scripts.map((script) => loadScriptFace(script, characters)),
   ]);
   installTextFastPaths(jsPDF);
   installCidSystemInfo(jsPDF);
@@ -212,8 +200,9 @@ export async function createPdf(options: PdfOptions = {}): Promise<Pdf> {
   const doc = new jsPDF({ orientation: options.orientation ?? 'portrait', unit: 'mm', format: 'a4', putOnlyUsedFonts: true });
   const faces: FaceTable = { latin: addFace(doc, PDF_FONT, latinCuts(font)) };
   const named = [{ family: PDF_FONT, name: PDF_FONT, styles: faces.latin! }];
+  const printed = new Set(characters);
   scripts.forEach((script, i) => {
-    const cuts = Object.entries(scriptFaces[i]).map(([style, bytes]) => [style, { data: binaryString(bytes), bytes: () => bytes }]);
+    const cuts = Object.entries(scriptFaces[i]).map(([style, bytes]) => [style, { data: binaryString(bytes), bytes: () => bytes, characters: printed }]);
     const { family, name } = SCRIPT_FACES[script];
     faces[script] = addFace(doc, family, Object.fromEntries(cuts));
     named.push({ family, name, styles: faces[script] });

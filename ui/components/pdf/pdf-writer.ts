@@ -15,7 +15,9 @@
 // - Text in other scripts (Greek, Cyrillic, Arabic and Urdu, Devanagari, Han, kana, Hangul) prints in
 //   faces of their own, shaped by HarfBuzz and placed right to left where the script runs so
 //   (shaped-text.ts). `texts` lists what the document will print: only the faces those texts need, and
-//   the text engine only when one is needed, are loaded and embedded.
+//   the text engine only when one is needed, are loaded and embedded, each cut to the characters of
+//   those texts (face-subset.ts); a text in another script than Latin that is not in the list stops the
+//   document rather than print empty boxes.
 // - `savePdf` / `savePdfBytes` hand the file over as a download (in the desktop window the host saves it
 //   into the Downloads folder) and show "Download Successful!".
 // - `exportPdf` runs a whole export and turns any failure into a red notification that says in plain

@@ -67,6 +67,16 @@ export function facesOf(texts: Iterable<string>): Set<ScriptFace> {
   return faces;
 }
 
+/** The code points of `texts` that need more than the Latin face: every character of each such text, once, in order. */
+export function charactersOf(texts: Iterable<string>): number[] {
+  const characters = new Set<number>();
+  for (const text of texts) {
+    if (isLatinOnly(text)) continue;
+    for (const char of text) characters.add(char.codePointAt(0)!);
+  }
+  return [...characters].sort((a, b) => a - b);
+}
+
 export interface TextRun {
   /** The run's characters in the order they were typed. */
   text: string;

@@ -22,6 +22,11 @@ export interface LoadedFace {
   family: string;
   style: FaceStyle;
   bytes: Uint8Array;
+  /**
+   * The characters a face cut for one document keeps; a text with others would print as empty boxes,
+   * so it stops the document instead. Absent for a face kept whole.
+   */
+  characters?: ReadonlySet<number>;
 }
 
 export type FaceTable = Partial<Record<ScriptFace, Partial<Record<FaceStyle, LoadedFace>>>>;
@@ -99,6 +104,10 @@ export class ShapedText {
     const key = `${face.family}\u0000${face.style}\u0000${run.rtl ? 'r' : 'l'}\u0000${run.text}`;
     let shaped = this.shaped.get(key);
     if (shaped) return shaped;
+    const { characters } = face;
+    if (characters && [...run.text].some((char) => !characters.has(char.codePointAt(0)!))) {
+      throw new Error(`The PDF was started without the text "${run.text}" among its texts`);
+    }
     const { font, upem } = this.hbFont(face);
     const buffer = this.buffer;
     buffer.clearContents();
