@@ -94,7 +94,9 @@ describe('message catalogues', () => {
   it('translate rather than copy English in the languages of other scripts', () => {
     for (const code of ['zh', 'ar', 'ru', 'ja', 'hi', 'ur']) {
       const table = read(code);
-      const copied = Object.keys(english).filter((id) => /[A-Za-z]{3}/.test(english[id]!) && table[id] === english[id]);
+      // A message of placeholders and signs only ("{min} – {max}{unit}") has no words to translate.
+      const words = (text: string) => text.replace(/\{\w+\}/g, '');
+      const copied = Object.keys(english).filter((id) => /[A-Za-z]{3}/.test(words(english[id]!)) && table[id] === english[id]);
       expect(copied, code).toEqual([]);
     }
   });

@@ -18,6 +18,27 @@ import { AgeingTable } from '@/reporting/AgeingTable';
 import { loadReportCompanyName, reportCompanyName } from '@/reporting/report-company';
 import { exportReport } from '@/reporting/report-pdf';
 import { statementDocument } from '@/reporting/statement';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  customerOwes: { id: 'reg.account.customerOwes', defaultMessage: 'What this customer still owes, by age.' },
+  owedToVendor: { id: 'reg.account.owedToVendor', defaultMessage: 'What is still owed to this vendor, by age.' },
+  ageing: { id: 'reg.account.ageing', defaultMessage: 'Ageing' },
+  nothingDue: { id: 'reg.account.nothingDue', defaultMessage: 'Nothing is due.' },
+  openInvoices: { id: 'reg.account.openInvoices', defaultMessage: 'Open invoices' },
+  sale: { id: 'reg.account.sale', defaultMessage: 'Sale' },
+  invoice: { id: 'reg.account.invoice', defaultMessage: 'Invoice' },
+  due: { id: 'reg.account.due', defaultMessage: 'Due' },
+  state: { id: 'reg.account.state', defaultMessage: 'State' },
+  balanceDue: { id: 'reg.account.balanceDue', defaultMessage: 'Balance due' },
+  recordPayment: { id: 'reg.account.recordPayment', defaultMessage: 'Record payment' },
+  statement: { id: 'reg.account.statement', defaultMessage: 'Statement' },
+  statementFrom: { id: 'reg.account.statementFrom', defaultMessage: 'Statement from' },
+  to: { id: 'reg.account.to', defaultMessage: 'to' },
+  writing: { id: 'reg.account.writing', defaultMessage: 'Writing…' },
+  statementPdf: { id: 'reg.account.statementPdf', defaultMessage: 'Statement PDF' },
+});
 
 export interface AccountParty {
   id: number;
@@ -31,6 +52,7 @@ export interface AccountDialogProps {
 }
 
 export function AccountDialog({ side, party, onClose }: AccountDialogProps) {
+  const { t } = useLanguage();
   const owed = useMoneyOwed(side);
   const mine = React.useMemo(() => (party ? owed.invoices.filter((invoice) => invoice.partyId === party.id) : []), [owed.invoices, party]);
   const open = React.useMemo(() => openInvoices(mine), [mine]);
@@ -57,19 +79,19 @@ export function AccountDialog({ side, party, onClose }: AccountDialogProps) {
       <DialogContent className="max-h-[95vh] overflow-y-auto sm:max-w-3xl">
         <DialogHeader>
           <DialogTitle>{party?.name ?? ''}</DialogTitle>
-          <DialogDescription>{side === 'received' ? 'What this customer still owes, by age.' : 'What is still owed to this vendor, by age.'}</DialogDescription>
+          <DialogDescription>{t(side === 'received' ? m.customerOwes : m.owedToVendor)}</DialogDescription>
         </DialogHeader>
-        <AgeingTable label="Ageing" lines={ageing} emptyText="Nothing is due." />
+        <AgeingTable label={t(m.ageing)} lines={ageing} emptyText={t(m.nothingDue)} />
         {open.length > 0 ? (
-          <table className="w-full text-sm" aria-label="Open invoices">
+          <table className="w-full text-sm" aria-label={t(m.openInvoices)}>
             <thead className="text-muted-foreground">
               <tr>
-                <th className="py-1 text-start font-medium">{side === 'received' ? 'Sale' : 'Invoice'}</th>
-                <th className="py-1 text-start font-medium">Date</th>
-                <th className="py-1 text-start font-medium">Due</th>
-                <th className="py-1 text-start font-medium">State</th>
-                <th className="py-1 text-end font-medium">Balance due</th>
-                <th className="py-1" aria-label="Actions" />
+                <th className="py-1 text-start font-medium">{t(side === 'received' ? m.sale : m.invoice)}</th>
+                <th className="py-1 text-start font-medium">{t('Date')}</th>
+                <th className="py-1 text-start font-medium">{t(m.due)}</th>
+                <th className="py-1 text-start font-medium">{t(m.state)}</th>
+                <th className="py-1 text-end font-medium">{t(m.balanceDue)}</th>
+                <th className="py-1" aria-label={t('Actions')} />
               </tr>
             </thead>
             <tbody>
@@ -90,7 +112,7 @@ export function AccountDialog({ side, party, onClose }: AccountDialogProps) {
                   <td className="py-1 text-end">
                     <Button size="sm" variant="outline" onClick={() => setPayingKey(invoice.key)}>
                       <WalletIcon aria-hidden />
-                      Record payment
+                      {t(m.recordPayment)}
                     </Button>
                   </td>
                 </tr>
@@ -98,12 +120,12 @@ export function AccountDialog({ side, party, onClose }: AccountDialogProps) {
             </tbody>
           </table>
         ) : null}
-        <section className="grid items-end gap-3 border-t pt-3 sm:grid-cols-[1fr_1fr_auto]" aria-label="Statement">
-          <DateField label="Statement from" value={from} onChange={setFrom} format={mediumDate} />
-          <DateField label="to" value={to} onChange={setTo} format={mediumDate} />
+        <section className="grid items-end gap-3 border-t pt-3 sm:grid-cols-[1fr_1fr_auto]" aria-label={t(m.statement)}>
+          <DateField label={t(m.statementFrom)} value={from} onChange={setFrom} format={mediumDate} />
+          <DateField label={t(m.to)} value={to} onChange={setTo} format={mediumDate} />
           <Button onClick={() => void statement()} disabled={writing || to < from}>
             <FileDownIcon aria-hidden />
-            {writing ? 'Writing…' : 'Statement PDF'}
+            {t(writing ? m.writing : m.statementPdf)}
           </Button>
         </section>
         <PaymentDialog side={side} invoice={paying} onClose={() => setPayingKey(null)} />

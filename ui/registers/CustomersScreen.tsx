@@ -7,45 +7,51 @@ import { FormField, TextAreaField, TextField } from '@/components/form-fields';
 import { Popover, PopoverContent, PopoverTrigger } from '@/components/popover';
 import { mediumDate } from '@/data/date-format';
 import type { Customer } from '@/data/records';
-import { canSaveCustomer, clearCustomerForm, customerFormOf, customerToWrite, pickCustomerDay, type CustomerForm } from './customers';
+import { canSaveCustomer, clearCustomerForm, CUSTOMER_FIELDS, customerFormOf, customerToWrite, pickCustomerDay, type CustomerForm } from './customers';
 import { useBalances } from './balance-column';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
+import { LABELS } from '@/i18n/labels';
+import { useLanguage, type Translate } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 
-const TEXTS: RegisterTexts = {
-  title: 'Register Customer',
-  description: 'Manage your customers. Use the pencil icon to edit a row.',
-  newLabel: 'New Customer',
-  tableLabel: 'Customers',
-  emptyText: 'No customers registered yet.',
-  createTitle: 'Register Customer',
-  editTitle: 'Edit Customer',
-  added: 'Customer registered',
-  updated: 'Customer updated',
-  deleted: 'Customer deleted',
-  confirmDelete: 'Delete this customer?',
-  gone: 'This customer no longer exists; it was deleted meanwhile.',
-};
+const m = defineMessages({
+  description: { id: 'reg.customers.description', defaultMessage: 'Manage your customers. Use the pencil icon to edit a row.' },
+  newLabel: { id: 'reg.customers.new', defaultMessage: 'New Customer' },
+  emptyText: { id: 'reg.customers.empty', defaultMessage: 'No customers registered yet.' },
+  editTitle: { id: 'reg.customers.editTitle', defaultMessage: 'Edit Customer' },
+  added: { id: 'reg.customers.added', defaultMessage: 'Customer registered' },
+  updated: { id: 'reg.customers.updated', defaultMessage: 'Customer updated' },
+  deleted: { id: 'reg.customers.deleted', defaultMessage: 'Customer deleted' },
+  confirmDelete: { id: 'reg.customers.confirmDelete', defaultMessage: 'Delete this customer?' },
+  gone: { id: 'reg.customers.gone', defaultMessage: 'This customer no longer exists; it was deleted meanwhile.' },
+  address: { id: 'reg.customers.address', defaultMessage: 'Address' },
+  fullName: { id: 'reg.customers.fullName', defaultMessage: 'Full name' },
+  phoneNumber: { id: 'reg.customers.phoneNumber', defaultMessage: 'Phone number' },
+});
 
-const COLUMNS: RegisterColumn<Customer>[] = [
-  { key: 'date', header: 'Date', fold: 1, cell: (customer) => mediumDate(customer.createdAt) },
-  { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (customer) => customer.name },
+const TEXTS: RegisterTexts = { ...m, title: LABELS['Register Customer'], tableLabel: LABELS.Customers, createTitle: LABELS['Register Customer'] };
+
+const columnsIn = (t: Translate): RegisterColumn<Customer>[] => [
+  { key: 'date', header: t('Date'), fold: 1, cell: (customer) => mediumDate(customer.createdAt) },
+  { key: 'name', header: t(CUSTOMER_FIELDS.name), cellClassName: 'font-medium', cell: (customer) => customer.name },
   {
     key: 'address',
-    header: 'Address',
+    header: t(m.address),
     fold: 2,
     wrap: true,
     value: (customer) => customer.address,
     cell: (customer) => <span title={customer.address}>{customer.address}</span>,
   },
-  { key: 'phone', header: 'Phone', fold: 4, cell: (customer) => customer.phone },
-  { key: 'email', header: 'Email', fold: 3, cell: (customer) => customer.email },
+  { key: 'phone', header: t(CUSTOMER_FIELDS.phone), fold: 4, cell: (customer) => customer.phone },
+  { key: 'email', header: t('Email'), fold: 3, cell: (customer) => customer.email },
 ];
 
 /** The date of the form: a button showing the chosen day that opens a one-month calendar. */
 function DateField({ value, onChange }: { value: number; onChange: (value: number) => void }) {
   const [open, setOpen] = React.useState(false);
+  const { t } = useLanguage();
   return (
-    <FormField label="Date">
+    <FormField label={t('Date')}>
       {(id) => (
         <Popover open={open} onOpenChange={setOpen}>
           <PopoverTrigger asChild>
@@ -73,7 +79,9 @@ function DateField({ value, onChange }: { value: number; onChange: (value: numbe
 }
 
 export function CustomersScreen() {
-  const balances = useBalances('received', COLUMNS);
+  const { t } = useLanguage();
+  const columns = React.useMemo(() => columnsIn(t), [t]);
+  const balances = useBalances('received', columns);
   return (
     <RegisterScreen<'customers', CustomerForm>
       store="customers"
@@ -90,13 +98,13 @@ export function CustomersScreen() {
       renderFields={({ form, setField }) => (
         <>
           <div className="grid grid-cols-2 gap-4">
-            <TextField label="Name" placeholder="Full name" value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
+            <TextField label={t(CUSTOMER_FIELDS.name)} placeholder={t(m.fullName)} value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
             <DateField value={form.date} onChange={(v) => setField('date', v)} />
           </div>
-          <TextAreaField label="Address" placeholder="Address" value={form.address} onValueChange={(v) => setField('address', v)} />
+          <TextAreaField label={t(m.address)} placeholder={t(m.address)} value={form.address} onValueChange={(v) => setField('address', v)} />
           <div className="grid grid-cols-2 gap-4">
-            <TextField label="Phone" type="tel" placeholder="Phone number" value={form.phone} onValueChange={(v) => setField('phone', v)} />
-            <TextField label="Email" type="email" placeholder="customer@example.com" value={form.email} onValueChange={(v) => setField('email', v)} />
+            <TextField label={t(CUSTOMER_FIELDS.phone)} type="tel" placeholder={t(m.phoneNumber)} value={form.phone} onValueChange={(v) => setField('phone', v)} />
+            <TextField label={t('Email')} type="email" placeholder="customer@example.com" value={form.email} onValueChange={(v) => setField('email', v)} />
           </div>
         </>
       )}

@@ -11,26 +11,37 @@ import type { Item } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { itemFigures } from '@/data/stock';
 import { ITEM_UNITS } from '@/data/units';
-import { canSaveItem, clearItemForm, grandTotal, itemFigureTexts, itemFormOf, itemToWrite, type ItemForm } from './items';
+import { canSaveItem, clearItemForm, ITEM_FIELDS, grandTotal, itemFigureTexts, itemFormOf, itemToWrite, type ItemForm } from './items';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
 import { unitChoices } from './register-rows';
+import { LABELS } from '@/i18n/labels';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 
-const TEXTS: RegisterTexts = {
-  title: 'Register Items',
-  description: 'Catalog of all inventory items. Quantity & cost are derived from purchases.',
-  newLabel: 'New Item',
-  tableLabel: 'Items',
-  emptyText: 'No items registered yet.',
-  createTitle: 'Register New Item',
-  editTitle: 'Edit Item',
-  added: 'Item registered',
-  updated: 'Item updated',
-  deleted: 'Item deleted',
-  confirmDelete: 'Delete this item?',
-  gone: 'This item no longer exists; it was deleted meanwhile.',
-};
+const m = defineMessages({
+  description: { id: 'reg.items.description', defaultMessage: 'Catalog of all inventory items. Quantity & cost are derived from purchases.' },
+  newLabel: { id: 'reg.items.new', defaultMessage: 'New Item' },
+  emptyText: { id: 'reg.items.empty', defaultMessage: 'No items registered yet.' },
+  createTitle: { id: 'reg.items.createTitle', defaultMessage: 'Register New Item' },
+  editTitle: { id: 'reg.items.editTitle', defaultMessage: 'Edit Item' },
+  added: { id: 'reg.items.added', defaultMessage: 'Item registered' },
+  updated: { id: 'reg.items.updated', defaultMessage: 'Item updated' },
+  deleted: { id: 'reg.items.deleted', defaultMessage: 'Item deleted' },
+  confirmDelete: { id: 'reg.items.confirmDelete', defaultMessage: 'Delete this item?' },
+  gone: { id: 'reg.items.gone', defaultMessage: 'This item no longer exists; it was deleted meanwhile.' },
+  remainingQty: { id: 'reg.items.remainingQty', defaultMessage: 'Remaining Qty' },
+  remainingWeight: { id: 'reg.items.remainingWeight', defaultMessage: 'Remaining Weight' },
+  avgCost: { id: 'reg.items.avgCost', defaultMessage: 'Avg Cost' },
+  totalCost: { id: 'reg.items.totalCost', defaultMessage: 'Total Cost' },
+  grandTotal: { id: 'reg.items.grandTotal', defaultMessage: 'Grand Total' },
+  itemNameExample: { id: 'reg.items.itemNameExample', defaultMessage: 'e.g. Catfish Feed' },
+  trackedNote: { id: 'reg.items.trackedNote', defaultMessage: 'Quantity & cost are tracked automatically through Purchase records.' },
+});
+
+const TEXTS: RegisterTexts = { ...m, title: LABELS['Register Items'], tableLabel: LABELS.Items };
 
 export function ItemsScreen() {
+  const { t } = useLanguage();
   const items = useStoreRows('items').rows;
   const { rows: purchases, loading: purchasesLoading } = useStoreRows('purchases');
   const { rows: allocations, loading: allocationsLoading } = useStoreRows('feed');
@@ -42,34 +53,34 @@ export function ItemsScreen() {
     return [
       {
         key: 'name',
-        header: 'Name',
+        header: t('Name'),
         cellClassName: 'font-medium',
         pinned: 'start',
         wrap: true,
         value: (item) => item.name,
         cell: (item) => <span title={item.name}>{item.name}</span>,
       },
-      { key: 'weight', header: 'Weight', fold: 2, cell: (item) => plainFigure(item.weight), value: (item) => item.weight },
-      { key: 'unit', header: 'Unit', fold: 1, cell: (item) => item.unit },
+      { key: 'weight', header: t(ITEM_FIELDS.weight), fold: 2, cell: (item) => plainFigure(item.weight), value: (item) => item.weight },
+      { key: 'unit', header: t('Unit'), fold: 1, cell: (item) => item.unit },
       {
         key: 'quantity',
-        header: 'Quantity',
+        header: t('Quantity'),
         fold: 3,
         cellClassName: 'text-muted-foreground',
         cell: (item) => texts(item).quantity,
         value: (item) => figures.totals.get(item.id)?.totalQty ?? 0,
       },
-      { key: 'remainingQty', header: 'Remaining Qty', cell: (item) => texts(item).remainingQty, value: (item) => Number(texts(item).remainingQty) },
+      { key: 'remainingQty', header: t(m.remainingQty), cell: (item) => texts(item).remainingQty, value: (item) => Number(texts(item).remainingQty) },
       {
         key: 'remainingWeight',
-        header: 'Remaining Weight',
+        header: t(m.remainingWeight),
         fold: 4,
         cell: (item) => texts(item).remainingWeight,
         value: (item) => unitFigure(figures.stocks.get(item.id)?.remainingWeight ?? 0, item.unit, texts(item).remainingWeight),
       },
       {
         key: 'avgCost',
-        header: 'Avg Cost',
+        header: t(m.avgCost),
         cellClassName: 'text-muted-foreground',
         cell: (item) => texts(item).avgCost,
         value: (item) => {
@@ -79,7 +90,7 @@ export function ItemsScreen() {
       },
       {
         key: 'totalCost',
-        header: 'Total Cost',
+        header: t(m.totalCost),
         cellClassName: 'font-bold',
         cell: (item) => texts(item).totalCost,
         value: (item) => {
@@ -88,11 +99,11 @@ export function ItemsScreen() {
         },
       },
     ];
-  }, [figures]);
+  }, [figures, t]);
 
   const sheetTotals = React.useMemo(
-    () => totals.map((total, index) => [index === 0 ? 'Grand Total' : '', '', '', '', '', '', '', moneyFigure(total.currency, total.sum, moneyText(total.currency, total.sum))]),
-    [totals],
+    () => totals.map((total, index) => [index === 0 ? t(m.grandTotal) : '', '', '', '', '', '', '', moneyFigure(total.currency, total.sum, moneyText(total.currency, total.sum))]),
+    [totals, t],
   );
 
   const sums = (
@@ -111,14 +122,14 @@ export function ItemsScreen() {
           {layout.overflows ? (
             <TableCell colSpan={layout.columnCount} className="p-0 font-bold">
               <div className="sticky start-0 flex w-fit items-start gap-4 px-3 py-2">
-                <span>Grand Total</span>
+                <span>{t(m.grandTotal)}</span>
                 {sums}
               </div>
             </TableCell>
           ) : (
             <>
               <TableCell colSpan={layout.columnCount - 2} className={cn(CELL_PADDING, 'text-end font-bold')}>
-                Grand Total
+                {t(m.grandTotal)}
               </TableCell>
               <TableCell colSpan={2} className={cn(CELL_PADDING, 'font-bold')}>
                 {sums}
@@ -145,10 +156,10 @@ export function ItemsScreen() {
       figuresLoading={purchasesLoading || allocationsLoading}
       renderFields={({ form, setField }) => (
         <>
-          <TextField label="Item Name" placeholder="e.g. Catfish Feed" value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
+          <TextField label={t(ITEM_FIELDS.itemName)} placeholder={t(m.itemNameExample)} value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
           <div className="grid grid-cols-2 gap-4">
             <TextField
-              label="Weight"
+              label={t(ITEM_FIELDS.weight)}
               type="number"
               inputMode="decimal"
               step="any"
@@ -156,9 +167,9 @@ export function ItemsScreen() {
               value={form.weight}
               onValueChange={(v) => setField('weight', v)}
             />
-            <PickField label="Unit" value={form.unit} onValueChange={(v) => setField('unit', v)} options={unitChoices(ITEM_UNITS, form.unit)} />
+            <PickField label={t('Unit')} value={form.unit} onValueChange={(v) => setField('unit', v)} options={unitChoices(ITEM_UNITS, form.unit)} />
           </div>
-          <p className="text-xs text-muted-foreground">Quantity &amp; cost are tracked automatically through Purchase records.</p>
+          <p className="text-xs text-muted-foreground">{t(m.trackedNote)}</p>
         </>
       )}
     />

@@ -22,6 +22,9 @@ import { PeriodFilterControl } from '@/components/PeriodFilterControl';
 import { format } from 'date-fns';
 import { addWaterReading, deleteWaterReading, updateWaterReading } from './commands';
 import { canSaveWater, clearWaterForm, waterFormOf, waterProblems, waterToWrite, type WaterForm } from './water-readings';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+import { parameterHeading } from './water-texts';
 
 const WaterCharts = deferred(
   () => import('./WaterCharts'),
@@ -35,6 +38,28 @@ const WaterCharts = deferred(
  */
 const FOLD: Partial<Record<WaterParameter | 'note', number>> = { note: 1, salinity: 2, transparency: 3, nitrite: 4 };
 
+const m = defineMessages({
+  title: { id: 'reg.water.title', defaultMessage: 'Water Quality' },
+  titleOf: { id: 'reg.water.titleOf', defaultMessage: 'Water Quality of {pond}' },
+  description: { id: 'reg.water.description', defaultMessage: "Readings of the pond's water; figures outside the safe range are red." },
+  newReading: { id: 'reg.water.newReading', defaultMessage: 'New Reading' },
+  empty: { id: 'reg.water.empty', defaultMessage: 'No water readings in this period.' },
+  tableLabel: { id: 'reg.water.tableLabel', defaultMessage: 'Water readings' },
+  note: { id: 'reg.water.note', defaultMessage: 'Note' },
+  time: { id: 'reg.water.time', defaultMessage: 'Time' },
+  newest: {
+    id: 'reg.water.newest',
+    defaultMessage: 'The newest {shown} of {count, plural, one {# reading} other {# readings}} are listed; narrow the period to see older ones.',
+  },
+  recordTitle: { id: 'reg.water.recordTitle', defaultMessage: 'Record Water Reading' },
+  editTitle: { id: 'reg.water.editTitle', defaultMessage: 'Edit Water Reading' },
+  recordDescription: { id: 'reg.water.recordDescription', defaultMessage: 'Enter the figures measured in "{pond}"; leave the others blank.' },
+  recorded: { id: 'reg.water.recorded', defaultMessage: 'Water reading recorded' },
+  updated: { id: 'reg.water.updated', defaultMessage: 'Water reading updated' },
+  confirmDelete: { id: 'reg.water.confirmDelete', defaultMessage: 'Delete this water reading?' },
+  deleted: { id: 'reg.water.deleted', defaultMessage: 'Water reading deleted' },
+});
+
 export interface PondWaterDialogProps {
   /** The pond whose water is shown; the dialog is open while it is not null. */
   pond: Pond | null;
@@ -44,6 +69,7 @@ export interface PondWaterDialogProps {
 }
 
 export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDialogProps) {
+  const { t } = useLanguage();
   const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
   const [deleting, setDeleting] = React.useState<WaterReading | null>(null);
   const reading = useRecordForm<WaterForm>(() => clearWaterForm(Date.now()));
@@ -75,20 +101,20 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
       <Dialog open={pond !== null} onOpenChange={(open) => !open && close()}>
         <DialogContent className="max-h-[95vh] grid-cols-[minmax(0,1fr)] overflow-y-auto sm:max-w-5xl">
           <DialogHeader>
-            <DialogTitle>Water Quality{pond ? ` of ${pond.name}` : ''}</DialogTitle>
-            <DialogDescription>Readings of the pond's water; figures outside the safe range are red.</DialogDescription>
+            <DialogTitle>{pond ? t(m.titleOf, { pond: pond.name }) : t(m.title)}</DialogTitle>
+            <DialogDescription>{t(m.description)}</DialogDescription>
           </DialogHeader>
           <div className="flex flex-wrap items-center justify-between gap-2">
             <PeriodFilterControl value={period} onChange={setPeriod} />
             <WriteButton onClick={reading.openNew}>
               <PlusIcon aria-hidden />
-              New Reading
+              {t(m.newReading)}
             </WriteButton>
           </div>
           {shown.length === 0 ? (
             <div className="flex flex-col items-center gap-2 py-8 text-sm text-muted-foreground">
               <DropletsIcon aria-hidden className="size-8" />
-              No water readings in this period.
+              {t(m.empty)}
             </div>
           ) : (
             <>
@@ -101,7 +127,7 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
               />
               {shown.length > SHOWN_ROWS ? (
                 <p className="text-xs text-muted-foreground">
-                  The newest {SHOWN_ROWS} of {shown.length} readings are listed; narrow the period to see older ones.
+                  {t(m.newest, { shown: SHOWN_ROWS, count: shown.length })}
                 </p>
               ) : null}
               <WaterCharts series={series} />
@@ -112,26 +138,26 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
 
       <RecordDialog
         dialog={reading}
-        title={reading.editingId === null ? 'Record Water Reading' : 'Edit Water Reading'}
-        description={pond ? `Enter the figures measured in "${pond.name}"; leave the others blank.` : undefined}
-        saveLabel={reading.editingId === null ? 'Save' : 'Update'}
+        title={t(reading.editingId === null ? m.recordTitle : m.editTitle)}
+        description={pond ? t(m.recordDescription, { pond: pond.name }) : undefined}
+        saveLabel={t(reading.editingId === null ? 'Save' : 'Update')}
         canSave={pond !== null && canSaveWater(reading.form)}
         onSave={() => {
           const record = waterToWrite(reading.form, pond!);
           return reading.editingId === null ? addWaterReading(record) : updateWaterReading(reading.editingId, record);
         }}
-        successText={reading.editingId === null ? 'Water reading recorded' : 'Water reading updated'}
+        successText={t(reading.editingId === null ? m.recorded : m.updated)}
         className="sm:max-w-lg"
       >
         <div className="grid grid-cols-2 gap-4">
-          <TextField label="Date" type="date" value={reading.form.date} onValueChange={(v) => reading.setField('date', v)} />
-          <TextField label="Time" type="time" value={reading.form.time} onValueChange={(v) => reading.setField('time', v)} />
+          <TextField label={t('Date')} type="date" value={reading.form.date} onValueChange={(v) => reading.setField('date', v)} />
+          <TextField label={t(m.time)} type="time" value={reading.form.time} onValueChange={(v) => reading.setField('time', v)} />
         </div>
         <div className="grid grid-cols-2 gap-4 sm:grid-cols-3">
           {WATER_PARAMETERS.map((p, i) => (
             <TextField
               key={p.key}
-              label={p.unit ? `${p.label} (${p.unit})` : p.label}
+              label={parameterHeading(p)}
               type="number"
               inputMode="decimal"
               step="any"
@@ -146,13 +172,13 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
             {problems.join('. ')}
           </p>
         ) : null}
-        <TextAreaField label="Note" rows={2} value={reading.form.note} onValueChange={(v) => reading.setField('note', v)} />
+        <TextAreaField label={t(m.note)} rows={2} value={reading.form.note} onValueChange={(v) => reading.setField('note', v)} />
       </RecordDialog>
 
       <ConfirmDelete
-        question={deleting ? 'Delete this water reading?' : null}
+        question={deleting ? t(m.confirmDelete) : null}
         onConfirm={() => deleteWaterReading(deleting!.id)}
-        successText="Water reading deleted"
+        successText={t(m.deleted)}
         onClose={() => setDeleting(null)}
       />
     </>
@@ -176,14 +202,15 @@ interface ReadingsTableProps {
  * so the fit starts when the table is mounted inside the dialog's portal, not before.
  */
 function ReadingsTable({ readings, columns, ranges, onEdit, onDelete }: ReadingsTableProps) {
+  const { t } = useLanguage();
   // Keyed by which figures have columns, so new column objects do not restart the folding.
   const columnKeys = columns.map((p) => p.key).join();
   const foldable = React.useMemo(
     (): FoldableColumn[] => [
-      ...WATER_PARAMETERS.filter((p) => columnKeys.split(',').includes(p.key)).map((p) => ({ key: p.key, header: `${p.label}${p.unit ? ` (${p.unit})` : ''}`, fold: FOLD[p.key] })),
-      { key: 'note', header: 'Note', fold: FOLD.note },
+      ...WATER_PARAMETERS.filter((p) => columnKeys.split(',').includes(p.key)).map((p) => ({ key: p.key, header: parameterHeading(p), fold: FOLD[p.key] })),
+      { key: 'note', header: t(m.note), fold: FOLD.note },
     ],
-    [columnKeys],
+    [columnKeys, t],
   );
   const tableRef = React.useRef<HTMLTableElement>(null);
   const fit = useColumnFit(foldable, tableRef, readings);
@@ -193,18 +220,17 @@ function ReadingsTable({ readings, columns, ranges, onEdit, onDelete }: Readings
       <ColumnsBar menu={fit.menu} />
       <div className="max-h-[40vh] overflow-auto">
         {/* A bare table, so the fit measures the box it scrolls in. */}
-        <table ref={tableRef} aria-label="Water readings" className="w-full caption-bottom text-sm">
+        <table ref={tableRef} aria-label={t(m.tableLabel)} className="w-full caption-bottom text-sm">
           <TableHeader>
             <TableRow>
-              <TableHead>Date</TableHead>
+              <TableHead>{t('Date')}</TableHead>
               {drawn.map((p) => (
                 <TableHead key={p.key} className={cn('text-end', HEADING_WRAP)}>
-                  {p.label}
-                  {p.unit ? ` (${p.unit})` : ''}
+                  {parameterHeading(p)}
                 </TableHead>
               ))}
-              {fit.shows('note') ? <TableHead>Note</TableHead> : null}
-              <TableHead className="text-end">Actions</TableHead>
+              {fit.shows('note') ? <TableHead>{t(m.note)}</TableHead> : null}
+              <TableHead className="text-end">{t('Actions')}</TableHead>
             </TableRow>
           </TableHeader>
           <TableBody>

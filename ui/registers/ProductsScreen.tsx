@@ -10,11 +10,11 @@ import { format } from 'date-fns';
 import { DEATH_CAUSES } from '@/data/death-causes';
 import { mediumDate } from '@/data/date-format';
 import { plainFigure } from '@/data/number-format';
-import { lastReadingBefore, readingFiguresText, waterRangesOf } from '@/data/water';
+import { lastReadingBefore, waterRangesOf } from '@/data/water';
 import type { Product } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { productStocks } from '@/data/stock';
-import { closeStocking, recordDeath, reopenStocking } from './commands';
+import { closeStocking, GONE_TEXTS, recordDeath, reopenStocking } from './commands';
 import {
   closedText,
   closeProblem,
@@ -36,22 +36,61 @@ import { DateField } from '@/components/date-field';
 import { runWrite } from '@/components/record-dialog';
 import { ShowClosed } from '@/components/show-closed';
 import { isClosed } from '@/data/stockings';
+import { LABELS } from '@/i18n/labels';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+import { causeName, readingFiguresWords } from './water-texts';
 
-const TEXTS: RegisterTexts = {
-  title: 'Register Product',
-  description: 'Product in this case are fishes in the pool. Tracks Total, Sold, Dead and Remaining stock.',
-  newLabel: 'New Product',
-  tableLabel: 'Products',
-  emptyText: 'No products registered yet.',
-  createTitle: 'Register Product',
-  editTitle: 'Edit Product',
-  dialogDescription: 'Product in this case are fishes in the pool.',
-  added: 'Product registered',
-  updated: 'Product updated',
-  deleted: 'Product deleted',
-  confirmDelete: 'Delete this product? (sales/death history is preserved)',
-  gone: 'This product no longer exists; it was deleted meanwhile.',
-};
+const m = defineMessages({
+  description: {
+    id: 'reg.products.description',
+    defaultMessage: 'Product in this case are fishes in the pool. Tracks Total, Sold, Dead and Remaining stock.',
+  },
+  newLabel: { id: 'reg.products.new', defaultMessage: 'New Product' },
+  emptyText: { id: 'reg.products.empty', defaultMessage: 'No products registered yet.' },
+  editTitle: { id: 'reg.products.editTitle', defaultMessage: 'Edit Product' },
+  dialogDescription: { id: 'reg.products.dialogDescription', defaultMessage: 'Product in this case are fishes in the pool.' },
+  added: { id: 'reg.products.added', defaultMessage: 'Product registered' },
+  updated: { id: 'reg.products.updated', defaultMessage: 'Product updated' },
+  deleted: { id: 'reg.products.deleted', defaultMessage: 'Product deleted' },
+  confirmDelete: { id: 'reg.products.confirmDelete', defaultMessage: 'Delete this product? (sales/death history is preserved)' },
+  nameHead: { id: 'reg.products.nameHead', defaultMessage: 'Product (Fish in Pool)' },
+  sold: { id: 'reg.products.sold', defaultMessage: 'Sold' },
+  dead: { id: 'reg.products.dead', defaultMessage: 'Dead' },
+  remaining: { id: 'reg.products.remaining', defaultMessage: 'Remaining' },
+  cycle: { id: 'reg.products.cycle', defaultMessage: 'Cycle' },
+  reopen: { id: 'reg.products.reopen', defaultMessage: 'Reopen' },
+  reopenHint: { id: 'reg.products.reopenHint', defaultMessage: 'Reopen: the stock is back in the pond' },
+  reopened: { id: 'reg.products.reopened', defaultMessage: '{product} is open again' },
+  addDead: { id: 'reg.products.addDead', defaultMessage: '+ Dead' },
+  sample: { id: 'reg.products.sample', defaultMessage: 'Sample' },
+  markHarvested: { id: 'reg.products.markHarvested', defaultMessage: 'Mark harvested' },
+  badge: { id: 'reg.products.badge', defaultMessage: 'Product in this case are fishes in the pool' },
+  nameField: { id: 'reg.products.nameField', defaultMessage: 'Product Name (fish in the pool)' },
+  nameExample: { id: 'reg.products.nameExample', defaultMessage: 'e.g. Catfish' },
+  quantityField: { id: 'reg.products.quantityField', defaultMessage: 'Quantity (initial stock)' },
+  selectPond: { id: 'reg.products.selectPond', defaultMessage: 'Select pond' },
+  noPonds: { id: 'reg.products.noPonds', defaultMessage: 'No ponds yet.' },
+  stockingWeightField: { id: 'reg.products.stockingWeightField', defaultMessage: 'Stocking weight (g per fish, optional)' },
+  fiveExample: { id: 'reg.products.fiveExample', defaultMessage: 'e.g. 5' },
+  deathTitle: { id: 'reg.products.deathTitle', defaultMessage: 'Record Dead Fish' },
+  deadCount: { id: 'reg.products.deadCount', defaultMessage: 'Number of dead fish' },
+  cause: { id: 'reg.products.cause', defaultMessage: 'Cause (optional)' },
+  selectCause: { id: 'reg.products.selectCause', defaultMessage: 'Select cause' },
+  note: { id: 'reg.products.note', defaultMessage: 'Note (optional)' },
+  lastWaterOf: { id: 'reg.products.lastWaterOf', defaultMessage: 'Last water reading of {pond}: {reading}' },
+  lastWater: { id: 'reg.products.lastWater', defaultMessage: 'Last water reading of the pond: {reading}' },
+  noneYet: { id: 'reg.products.noneYet', defaultMessage: 'none yet' },
+  harvestDescription: {
+    id: 'reg.products.harvestDescription',
+    defaultMessage: '"{product}" was stocked on {date}. Its cycle closes on the harvest date.',
+  },
+  harvestedNotice: { id: 'reg.products.harvestedNotice', defaultMessage: '{product} marked harvested' },
+  stockHarvested: { id: 'reg.products.stockHarvested', defaultMessage: 'Stock marked harvested' },
+  harvestDate: { id: 'reg.products.harvestDate', defaultMessage: 'Harvest date' },
+});
+
+const TEXTS: RegisterTexts = { ...m, title: LABELS['Register Product'], tableLabel: LABELS.Products, createTitle: LABELS['Register Product'], gone: GONE_TEXTS.goneProduct };
 
 /** Names compared by UTF-16 code units, as the store's name index orders them. */
 const byName = (a: { name: string }, b: { name: string }) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
@@ -65,7 +104,6 @@ interface DeathForm {
 
 const clearDeathForm = (): DeathForm => ({ product: null, number: '', cause: '', note: '' });
 
-const CAUSE_OPTIONS = DEATH_CAUSES.map((c) => ({ value: c.value, label: c.label }));
 
 interface CloseForm {
   product: Product | null;
@@ -80,6 +118,8 @@ const EXTRA_ACTION = 'h-7 px-2 text-xs @max-2xl:h-5 @max-2xl:px-1.5 @max-2xl:tex
 const ICON_ACTION = '@max-2xl:size-[22px] @max-2xl:[&_svg]:size-3.5';
 
 export function ProductsScreen() {
+  const { t } = useLanguage();
+  const causeOptions = React.useMemo(() => DEATH_CAUSES.map((c) => ({ value: c.value, label: causeName(c.value) })), [t]); // eslint-disable-line react-hooks/exhaustive-deps
   const products = useStoreRows('products').rows;
   const ponds = useStoreRows('ponds').rows;
   const { rows: sales, loading: salesLoading } = useStoreRows('sales');
@@ -100,8 +140,8 @@ export function ProductsScreen() {
   const waterBefore = React.useMemo(() => {
     if (!death.open || deathProduct?.pondId === undefined) return null;
     const reading = lastReadingBefore(readings, deathProduct.pondId, Date.now());
-    return reading ? `${mediumDate(reading.createdAt)} ${format(reading.createdAt, 'HH:mm')}: ${readingFiguresText(reading, waterRangesOf(settings[0]))}` : null;
-  }, [death.open, deathProduct, readings, settings]);
+    return reading ? `${mediumDate(reading.createdAt)} ${format(reading.createdAt, 'HH:mm')}: ${readingFiguresWords(reading, waterRangesOf(settings[0]))}` : null;
+  }, [death.open, deathProduct, readings, settings, t]);
 
   const [showClosed, setShowClosed] = React.useState(false);
   const close = useRecordForm(clearCloseForm);
@@ -111,14 +151,14 @@ export function ProductsScreen() {
   const columns = React.useMemo<RegisterColumn<Product>[]>(() => {
     const stock = (product: Product) => stocks.get(product.id) ?? { total: 0, sold: 0, dead: 0, remaining: 0 };
     return [
-      { key: 'name', header: 'Product (Fish in Pool)', cellClassName: 'font-medium', wrap: true, cell: (product) => product.name },
-      { key: 'pond', header: 'Pond', wrap: true, fold: 1, cell: (product) => product.pondName || '—' },
-      { key: 'total', header: 'Total', className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0), value: (product) => product.quantity ?? 0 },
-      { key: 'sold', header: 'Sold', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold), value: (product) => stock(product).sold },
-      { key: 'dead', header: 'Dead', className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead), value: (product) => stock(product).dead },
+      { key: 'name', header: t(m.nameHead), cellClassName: 'font-medium', wrap: true, cell: (product) => product.name },
+      { key: 'pond', header: t('Pond'), wrap: true, fold: 1, cell: (product) => product.pondName || '—' },
+      { key: 'total', header: t('Total'), className: 'text-end', cell: (product) => plainFigure(product.quantity ?? 0), value: (product) => product.quantity ?? 0 },
+      { key: 'sold', header: t(m.sold), className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).sold), value: (product) => stock(product).sold },
+      { key: 'dead', header: t(m.dead), className: 'text-end', cellClassName: 'text-muted-foreground', cell: (product) => plainFigure(stock(product).dead), value: (product) => stock(product).dead },
       {
         key: 'remaining',
-        header: 'Remaining',
+        header: t(m.remaining),
         className: 'text-end',
         cellClassName: 'font-bold',
         value: (product) => stock(product).remaining,
@@ -135,14 +175,14 @@ export function ProductsScreen() {
       // After the figures, so the stock columns keep their places.
       {
         key: 'cycle',
-        header: 'Cycle',
+        header: t(m.cycle),
         wrap: true,
         fold: 2,
         cell: (product) => <span className={cn(isClosed(product) && 'text-muted-foreground')}>{closedText(product)}</span>,
         value: (product) => closedText(product),
       },
     ];
-  }, [stocks]);
+  }, [stocks, t]);
 
   const rowActions = React.useCallback(
     (product: Product) =>
@@ -152,10 +192,10 @@ export function ProductsScreen() {
         <WriteButton
           variant="ghost"
           size="icon-sm"
-          aria-label="Reopen"
-          title="Reopen: the stock is back in the pond"
+          aria-label={t(m.reopen)}
+          title={t(m.reopenHint)}
           className={ICON_ACTION}
-          onClick={() => void runWrite(() => reopenStocking(product.id), `${product.name} is open again`)}
+          onClick={() => void runWrite(() => reopenStocking(product.id), t(m.reopened, { product: product.name }))}
         >
           <RotateCcwIcon aria-hidden />
         </WriteButton>
@@ -164,17 +204,17 @@ export function ProductsScreen() {
           {/* In a narrow card the two stack, so the figures beside the actions keep their room. */}
           <div className="flex items-center gap-1 @max-2xl:flex-col @max-2xl:items-stretch @max-2xl:gap-0.5">
             <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => death.openEdit(product.id, { ...clearDeathForm(), product })}>
-              + Dead
+              {t(m.addDead)}
             </WriteButton>
             <WriteButton variant="outline" size="sm" className={EXTRA_ACTION} onClick={() => setSampled(product)}>
-              Sample
+              {t(m.sample)}
             </WriteButton>
           </div>
           <WriteButton
             variant="ghost"
             size="icon-sm"
-            aria-label="Mark harvested"
-            title="Mark harvested"
+            aria-label={t(m.markHarvested)}
+            title={t(m.markHarvested)}
             className={ICON_ACTION}
             onClick={() => close.openEdit(product.id, { product, date: Date.now() })}
           >
@@ -183,7 +223,7 @@ export function ProductsScreen() {
         </>
       ),
     // openEdit only sets state, so the first copy serves every row.
-    [],
+    [t],
   );
 
   return (
@@ -204,7 +244,7 @@ export function ProductsScreen() {
         <div className="flex flex-wrap items-center gap-x-6 gap-y-2">
           <Badge variant="secondary" className="gap-1.5">
             <FishIcon aria-hidden className="size-3.5" />
-            Product in this case are fishes in the pool
+            {t(m.badge)}
           </Badge>
           <ShowClosed checked={showClosed} onChange={setShowClosed} />
         </div>
@@ -212,15 +252,15 @@ export function ProductsScreen() {
       renderFields={({ form, setField }) => (
         <>
           <TextField
-            label="Product Name (fish in the pool)"
-            placeholder="e.g. Catfish"
+            label={t(m.nameField)}
+            placeholder={t(m.nameExample)}
             value={form.name}
             onValueChange={(v) => setField('name', v)}
             autoFocus
           />
           <div className="grid grid-cols-2 gap-4">
             <TextField
-              label="Quantity (initial stock)"
+              label={t(m.quantityField)}
               type="number"
               inputMode="decimal"
               step="any"
@@ -229,20 +269,20 @@ export function ProductsScreen() {
               onValueChange={(v) => setField('quantity', v)}
             />
             <PickField
-              label="Pond"
-              placeholder="Select pond"
-              emptyText="No ponds yet."
+              label={t('Pond')}
+              placeholder={t(m.selectPond)}
+              emptyText={t(m.noPonds)}
               value={form.pondId}
               onValueChange={(v) => setField('pondId', v)}
               options={pondOptions}
             />
           </div>
           <TextField
-            label="Stocking weight (g per fish, optional)"
+            label={t(m.stockingWeightField)}
             type="number"
             inputMode="decimal"
             step="any"
-            placeholder="e.g. 5"
+            placeholder={t(m.fiveExample)}
             value={form.stockingWeight}
             onValueChange={(v) => setField('stockingWeight', v)}
           />
@@ -251,44 +291,45 @@ export function ProductsScreen() {
     >
       <RecordDialog
         dialog={deathDialog}
-        title="Record Dead Fish"
+        title={t(m.deathTitle)}
         description={deathDescription(deathProduct)}
-        saveLabel="Save"
+        saveLabel={t('Save')}
         canSave={canSaveDeath(death.form.number)}
         onSave={() => recordDeath(deathToWrite(deathProduct, death.form.number, Date.now(), death.form))}
         successText={deathRecordedText({ quantity: readDecimal(death.form.number), productName: deathProduct?.name ?? '' })}
         className="sm:max-w-sm"
       >
         <TextField
-          label="Number of dead fish"
+          label={t(m.deadCount)}
           type="number"
           inputMode="decimal"
           step="any"
           min={1}
-          placeholder="e.g. 5"
+          placeholder={t(m.fiveExample)}
           value={death.form.number}
           onValueChange={(v) => death.setField('number', v)}
           autoFocus
         />
-        <PickField label="Cause (optional)" placeholder="Select cause" value={death.form.cause} onValueChange={(v) => death.setField('cause', v)} options={CAUSE_OPTIONS} />
-        <TextAreaField label="Note (optional)" rows={2} value={death.form.note} onValueChange={(v) => death.setField('note', v)} />
+        <PickField label={t(m.cause)} placeholder={t(m.selectCause)} value={death.form.cause} onValueChange={(v) => death.setField('cause', v)} options={causeOptions} />
+        <TextAreaField label={t(m.note)} rows={2} value={death.form.note} onValueChange={(v) => death.setField('note', v)} />
         <p className="text-xs text-muted-foreground" data-testid="water-before-death">
-          {deathProduct?.pondName ? `Last water reading of ${deathProduct.pondName}: ` : 'Last water reading of the pond: '}
-          {waterBefore ?? 'none yet'}
+          {deathProduct?.pondName
+            ? t(m.lastWaterOf, { pond: deathProduct.pondName, reading: waterBefore ?? t(m.noneYet) })
+            : t(m.lastWater, { reading: waterBefore ?? t(m.noneYet) })}
         </p>
       </RecordDialog>
       <SamplingsDialog product={sampled} samplings={samplings} onClose={() => setSampled(null)} />
       <RecordDialog
         dialog={{ ...close, cancel: close.dismiss }}
-        title="Mark harvested"
-        description={closing ? `"${closing.name}" was stocked on ${mediumDate(closing.createdAt)}. Its cycle closes on the harvest date.` : undefined}
-        saveLabel="Mark harvested"
+        title={t(m.markHarvested)}
+        description={closing ? t(m.harvestDescription, { product: closing.name, date: mediumDate(closing.createdAt) }) : undefined}
+        saveLabel={t(m.markHarvested)}
         canSave={closing !== null && closingProblem === null}
         onSave={() => closeStocking(closing!.id, close.form.date)}
-        successText={`${closing?.name ?? 'Stock'} marked harvested`}
+        successText={closing ? t(m.harvestedNotice, { product: closing.name }) : t(m.stockHarvested)}
         className="sm:max-w-sm"
       >
-        <DateField label="Harvest date" value={close.form.date} onChange={(date) => close.setField('date', date)} format={mediumDate} />
+        <DateField label={t(m.harvestDate)} value={close.form.date} onChange={(date) => close.setField('date', date)} format={mediumDate} />
         {closingProblem ? <p className="text-sm text-destructive">{closingProblem}</p> : null}
       </RecordDialog>
     </RegisterScreen>

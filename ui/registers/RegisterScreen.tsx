@@ -24,25 +24,27 @@ import { ImportDialog } from '@/components/import/ImportDialog';
 import { REGISTER_IMPORTS, type RegisterImport } from './import-rules';
 import { newestFirst } from './register-rows';
 import { WriteButton } from '@/components/write-gate';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import type { Message } from '@/i18n/messages';
 
 const recordId = (record: { id: number }) => record.id;
 
 export interface RegisterTexts {
-  title: string;
-  description: string;
+  title: Message;
+  description: Message;
   /** The header button, e.g. "New Item". */
-  newLabel: string;
-  tableLabel: string;
-  emptyText: string;
-  createTitle: string;
-  editTitle: string;
-  dialogDescription?: string;
-  added: string;
-  updated: string;
-  deleted: string;
-  confirmDelete: string;
+  newLabel: Message;
+  tableLabel: Message;
+  emptyText: Message;
+  createTitle: Message;
+  editTitle: Message;
+  dialogDescription?: Message;
+  added: Message;
+  updated: Message;
+  deleted: Message;
+  confirmDelete: Message;
   /** Shown when an edited record was deleted meanwhile. */
-  gone: string;
+  gone: Message;
 }
 
 export interface RegisterScreenProps<S extends RegisterStore, F> {
@@ -77,6 +79,7 @@ export interface RegisterScreenProps<S extends RegisterStore, F> {
 export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreenProps<S, F>) {
   const { store, texts, icon, columns, periodFilter, footer, sheetTotals, rowActions, aboveTable, keep, dialogClassName, figuresLoading, children } = props;
   type R = StoreRecords[S];
+  const { t } = useLanguage();
   const { rows, loading } = useStoreRows(store);
   const [period, setPeriod] = React.useState<PeriodFilter>(ALL_TIME);
   const ordered = React.useMemo(() => newestFirst(rows as readonly R[]), [rows]);
@@ -104,7 +107,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
   const save = () => {
     const fields = props.toWrite(dialog.form, editingRecord);
     return editingRecord
-      ? updateRegisterRecord(store, editingRecord.id, fields, texts.gone)
+      ? updateRegisterRecord(store, editingRecord.id, fields, t(texts.gone))
       : addRegisterRecord(store, fields);
   };
 
@@ -113,7 +116,7 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
       ...columns,
       {
         key: 'actions',
-        header: 'Actions',
+        header: t('Actions'),
         className: 'text-end',
         pinned: 'end',
         cell: (record) => (
@@ -128,24 +131,24 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
       },
     ],
     // startEdit reaches only state setters, which never change, so an older copy of it is as good.
-    [columns, rowActions, store],
+    [columns, rowActions, store, t],
   );
 
   return (
     <div className="flex flex-1 flex-col">
       <PageHeader
-        title={texts.title}
-        description={texts.description}
+        title={t(texts.title)}
+        description={t(texts.description)}
         action={
           <>
             <WriteButton variant="outline" onClick={() => setImporting(true)}>
               <UploadIcon aria-hidden />
-              Import
+              {t('Import')}
             </WriteButton>
-            <ExportButtons table={() => columnSheet(texts.tableLabel, columns, shown, sheetTotals)} disabled={loading || figuresLoading || shown.length === 0} />
+            <ExportButtons table={() => columnSheet(t(texts.tableLabel), columns, shown, sheetTotals)} disabled={loading || figuresLoading || shown.length === 0} />
             <WriteButton onClick={startNew}>
               <PlusIcon aria-hidden />
-              {texts.newLabel}
+              {t(texts.newLabel)}
             </WriteButton>
           </>
         }
@@ -158,32 +161,32 @@ export function RegisterScreen<S extends RegisterStore, F>(props: RegisterScreen
           </div>
         ) : null}
         <RegisterTable
-          label={texts.tableLabel}
+          label={t(texts.tableLabel)}
           columns={allColumns}
           rows={shown}
           rowKey={recordId}
           emptyIcon={icon}
-          emptyText={texts.emptyText}
+          emptyText={t(texts.emptyText)}
           loading={loading || figuresLoading}
           footer={footer}
         />
       </div>
       <RecordDialog
         dialog={dialog}
-        title={editingRecord ? texts.editTitle : texts.createTitle}
-        description={texts.dialogDescription}
-        saveLabel={editingRecord ? 'Update' : 'Save'}
+        title={t(editingRecord ? texts.editTitle : texts.createTitle)}
+        description={texts.dialogDescription && t(texts.dialogDescription)}
+        saveLabel={t(editingRecord ? 'Update' : 'Save')}
         canSave={props.canSave(dialog.form)}
         onSave={save}
-        successText={editingRecord ? texts.updated : texts.added}
+        successText={t(editingRecord ? texts.updated : texts.added)}
         className={dialogClassName}
       >
         {props.renderFields(dialog)}
       </RecordDialog>
       <ConfirmDelete
-        question={deleting ? texts.confirmDelete : null}
+        question={deleting ? t(texts.confirmDelete) : null}
         onConfirm={() => deleteRegisterRecord(store, deleting!.id)}
-        successText={texts.deleted}
+        successText={t(texts.deleted)}
         onClose={() => setDeleting(null)}
       />
       <ImportDialog definition={REGISTER_IMPORTS[store] as unknown as RegisterImport<S>} open={importing} onClose={() => setImporting(false)} />

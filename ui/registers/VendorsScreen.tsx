@@ -6,32 +6,41 @@ import type { Vendor } from '@/data/records';
 import { PHONE_CODES, phoneCodeOptionLabel } from '@/data/units';
 import { useBalances } from './balance-column';
 import { RegisterScreen, type RegisterTexts } from './RegisterScreen';
-import { canSaveVendor, clearVendorForm, vendorFormOf, vendorPhoneText, vendorToWrite, type VendorForm } from './vendors';
+import { canSaveVendor, clearVendorForm, VENDOR_FIELDS, vendorFormOf, vendorPhoneText, vendorToWrite, type VendorForm } from './vendors';
+import * as React from 'react';
+import { LABELS } from '@/i18n/labels';
+import { useLanguage, type Translate } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 
-const TEXTS: RegisterTexts = {
-  title: 'Register Vendors',
-  description: 'All registered vendors.',
-  newLabel: 'New Vendor',
-  tableLabel: 'Vendors',
-  emptyText: 'No vendors registered yet.',
-  createTitle: 'Register New Vendor',
-  editTitle: 'Edit Vendor',
-  added: 'Vendor registered',
-  updated: 'Vendor updated',
-  deleted: 'Vendor deleted',
-  confirmDelete: 'Delete this vendor?',
-  gone: 'This vendor no longer exists; it was deleted meanwhile.',
-};
+const m = defineMessages({
+  description: { id: 'reg.vendors.description', defaultMessage: 'All registered vendors.' },
+  newLabel: { id: 'reg.vendors.new', defaultMessage: 'New Vendor' },
+  tableLabel: { id: 'reg.vendors.tableLabel', defaultMessage: 'Vendors' },
+  emptyText: { id: 'reg.vendors.empty', defaultMessage: 'No vendors registered yet.' },
+  createTitle: { id: 'reg.vendors.createTitle', defaultMessage: 'Register New Vendor' },
+  editTitle: { id: 'reg.vendors.editTitle', defaultMessage: 'Edit Vendor' },
+  added: { id: 'reg.vendors.added', defaultMessage: 'Vendor registered' },
+  updated: { id: 'reg.vendors.updated', defaultMessage: 'Vendor updated' },
+  deleted: { id: 'reg.vendors.deleted', defaultMessage: 'Vendor deleted' },
+  confirmDelete: { id: 'reg.vendors.confirmDelete', defaultMessage: 'Delete this vendor?' },
+  gone: { id: 'reg.vendors.gone', defaultMessage: 'This vendor no longer exists; it was deleted meanwhile.' },
+  phoneHead: { id: 'reg.vendors.phoneHead', defaultMessage: 'Phone' },
+  namePlaceholder: { id: 'reg.vendors.namePlaceholder', defaultMessage: 'Vendor name' },
+  addressPlaceholder: { id: 'reg.vendors.addressPlaceholder', defaultMessage: 'Vendor address' },
+  callingCode: { id: 'reg.vendors.callingCode', defaultMessage: 'Calling code' },
+});
+
+const TEXTS: RegisterTexts = { ...m, title: LABELS['Register Vendors'] };
 
 const PHONE_CODE_OPTIONS = PHONE_CODES.map((code) => ({ value: code.code, label: phoneCodeOptionLabel(code) }));
 
-const COLUMNS: RegisterColumn<Vendor>[] = [
-  { key: 'name', header: 'Name', cellClassName: 'font-medium', cell: (vendor) => vendor.name },
-  { key: 'phone', header: 'Phone', fold: 3, cell: vendorPhoneText },
-  { key: 'email', header: 'Email', fold: 2, cell: (vendor) => vendor.email },
+const columnsIn = (t: Translate): RegisterColumn<Vendor>[] => [
+  { key: 'name', header: t('Name'), cellClassName: 'font-medium', cell: (vendor) => vendor.name },
+  { key: 'phone', header: t(m.phoneHead), fold: 3, cell: vendorPhoneText },
+  { key: 'email', header: t('Email'), fold: 2, cell: (vendor) => vendor.email },
   {
     key: 'address',
-    header: 'Address',
+    header: t(VENDOR_FIELDS.address),
     fold: 1,
     wrap: true,
     value: (vendor) => vendor.address,
@@ -40,7 +49,9 @@ const COLUMNS: RegisterColumn<Vendor>[] = [
 ];
 
 export function VendorsScreen() {
-  const balances = useBalances('paid', COLUMNS);
+  const { t } = useLanguage();
+  const columns = React.useMemo(() => columnsIn(t), [t]);
+  const balances = useBalances('paid', columns);
   return (
     <RegisterScreen<'vendors', VendorForm>
       store="vendors"
@@ -57,13 +68,13 @@ export function VendorsScreen() {
       periodFilter
       renderFields={({ form, setField }) => (
         <>
-          <TextField label="Vendor Name" placeholder="Vendor name" value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
-          <TextAreaField label="Address" rows={2} placeholder="Vendor address" value={form.address} onValueChange={(v) => setField('address', v)} />
-          <FormField label="Phone Number">
+          <TextField label={t(VENDOR_FIELDS.name)} placeholder={t(m.namePlaceholder)} value={form.name} onValueChange={(v) => setField('name', v)} autoFocus />
+          <TextAreaField label={t(VENDOR_FIELDS.address)} rows={2} placeholder={t(m.addressPlaceholder)} value={form.address} onValueChange={(v) => setField('address', v)} />
+          <FormField label={t(VENDOR_FIELDS.phone)}>
             {(id) => (
               <div className="flex gap-2">
                 <PickList
-                  aria-label="Calling code"
+                  aria-label={t(m.callingCode)}
                   className="w-32 shrink-0"
                   value={form.phoneCode}
                   onValueChange={(v) => setField('phoneCode', v)}
@@ -73,7 +84,7 @@ export function VendorsScreen() {
               </div>
             )}
           </FormField>
-          <TextField label="Email" type="email" placeholder="sales@vendor.example" value={form.email} onValueChange={(v) => setField('email', v)} />
+          <TextField label={t(VENDOR_FIELDS.email)} type="email" placeholder="sales@vendor.example" value={form.email} onValueChange={(v) => setField('email', v)} />
         </>
       )}
     >

@@ -5,7 +5,15 @@
 import { CartesianGrid, Line, LineChart, ReferenceArea, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 import { mediumDateTime, shortDay } from '@/data/date-format';
 import type { SafeRange } from '@/data/records';
-import { safeRangeText, waterValueText, type WaterParameterInfo, type WaterPoint } from '@/data/water';
+import { waterValueText, type WaterParameterInfo, type WaterPoint } from '@/data/water';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+import { parameterHeading, parameterName, safeRangeWords } from './water-texts';
+
+const m = defineMessages({
+  chart: { id: 'reg.water.chart', defaultMessage: '{name} chart' },
+  safe: { id: 'reg.water.safe', defaultMessage: 'Safe: {range}' },
+});
 
 export interface WaterChartSeries {
   parameter: WaterParameterInfo;
@@ -17,6 +25,8 @@ const axis = { stroke: 'var(--muted-foreground)', tick: { fontSize: 11, fill: 'v
 const tooltipStyle = { background: 'var(--popover)', color: 'var(--popover-foreground)', border: '1px solid var(--border)', borderRadius: 8 } as const;
 
 function WaterChart({ parameter, points, range }: WaterChartSeries) {
+  const { t } = useLanguage();
+  const name = parameterName(parameter.key);
   // The band is drawn to the edge of what the axis shows: an open side reaches past the figures.
   const values = points.map((p) => p.value);
   const low = Math.min(...values, range.min ?? Infinity, range.max ?? Infinity);
@@ -24,13 +34,12 @@ function WaterChart({ parameter, points, range }: WaterChartSeries) {
   const pad = (high - low) * 0.1 || 1;
   const domain: [number, number] = [Math.floor((low - pad) * 10) / 10, Math.ceil((high + pad) * 10) / 10];
   return (
-    <figure className="grid gap-1" aria-label={`${parameter.label} chart`} data-water-chart={parameter.key}>
+    <figure className="grid gap-1" aria-label={t(m.chart, { name })} data-water-chart={parameter.key}>
       <figcaption className="flex items-baseline justify-between gap-2 text-sm">
         <span className="font-medium">
-          {parameter.label}
-          {parameter.unit ? ` (${parameter.unit})` : ''}
+          {parameterHeading(parameter)}
         </span>
-        <span className="text-xs text-muted-foreground">Safe: {safeRangeText(range, parameter)}</span>
+        <span className="text-xs text-muted-foreground">{t(m.safe, { range: safeRangeWords(range, parameter) })}</span>
       </figcaption>
       <div className="h-40 w-full">
         <ResponsiveContainer width="100%" height="100%">
@@ -42,7 +51,7 @@ function WaterChart({ parameter, points, range }: WaterChartSeries) {
             <Tooltip
               contentStyle={tooltipStyle}
               labelFormatter={(at) => mediumDateTime(Number(at))}
-              formatter={(value) => [waterValueText(Number(value), parameter), parameter.label]}
+              formatter={(value) => [waterValueText(Number(value), parameter), name]}
             />
             <Line type="monotone" dataKey="value" stroke="var(--chart-1)" strokeWidth={2} dot={points.length <= 60 ? { r: 2.5 } : false} isAnimationActive={false} />
           </LineChart>

@@ -11,32 +11,41 @@ import type { Payment } from '@/data/records';
 import { useMoneyOwed } from '@/data/use-money-owed';
 import { AccountDialog, type AccountParty } from './AccountDialog';
 import { MoneyOwedCard } from '@/reporting/MoneyOwedCard';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  balance: { id: 'reg.balance.balance', defaultMessage: 'Balance' },
+  account: { id: 'reg.balance.account', defaultMessage: 'Account' },
+  accountHint: { id: 'reg.balance.accountHint', defaultMessage: 'Open invoices and statement' },
+});
 
 const balanceText = (totals: readonly CurrencyTotal[] | undefined) => (totals?.length ? totals.map((t) => moneyText(t.currency, t.sum)).join(' · ') : '—');
 
 /** The register's columns with Balance after the name, its row button, the card above it and the account dialog. */
 export function useBalances<R extends { id: number; name: string }>(side: Payment['kind'], columns: readonly RegisterColumn<R>[]) {
+  const { t } = useLanguage();
   const owed = useMoneyOwed(side);
   const balances = React.useMemo(() => partyBalances(owed.invoices), [owed.invoices]);
   const [party, setParty] = React.useState<AccountParty | null>(null);
   const withBalance = React.useMemo<RegisterColumn<R>[]>(() => {
     const balance: RegisterColumn<R> = {
       key: 'balance',
-      header: 'Balance',
+      header: t(m.balance),
       className: 'text-end',
       cell: (row) => <span className={balances.has(row.id) ? 'font-semibold' : 'text-muted-foreground'}>{balanceText(balances.get(row.id))}</span>,
       value: (row) => balanceText(balances.get(row.id)),
     };
     const at = columns.findIndex((column) => column.key === 'name') + 1;
     return [...columns.slice(0, at), balance, ...columns.slice(at)];
-  }, [columns, balances]);
+  }, [columns, balances, t]);
   const rowAction = React.useCallback(
     (row: R) => (
-      <Button variant="ghost" size="icon-sm" aria-label="Account" title="Open invoices and statement" onClick={() => setParty({ id: row.id, name: row.name })}>
+      <Button variant="ghost" size="icon-sm" aria-label={t(m.account)} title={t(m.accountHint)} onClick={() => setParty({ id: row.id, name: row.name })}>
         <WalletIcon aria-hidden />
       </Button>
     ),
-    [],
+    [t],
   );
   return {
     columns: withBalance,

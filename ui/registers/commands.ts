@@ -6,6 +6,17 @@ import { addRecord, deleteRecord, updateRecord, type RecordChanges } from '@/dat
 import { db, type BusinessStore } from '@/data/db';
 import type { NewDeath, NewRecord, NewSampling, NewWaterReading, StoreRecords } from '@/data/records';
 import { WATER_PARAMETERS } from '@/data/water';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+/** What an edit says when its record was deleted meanwhile. */
+const m = defineMessages({
+  goneSampling: { id: 'reg.samplings.gone', defaultMessage: 'This sampling no longer exists; it was deleted meanwhile.' },
+  goneProduct: { id: 'reg.products.gone', defaultMessage: 'This product no longer exists; it was deleted meanwhile.' },
+  goneReading: { id: 'reg.water.gone', defaultMessage: 'This water reading no longer exists; it was deleted meanwhile.' },
+});
+
+export const GONE_TEXTS = m;
 
 export type RegisterStore = 'items' | 'vendors' | 'ponds' | 'customers' | 'products';
 
@@ -47,23 +58,21 @@ export function addSampling(sampling: NewSampling, database: BusinessStore = db)
 
 /** Replaces a sampling's fields; fails in the user's words when it was deleted meanwhile. */
 export async function updateSampling(id: number, sampling: NewSampling, database: BusinessStore = db): Promise<void> {
-  await updateRecord('samplings', id, sampling, database, 'This sampling no longer exists; it was deleted meanwhile.');
+  await updateRecord('samplings', id, sampling, database, formatMessage(m.goneSampling));
 }
 
 export function deleteSampling(id: number, database: BusinessStore = db): Promise<void> {
   return deleteRecord('samplings', id, database);
 }
 
-const GONE_PRODUCT = 'This product no longer exists; it was deleted meanwhile.';
-
 /** Marks a fish stock harvested on `closedAt`, closing its cycle. */
 export function closeStocking(id: number, closedAt: number, database: BusinessStore = db): Promise<void> {
-  return updateRecord('products', id, { closedAt }, database, GONE_PRODUCT);
+  return updateRecord('products', id, { closedAt }, database, formatMessage(m.goneProduct));
 }
 
 /** Opens a harvested stock again: its cycle runs on to today. */
 export function reopenStocking(id: number, database: BusinessStore = db): Promise<void> {
-  return updateRecord('products', id, { closedAt: undefined }, database, GONE_PRODUCT);
+  return updateRecord('products', id, { closedAt: undefined }, database, formatMessage(m.goneProduct));
 }
 
 export function addWaterReading(reading: NewWaterReading, database: BusinessStore = db): Promise<number> {
@@ -73,7 +82,7 @@ export function addWaterReading(reading: NewWaterReading, database: BusinessStor
 /** Replaces a reading's figures, dropping those left blank; fails in the user's words when it was deleted meanwhile. */
 export async function updateWaterReading(id: number, reading: NewWaterReading, database: BusinessStore = db): Promise<void> {
   const cleared = Object.fromEntries(WATER_PARAMETERS.map(({ key }) => [key, undefined]));
-  await updateRecord('waterReadings', id, { ...cleared, ...reading }, database, 'This water reading no longer exists; it was deleted meanwhile.');
+  await updateRecord('waterReadings', id, { ...cleared, ...reading }, database, formatMessage(m.goneReading));
 }
 
 export function deleteWaterReading(id: number, database: BusinessStore = db): Promise<void> {

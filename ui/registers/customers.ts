@@ -4,6 +4,14 @@
 import { isSameDay, startOfDay } from 'date-fns';
 import { emptyProblem, isFilled } from '@/components/decimal-entry';
 import type { Customer, NewCustomer } from '@/data/records';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+/** The form's labels, also named by its problems. */
+export const CUSTOMER_FIELDS = defineMessages({
+  name: { id: 'reg.customers.name', defaultMessage: 'Name' },
+  phone: { id: 'reg.customers.phone', defaultMessage: 'Phone' },
+});
 
 export interface CustomerForm {
   name: string;
@@ -27,8 +35,8 @@ export const customerFormOf = (customer: Customer): CustomerForm => ({
 /** What keeps the form from being saved; the dialog's save button is enabled only without any. */
 export function customerProblems(form: CustomerForm): string[] {
   const problems: string[] = [];
-  if (!isFilled(form.name)) problems.push(emptyProblem('Name'));
-  if (!isFilled(form.phone)) problems.push(emptyProblem('Phone'));
+  if (!isFilled(form.name)) problems.push(emptyProblem(formatMessage(CUSTOMER_FIELDS.name)));
+  if (!isFilled(form.phone)) problems.push(emptyProblem(formatMessage(CUSTOMER_FIELDS.phone)));
   return problems;
 }
 

@@ -5,7 +5,7 @@ import { canSaveCustomer, clearCustomerForm, customerToWrite, pickCustomerDay } 
 import { canSaveItem, grandTotal, itemFigureTexts, itemFormOf, itemToWrite } from './items';
 import { canSavePond, pondAreaText, pondSizeText, pondToWrite } from './ponds';
 import {
-  INVALID_DEATH,
+  invalidDeathText,
   canSaveDeath,
   closeProblem,
   closedText,
@@ -134,9 +134,9 @@ describe('deaths', () => {
     expect(deathToWrite(product, '2.5', 77)).toEqual({ productId: 8, productName: 'Catfish', quantity: 2.5, createdAt: 77 });
     expect(deathToWrite(product, '4', 77, { cause: 'lowOxygen', note: ' at dawn ' })).toEqual({ productId: 8, productName: 'Catfish', quantity: 4, cause: 'lowOxygen', note: 'at dawn', createdAt: 77 });
     expect(deathToWrite(product, '4', 77, { cause: '', note: '  ' })).toEqual({ productId: 8, productName: 'Catfish', quantity: 4, createdAt: 77 });
-    expect(() => deathToWrite(null, '3', 77)).toThrow(INVALID_DEATH);
-    expect(() => deathToWrite(product, '0', 77)).toThrow(INVALID_DEATH);
-    expect(() => deathToWrite(product, 'x', 77)).toThrow(INVALID_DEATH);
+    expect(() => deathToWrite(null, '3', 77)).toThrow(invalidDeathText());
+    expect(() => deathToWrite(product, '0', 77)).toThrow(invalidDeathText());
+    expect(() => deathToWrite(product, 'x', 77)).toThrow(invalidDeathText());
   });
 
   it('says what was recorded and for which product', () => {

@@ -14,6 +14,15 @@ import { itemProblems, itemToWrite } from './items';
 import { pondProblems, pondToWrite } from './ponds';
 import { productProblems, productToWrite } from './products';
 import { vendorProblems, vendorToWrite } from './vendors';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  unknownUnit: { id: 'reg.import.unknownUnit', defaultMessage: 'Unit "{unit}" is not one of {choices}' },
+  unknownCode: { id: 'reg.import.unknownCode', defaultMessage: 'Calling code "{code}" is not one of {choices}' },
+  notADate: { id: 'reg.import.notADate', defaultMessage: 'Date "{date}" is not a date; write it as 2025-03-05' },
+  noSuchPond: { id: 'reg.import.noSuchPond', defaultMessage: 'No pond is named "{pond}"' },
+});
 
 const listed = (choices: readonly string[]) => choices.join(', ');
 
@@ -26,7 +35,7 @@ function unitOf(text: string, units: readonly string[], fallback: string): strin
 
 function unitRule(text: string, units: readonly string[], fallback: string): { unit: string; problems: string[] } {
   const unit = unitOf(text, units, fallback);
-  return unit ? { unit, problems: [] } : { unit: text.trim(), problems: [`Unit "${text.trim()}" is not one of ${listed(units)}`] };
+  return unit ? { unit, problems: [] } : { unit: text.trim(), problems: [formatMessage(m.unknownUnit, { unit: text.trim(), choices: listed(units) })] };
 }
 
 const CODES = PHONE_CODES.map((p) => p.code);
@@ -41,7 +50,7 @@ export function vendorPhone(codeText: string, phoneText: string): { phoneCode: s
     const normal = code.startsWith('+') ? code : `+${code}`;
     return CODES.includes(normal)
       ? { phoneCode: normal, phone: phoneText, problems: [] }
-      : { phoneCode: code, phone: phoneText, problems: [`Calling code "${code}" is not one of ${listed(CODES)}`] };
+      : { phoneCode: code, phone: phoneText, problems: [formatMessage(m.unknownCode, { code, choices: listed(CODES) })] };
   }
   const written = /^\s*(\+\d{1,4})[\s-]+(.*)$/.exec(phoneText);
   if (written && CODES.includes(written[1]!)) return { phoneCode: written[1]!, phone: written[2]!, problems: [] };
@@ -88,7 +97,7 @@ export const CUSTOMERS_IMPORT: RegisterImport<'customers'> = {
   check(values, { now }) {
     const dateText = (values.date ?? '').trim();
     const date = dateText ? importDate(dateText) : now;
-    const problems = date === null ? [`Date "${dateText}" is not a date; write it as 2025-03-05`] : [];
+    const problems = date === null ? [formatMessage(m.notADate, { date: dateText })] : [];
     const form = { name: values.name ?? '', address: values.address ?? '', phone: values.phone ?? '', email: values.email ?? '', date: date ?? now };
     return done([...customerProblems(form), ...problems], () => customerToWrite(form));
   },
@@ -101,7 +110,7 @@ export const PRODUCTS_IMPORT: RegisterImport<'products'> = {
   check(values, { now, ponds }) {
     const pondText = (values.pond ?? '').trim();
     const pond = pondText ? ponds.find((p) => p.name.trim().toLowerCase() === pondText.toLowerCase()) : undefined;
-    const problems = pondText && !pond ? [`No pond is named "${pondText}"`] : [];
+    const problems = pondText && !pond ? [formatMessage(m.noSuchPond, { pond: pondText })] : [];
     const form = { name: values.name ?? '', quantity: values.quantity ?? '', pondId: pond ? String(pond.id) : '', stockingWeight: values.stockingWeight ?? '' };
     return done([...productProblems(form), ...problems], () => productToWrite(form, ponds, now));
   },

@@ -7,6 +7,14 @@ import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import type { Item, NewItem, Purchase } from '@/data/records';
 import type { ItemStock, PurchaseTotals } from '@/data/stock';
 import { DEFAULT_ITEM_UNIT } from '@/data/units';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+/** The form's labels, also named by its problems. */
+export const ITEM_FIELDS = defineMessages({
+  itemName: { id: 'reg.items.itemName', defaultMessage: 'Item Name' },
+  weight: { id: 'reg.items.weight', defaultMessage: 'Weight' },
+});
 
 export interface ItemForm {
   name: string;
@@ -21,8 +29,8 @@ export const itemFormOf = (item: Item): ItemForm => ({ name: item.name, weight: 
 /** What keeps the form from being saved; the dialog's save button is enabled only without any. */
 export function itemProblems(form: ItemForm): string[] {
   const problems: string[] = [];
-  if (!isFilled(form.name)) problems.push(emptyProblem('Item Name'));
-  if (!isPositiveEntry(form.weight)) problems.push(notAboveZeroProblem('Weight'));
+  if (!isFilled(form.name)) problems.push(emptyProblem(formatMessage(ITEM_FIELDS.itemName)));
+  if (!isPositiveEntry(form.weight)) problems.push(notAboveZeroProblem(formatMessage(ITEM_FIELDS.weight)));
   return problems;
 }
 

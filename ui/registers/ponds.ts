@@ -5,6 +5,15 @@ import { emptyProblem, entryText, isFilled, isPositiveEntry, notAboveZeroProblem
 import { plainFigure } from '@/data/number-format';
 import type { NewPond, Pond } from '@/data/records';
 import { DEFAULT_POND_UNIT } from '@/data/units';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+/** The form's labels, also named by its problems. */
+export const POND_FIELDS = defineMessages({
+  pondName: { id: 'reg.ponds.pondName', defaultMessage: 'Pond Name' },
+  length: { id: 'reg.ponds.length', defaultMessage: 'Length' },
+  width: { id: 'reg.ponds.width', defaultMessage: 'Width' },
+});
 
 export interface PondForm {
   name: string;
@@ -25,9 +34,9 @@ export const pondFormOf = (pond: Pond): PondForm => ({
 /** What keeps the form from being saved; the dialog's save button is enabled only without any. */
 export function pondProblems(form: PondForm): string[] {
   const problems: string[] = [];
-  if (!isFilled(form.name)) problems.push(emptyProblem('Pond Name'));
-  if (!isPositiveEntry(form.length)) problems.push(notAboveZeroProblem('Length'));
-  if (!isPositiveEntry(form.width)) problems.push(notAboveZeroProblem('Width'));
+  if (!isFilled(form.name)) problems.push(emptyProblem(formatMessage(POND_FIELDS.pondName)));
+  if (!isPositiveEntry(form.length)) problems.push(notAboveZeroProblem(formatMessage(POND_FIELDS.length)));
+  if (!isPositiveEntry(form.width)) problems.push(notAboveZeroProblem(formatMessage(POND_FIELDS.width)));
   return problems;
 }
 

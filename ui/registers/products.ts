@@ -9,6 +9,24 @@ import { isDeathCause } from '@/data/death-causes';
 import { isClosed } from '@/data/stockings';
 import type { NewDeath, NewProduct, Pond, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  productName: { id: 'reg.products.productName', defaultMessage: 'Product Name' },
+  quantity: { id: 'reg.products.quantity', defaultMessage: 'Quantity' },
+  stockingWeight: { id: 'reg.products.stockingWeight', defaultMessage: 'Stocking weight' },
+  invalidDeath: { id: 'reg.products.invalidDeath', defaultMessage: 'Enter a valid number of dead fish' },
+  deathRecorded: { id: 'reg.products.deathRecorded', defaultMessage: '{count, plural, other {Recorded {shown} dead fish for {product}}}' },
+  deathDescription: { id: 'reg.products.deathDescription', defaultMessage: 'Enter the number of dead fish for "{product}".' },
+  deathDescriptionNone: { id: 'reg.products.deathDescriptionNone', defaultMessage: 'Enter the number of dead fish.' },
+  harvestBeforeStocking: {
+    id: 'reg.products.harvestBeforeStocking',
+    defaultMessage: 'The harvest date cannot be before the stock was registered ({date})',
+  },
+  harvested: { id: 'reg.products.harvested', defaultMessage: 'Harvested {date}' },
+  open: { id: 'reg.products.open', defaultMessage: 'Open' },
+});
 
 export interface ProductForm {
   name: string;
@@ -34,9 +52,9 @@ export const productFormOf = (product: Product): ProductForm => ({
  */
 export function productProblems(form: ProductForm): string[] {
   const problems: string[] = [];
-  if (!isFilled(form.name)) problems.push(emptyProblem('Product Name'));
-  if (!isPositiveEntry(form.quantity)) problems.push(notAboveZeroProblem('Quantity'));
-  if (isFilled(form.stockingWeight) && !isPositiveEntry(form.stockingWeight)) problems.push(notAboveZeroProblem('Stocking weight'));
+  if (!isFilled(form.name)) problems.push(emptyProblem(formatMessage(m.productName)));
+  if (!isPositiveEntry(form.quantity)) problems.push(notAboveZeroProblem(formatMessage(m.quantity)));
+  if (isFilled(form.stockingWeight) && !isPositiveEntry(form.stockingWeight)) problems.push(notAboveZeroProblem(formatMessage(m.stockingWeight)));
   return problems;
 }
 
@@ -62,7 +80,8 @@ export function productToWrite(form: ProductForm, ponds: readonly Pick<Pond, 'id
 /** Remaining stock at or below a fifth of the initial stock is shown in the danger colour. */
 export const isLowStock = (stock: Pick<ProductStock, 'total' | 'remaining'>): boolean => stock.total > 0 && stock.remaining <= 0.2 * stock.total;
 
-export const INVALID_DEATH = 'Enter a valid number of dead fish';
+/** Why a death cannot be written, in the language in force. */
+export const invalidDeathText = (): string => formatMessage(m.invalidDeath);
 
 export const canSaveDeath = (number: string): boolean => isPositiveEntry(number);
 
@@ -74,7 +93,7 @@ export function deathToWrite(
   why: { cause?: string; note?: string } = {},
 ): NewDeath {
   const quantity = readDecimal(number);
-  if (!product || !(quantity > 0)) throw new Error(INVALID_DEATH);
+  if (!product || !(quantity > 0)) throw new Error(invalidDeathText());
   const death: NewDeath = { productId: product.id, productName: product.name, quantity, createdAt: now };
   // A death without a cause or a note is stored as it always was.
   if (isDeathCause(why.cause)) death.cause = why.cause;
@@ -83,14 +102,14 @@ export function deathToWrite(
 }
 
 export const deathRecordedText = (death: Pick<NewDeath, 'quantity' | 'productName'>): string =>
-  `Recorded ${plainFigure(death.quantity ?? 0)} dead fish for ${death.productName}`;
+  formatMessage(m.deathRecorded, { count: death.quantity ?? 0, shown: plainFigure(death.quantity ?? 0), product: death.productName ?? '' });
 
 export const deathDescription = (product: Pick<Product, 'name'> | null): string =>
-  product ? `Enter the number of dead fish for "${product.name}".` : 'Enter the number of dead fish.';
+  product ? formatMessage(m.deathDescription, { product: product.name }) : formatMessage(m.deathDescriptionNone);
 
 /** Why a stock cannot be closed on `closedAt`: a harvest before the day it was stocked; null when it can. */
 export function closeProblem(product: Pick<Product, 'createdAt'>, closedAt: number): string | null {
-  return closedAt < startOfDay(product.createdAt).getTime() ? `The harvest date cannot be before the stock was registered (${mediumDate(product.createdAt)})` : null;
+  return closedAt < startOfDay(product.createdAt).getTime() ? formatMessage(m.harvestBeforeStocking, { date: mediumDate(product.createdAt) }) : null;
 }
 
-export const closedText = (product: Pick<Product, 'closedAt'>): string => (isClosed(product) ? `Harvested ${mediumDate(product.closedAt!)}` : 'Open');
+export const closedText = (product: Pick<Product, 'closedAt'>): string => (isClosed(product) ? formatMessage(m.harvested, { date: mediumDate(product.closedAt!) }) : formatMessage(m.open));

@@ -6,6 +6,8 @@ import { inputDate, parseInputDate } from '@/data/date-format';
 import { groupedAmountTwoPlaces } from '@/data/number-format';
 import type { NewSampling, Product, Sampling } from '@/data/records';
 import { DEFAULT_SAMPLING_UNIT, samplingKgPerFish } from '@/data/units';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 
 export interface SamplingForm {
   /** yyyy-MM-dd */
@@ -26,12 +28,16 @@ export const samplingFormOf = (sampling: Sampling): SamplingForm => ({
   note: sampling.note ?? '',
 });
 
+const m = defineMessages({
+  pickDay: { id: 'reg.samplings.pickDay', defaultMessage: 'Pick the day of the sampling' },
+});
+
 export const canSaveSampling = (form: SamplingForm): boolean =>
   parseInputDate(form.date) !== null && isPositiveEntry(form.fishCount) && isPositiveEntry(form.totalWeight) && isFilled(form.unit);
 
 export function samplingToWrite(form: SamplingForm, product: Pick<Product, 'id' | 'name'>): NewSampling {
   const createdAt = parseInputDate(form.date);
-  if (createdAt === null) throw new Error('Pick the day of the sampling');
+  if (createdAt === null) throw new Error(formatMessage(m.pickDay));
   return {
     productId: product.id,
     productName: product.name,

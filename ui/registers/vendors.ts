@@ -3,6 +3,8 @@
 import { emptyProblem, isFilled } from '@/components/decimal-entry';
 import type { NewVendor, Vendor } from '@/data/records';
 import { DEFAULT_PHONE_CODE } from '@/data/units';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages, type Message } from '@/i18n/messages';
 
 export interface VendorForm {
   name: string;
@@ -22,16 +24,24 @@ export const vendorFormOf = (vendor: Vendor): VendorForm => ({
   email: vendor.email,
 });
 
-const VENDOR_REQUIRED: readonly [keyof VendorForm, string][] = [
-  ['name', 'Vendor Name'],
-  ['address', 'Address'],
-  ['phone', 'Phone Number'],
-  ['email', 'Email'],
+/** The form's labels, also named by its problems. */
+export const VENDOR_FIELDS = defineMessages({
+  name: { id: 'reg.vendors.name', defaultMessage: 'Vendor Name' },
+  address: { id: 'reg.vendors.address', defaultMessage: 'Address' },
+  phone: { id: 'reg.vendors.phone', defaultMessage: 'Phone Number' },
+  email: { id: 'reg.vendors.email', defaultMessage: 'Email' },
+});
+
+const VENDOR_REQUIRED: readonly [keyof VendorForm, Message][] = [
+  ['name', VENDOR_FIELDS.name],
+  ['address', VENDOR_FIELDS.address],
+  ['phone', VENDOR_FIELDS.phone],
+  ['email', VENDOR_FIELDS.email],
 ];
 
 /** What keeps the form from being saved; the dialog's save button is enabled only without any. */
 export const vendorProblems = (form: VendorForm): string[] =>
-  VENDOR_REQUIRED.filter(([field]) => !isFilled(form[field])).map(([, label]) => emptyProblem(label));
+  VENDOR_REQUIRED.filter(([field]) => !isFilled(form[field])).map(([, label]) => emptyProblem(formatMessage(label)));
 
 export const canSaveVendor = (form: VendorForm): boolean => vendorProblems(form).length === 0;
 

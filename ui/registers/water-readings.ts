@@ -7,6 +7,12 @@ import type { NewWaterReading, Pond, WaterReading } from '@/data/records';
 import { WATER_PARAMETERS } from '@/data/water';
 import { format } from 'date-fns';
 import { NO_WATER_FIGURES, readingMoment, waterFigureProblems, waterFiguresToWrite, type WaterFigures } from '@/components/water-entry';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  pickMoment: { id: 'reg.water.pickMoment', defaultMessage: 'Pick the day and time of the reading' },
+});
 
 export interface WaterForm extends WaterFigures {
   /** yyyy-MM-dd */
@@ -27,7 +33,7 @@ export const waterFormOf = (reading: WaterReading): WaterForm => ({
 
 export function waterProblems(form: WaterForm): string[] {
   const problems = waterFigureProblems(form);
-  if (readingMoment(form.date, form.time) === null) problems.unshift('Pick the day and time of the reading');
+  if (readingMoment(form.date, form.time) === null) problems.unshift(formatMessage(m.pickMoment));
   return problems;
 }
 
@@ -35,6 +41,6 @@ export const canSaveWater = (form: WaterForm): boolean => waterProblems(form).le
 
 export function waterToWrite(form: WaterForm, pond: Pick<Pond, 'id' | 'name'>): NewWaterReading {
   const createdAt = readingMoment(form.date, form.time);
-  if (createdAt === null) throw new Error('Pick the day and time of the reading');
+  if (createdAt === null) throw new Error(formatMessage(m.pickMoment));
   return { pondId: pond.id, pondName: pond.name, ...waterFiguresToWrite(form), note: form.note.trim(), createdAt };
 }
