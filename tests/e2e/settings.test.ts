@@ -349,15 +349,16 @@ describe('settings screen', () => {
     await choose('Display language', /Deutsch/);
     await heading('Einstellungen').waitFor();
     expect(await page.getByRole('tab').allTextContents()).toEqual([
-      'Company Profile', 'Change Password', 'Filialen', 'Staff Management', 'Water & Feeding', 'Languages', 'Local Backup',
+      'Firmenprofil', 'Passwort ändern', 'Filialen', 'Mitarbeiter', 'Wasser & Fütterung', 'Sprachen', 'Lokale Sicherung',
     ]);
     expect(await page.evaluate(() => localStorage.getItem('fp.language'))).toBe('de');
     // On a right-to-left page the tab row and the pick lists run right to left as well.
-    await choose('Display language', /العربية/);
+    // The label follows the language too.
+    await choose('Anzeigesprache', /العربية/);
     await heading('الإعدادات').waitFor();
     expect(await page.getByRole('tablist').evaluate((list) => getComputedStyle(list).direction)).toBe('rtl');
     if (shots) await page.screenshot({ path: join(shots, 'settings-language-rtl-1280.png') });
-    await choose('Display language', /^English/);
+    await choose('لغة العرض', /^English/);
     await heading('Settings').waitFor();
   });
 

@@ -1,6 +1,7 @@
 import * as React from 'react';
 import { Button } from '@/components/button';
 import { Dialog, DialogContent, DialogFooter, DialogHeader, DialogTitle } from '@/components/dialog';
+import { useLanguage } from '@/i18n/LanguageProvider';
 
 interface FormDialogProps {
   open: boolean;
@@ -18,6 +19,7 @@ interface FormDialogProps {
 
 /** A modal form with Cancel and a submit button that shows its busy text while the action runs. */
 export function FormDialog({ open, onClose, title, submitText, busyText, busy, submitDisabled = false, onSubmit, className, children }: FormDialogProps) {
+  const { t } = useLanguage();
   const submit = (event: React.FormEvent) => {
     event.preventDefault();
     if (!busy && !submitDisabled) onSubmit();
@@ -33,7 +35,7 @@ export function FormDialog({ open, onClose, title, submitText, busyText, busy, s
           {children}
           <DialogFooter>
             <Button type="button" variant="outline" onClick={onClose}>
-              Cancel
+              {t('Cancel')}
             </Button>
             <Button type="submit" disabled={busy || submitDisabled}>
               {busy ? busyText : submitText}

@@ -4,17 +4,24 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@
 import { LANGUAGES } from '@/i18n/languages';
 import { useLanguage } from '@/i18n/LanguageProvider';
 import { SectionCard } from './SectionCard';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  title: { id: 'admin.language.title', defaultMessage: 'Language & Localization' },
+  description: { id: 'admin.language.description', defaultMessage: 'Instantly switch the app language. Your choice is remembered on this device.' },
+  display: { id: 'admin.language.display', defaultMessage: 'Display language' },
+});
 
 export function LanguageTab() {
   const { t, lang, setLang } = useLanguage();
   return (
     <SectionCard
-      title={t('Language & Localization')}
+      title={t(m.title)}
       icon={<GlobeIcon aria-hidden className="size-5 text-primary" />}
-      description="Instantly switch the app language. Your choice is remembered on this device."
+      description={t(m.description)}
     >
       <div className="grid max-w-sm gap-2">
-        <Label htmlFor="display-language">Display language</Label>
+        <Label htmlFor="display-language">{t(m.display)}</Label>
         <Select value={lang} onValueChange={setLang}>
           <SelectTrigger id="display-language">
             <SelectValue />

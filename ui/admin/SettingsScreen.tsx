@@ -16,12 +16,24 @@ import { PasswordTab } from './PasswordTab';
 import { PaymentTermsCard } from './PaymentTermsCard';
 import { StaffTab } from './StaffTab';
 import { WaterFeedingTab } from './WaterFeedingTab';
+import { defineMessages, type Message } from '@/i18n/messages';
 
-const TABS: readonly { value: string; text: string; translated: boolean; content: () => React.ReactNode }[] = [
+const m = defineMessages({
+  description: { id: 'admin.settings.description', defaultMessage: 'Company details, branches and language.' },
+  company: { id: 'admin.settings.tab.company', defaultMessage: 'Company Profile' },
+  password: { id: 'admin.settings.tab.password', defaultMessage: 'Change Password' },
+  branches: { id: 'admin.settings.tab.branches', defaultMessage: 'Branches' },
+  staff: { id: 'admin.settings.tab.staff', defaultMessage: 'Staff Management' },
+  water: { id: 'admin.settings.tab.water', defaultMessage: 'Water & Feeding' },
+  language: { id: 'admin.settings.tab.language', defaultMessage: 'Languages' },
+  backup: { id: 'admin.settings.tab.backup', defaultMessage: 'Local Backup' },
+  signingOut: { id: 'admin.settings.signingOut', defaultMessage: 'Signing out…' },
+});
+
+const TABS: readonly { value: string; text: Message; content: () => React.ReactNode }[] = [
   {
     value: 'company',
-    text: 'Company Profile',
-    translated: true,
+    text: m.company,
     content: () => (
       <div className="grid gap-4">
         <CompanyProfileCard />
@@ -29,19 +41,19 @@ const TABS: readonly { value: string; text: string; translated: boolean; content
       </div>
     ),
   },
-  { value: 'password', text: 'Change Password', translated: true, content: () => <PasswordTab /> },
-  { value: 'branches', text: 'Branches', translated: true, content: () => <BranchesTab /> },
-  { value: 'staff', text: 'Staff Management', translated: false, content: () => <StaffTab /> },
-  { value: 'water', text: 'Water & Feeding', translated: false, content: () => <WaterFeedingTab /> },
-  { value: 'language', text: 'Languages', translated: false, content: () => <LanguageTab /> },
-  { value: 'cloud', text: 'Local Backup', translated: false, content: () => <BackupTab /> },
+  { value: 'password', text: m.password, content: () => <PasswordTab /> },
+  { value: 'branches', text: m.branches, content: () => <BranchesTab /> },
+  { value: 'staff', text: m.staff, content: () => <StaffTab /> },
+  { value: 'water', text: m.water, content: () => <WaterFeedingTab /> },
+  { value: 'language', text: m.language, content: () => <LanguageTab /> },
+  { value: 'cloud', text: m.backup, content: () => <BackupTab /> },
 ];
 
 export function SettingsScreen() {
   const { t } = useLanguage();
   return (
     <div className="flex flex-1 flex-col">
-      <PageHeader title="Settings" description="Company details, branches and language." action={<SignOutButton />} />
+      <PageHeader title={t('Settings')} description={t(m.description)} action={<SignOutButton />} />
       <div className="w-full max-w-5xl p-4 lg:p-6">
         <Tabs defaultValue="company" className="gap-4">
           {/* In a narrow window the labels wrap between words; the row scrolls sideways only when even that does not fit. */}
@@ -49,7 +61,7 @@ export function SettingsScreen() {
             <TabsList className={FITTED_TABS.list}>
               {TABS.map((tab) => (
                 <TabsTrigger key={tab.value} value={tab.value} className={FITTED_TABS.trigger}>
-                  <bdi>{tab.translated ? t(tab.text) : tab.text}</bdi>
+                  <bdi>{t(tab.text)}</bdi>
                 </TabsTrigger>
               ))}
             </TabsList>
@@ -80,7 +92,7 @@ function SignOutButton() {
   return (
     <Button variant="destructive" size="sm" onClick={signOut} disabled={signingOut}>
       <LogOutIcon aria-hidden />
-      {signingOut ? 'Signing out…' : t('Sign out')}
+      {signingOut ? t(m.signingOut) : t('Sign out')}
     </Button>
   );
 }

@@ -6,6 +6,8 @@
 import type { CompanyProfile } from '@/accounts/owner';
 import type { NewSetting } from '@/data/records';
 import { failureText } from './failure-text';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages, type Message } from '@/i18n/messages';
 
 /** The eight values of the card, in the card's order. */
 export interface ProfileValues {
@@ -19,16 +21,20 @@ export interface ProfileValues {
   address: string;
 }
 
-export const PROFILE_PAIRS: readonly { key: keyof ProfileValues; label: string }[] = [
-  { key: 'representative_name', label: 'Representative Name' },
-  { key: 'company_name', label: 'Company Name' },
-  { key: 'email', label: 'Email' },
-  { key: 'contact_phone', label: 'Phone Number' },
-  { key: 'country', label: 'Country' },
-  { key: 'role', label: 'Role' },
-  { key: 'annual_gross_revenue', label: 'Annual Gross Revenue' },
-  { key: 'address', label: 'Address' },
-];
+/** The profile's labels, by field. */
+export const PROFILE_LABELS: Record<keyof ProfileValues, Message> = defineMessages({
+  representative_name: { id: 'admin.profile.representativeName', defaultMessage: 'Representative Name' },
+  company_name: { id: 'admin.profile.companyName', defaultMessage: 'Company Name' },
+  email: { id: 'admin.profile.email', defaultMessage: 'Email' },
+  contact_phone: { id: 'admin.profile.phone', defaultMessage: 'Phone Number' },
+  country: { id: 'admin.profile.country', defaultMessage: 'Country' },
+  role: { id: 'admin.profile.role', defaultMessage: 'Role' },
+  annual_gross_revenue: { id: 'admin.profile.revenue', defaultMessage: 'Annual Gross Revenue' },
+  address: { id: 'admin.profile.address', defaultMessage: 'Address' },
+});
+
+/** The fields in the order the profile lists them. */
+export const PROFILE_FIELDS = Object.keys(PROFILE_LABELS) as (keyof ProfileValues)[];
 
 export const NO_PROFILE: ProfileValues = {
   representative_name: '',
@@ -108,7 +114,9 @@ export interface ProfileSaveOutcome {
   error: string | null;
 }
 
-const NO_TEXT = 'Failed to update';
+const m = defineMessages({
+  failed: { id: 'admin.profile.failed', defaultMessage: 'Failed to update' },
+});
 
 /**
  * Sends the profile, then writes the branch's copy. A refused update writes nothing; a copy that
@@ -123,14 +131,14 @@ export async function saveCompanyProfile(
   try {
     updated = await services.updateOwnerProfile(profileUpdate(form));
   } catch (err) {
-    return { shown: null, error: failureText(err, NO_TEXT) };
+    return { shown: null, error: failureText(err, formatMessage(m.failed)) };
   }
-  if (updated.error) return { shown: null, error: failureText(updated.error, NO_TEXT) };
+  if (updated.error) return { shown: null, error: failureText(updated.error, formatMessage(m.failed)) };
   const shown = { ...form, email: accountEmail };
   try {
     await services.writeSetting(settingFromProfile(form, accountEmail));
   } catch (err) {
-    return { shown, error: failureText(err, NO_TEXT) };
+    return { shown, error: failureText(err, formatMessage(m.failed)) };
   }
   return { shown, error: null };
 }

@@ -3,9 +3,17 @@
 // leaves the stored session as it was, so the owner stays signed in whatever the outcome.
 
 import { failureText } from './failure-text';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 
 export const MIN_OWNER_PASSWORD_LENGTH = 6;
-const NO_TEXT = 'Failed to change password';
+const m = defineMessages({
+  failed: { id: 'admin.password.failed', defaultMessage: 'Failed to change password' },
+  tooShort: { id: 'admin.password.tooShort', defaultMessage: 'New password must be at least {count} characters' },
+  differ: { id: 'admin.password.differ', defaultMessage: 'Passwords do not match' },
+  notSignedIn: { id: 'admin.password.notSignedIn', defaultMessage: 'Not signed in' },
+  wrongCurrent: { id: 'admin.password.wrongCurrent', defaultMessage: 'Current password is incorrect' },
+});
 
 export interface PasswordChangeForm {
   current: string;
@@ -23,8 +31,8 @@ export function canSubmitPasswordChange(form: PasswordChangeForm): boolean {
 /** What stops the change before any request is sent, or null. */
 export function passwordChangeRefusal(form: PasswordChangeForm): string | null {
   // Counted in characters as typed, not UTF-16 units, like every other password rule here.
-  if (Array.from(form.next).length < MIN_OWNER_PASSWORD_LENGTH) return 'New password must be at least 6 characters';
-  if (form.confirm !== form.next) return 'Passwords do not match';
+  if (Array.from(form.next).length < MIN_OWNER_PASSWORD_LENGTH) return formatMessage(m.tooShort, { count: MIN_OWNER_PASSWORD_LENGTH });
+  if (form.confirm !== form.next) return formatMessage(m.differ);
   return null;
 }
 
@@ -48,14 +56,14 @@ export async function changeOwnerPassword(
 ): Promise<PasswordChangeOutcome> {
   try {
     const account = await services.fetchOwnerAccount();
-    if (!account || !account.email) return { ok: false, message: 'Not signed in' };
+    if (!account || !account.email) return { ok: false, message: formatMessage(m.notSignedIn) };
     const proof = await services.signInOwner(account.email, form.current);
-    if (proof.error) return { ok: false, message: 'Current password is incorrect' };
+    if (proof.error) return { ok: false, message: formatMessage(m.wrongCurrent) };
     const changed = await services.setOwnerPassword(form.next);
-    if (changed.error) return { ok: false, message: failureText(changed.error, NO_TEXT) };
+    if (changed.error) return { ok: false, message: failureText(changed.error, formatMessage(m.failed)) };
     return { ok: true };
   } catch (err) {
-    return { ok: false, message: failureText(err, NO_TEXT) };
+    return { ok: false, message: failureText(err, formatMessage(m.failed)) };
   }
 }
 
