@@ -5,7 +5,7 @@
 // Usage: tsx bench/operations-window.ts [runs] [scales…]
 
 import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { openWindow, startWebDriver, startXvfb, type WindowSession } from '../tests/e2e/support/window';
 import { generateBranch, GENERATED_STORES, type Scale } from './generator';
@@ -20,11 +20,73 @@ const SCREENS = [
   { path: '/sales', name: 'sales', stores: ['sales', 'customers', 'products', 'ponds', 'deaths'], firstRow: '[data-group-line]' },
 ] as const;
 
+// The window's compositing is chosen by PONDWISE_WEBKIT_COMPOSITING (see the host); named on each line when on.
+const COMPOSITING = process.env.PONDWISE_WEBKIT_COMPOSITING === 'on' ? '  (compositing on)' : '';
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value: number) => `${value.toFixed(value < 10 ? 1 : 0)} ms`;
 
 
 const NOT_FOUND = 'h1';
+
+/**
+ * In-page code that breaks one write down, from the click to the frame after the list changed: the
+ * app's step marks (ui/data/step-marks.ts: before-read, store write, journal and outbox records,
+ * commit, rows applied), the dialog leaving the document and the list's React commit (seen by a
+ * mutation observer), the layout that commit needs (forced there and timed), the next frame and
+ * the one after it (the changed frame painted). `watchSteps(listChanged)` returns `{ started, steps }`.
+ */
+const WATCH_STEPS = `
+  const watchSteps = (listChanged) => {
+    window.pondwiseStepMarks = true;
+    performance.clearMarks();
+    const seen = {};
+    let done;
+    const finished = new Promise((resolve) => { done = resolve; });
+    const observer = new MutationObserver(() => {
+      const now = performance.now();
+      if (seen.dialogGone === undefined && !document.querySelector('[role=alertdialog],[role=dialog]')) seen.dialogGone = now;
+      if (seen.listCommit !== undefined || !listChanged()) return;
+      seen.listCommit = now;
+      document.body.getBoundingClientRect();
+      seen.layout = performance.now();
+      requestAnimationFrame(() => {
+        seen.nextFrame = performance.now();
+        requestAnimationFrame(() => { seen.painted = performance.now(); done(); });
+      });
+    });
+    observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+    const started = performance.now();
+    const steps = finished.then(() => {
+      observer.disconnect();
+      window.pondwiseStepMarks = false;
+      const marks = performance.getEntriesByType('mark').filter((m) => m.startTime >= started);
+      const first = (name) => marks.find((m) => m.name === name)?.startTime;
+      const last = (name) => marks.filter((m) => m.name === name).pop()?.startTime;
+      const at = {
+        write: first('write'), 'before read': first('read-before'), stored: first('stored'), recorded: last('recorded'),
+        committed: first('committed'), 'rows applied': last('rows-applied'), 'dialog gone': seen.dialogGone,
+        'list commit': seen.listCommit, layout: seen.layout, 'next frame': seen.nextFrame, painted: seen.painted,
+      };
+      return Object.fromEntries(Object.entries(at).map(([k, v]) => [k, v === undefined ? null : v - started]));
+    });
+    return { started, steps };
+  };`;
+
+type Steps = Record<string, number | null>;
+interface Timed {
+  elapsed: number;
+  steps: Steps;
+}
+
+/** The median of each step over several runs, as one line after the benchmark's own. */
+function stepsLine(name: string, scale: Scale, runs: Timed[]) {
+  const names = Object.keys(runs[0]!.steps);
+  const parts = names.map((step) => {
+    const values = runs.map((r) => r.steps[step]).filter((v): v is number => v !== null);
+    return values.length ? `${step} ${median(values).toFixed(0)}` : `${step} -`;
+  });
+  console.log(`  ${name}  ${scale}  steps from the click (ms, median): ${parts.join(', ')}`);
+}
 
 /** Fills the branch's database with raw puts, store by store. */
 async function fill(session: WindowSession, database: string, scale: Scale) {
@@ -67,10 +129,24 @@ function openScreen(session: WindowSession, path: string, firstRow: string): Pro
   );
 }
 
+/** Moves in place to the not-found page and waits until the screen's rows have left the document. */
+function leaveScreen(session: WindowSession, firstRow: string): Promise<void> {
+  return session.run<void>(
+    `const [firstRow] = args;
+     history.pushState(null, '', '/nowhere');
+     dispatchEvent(new PopStateEvent('popstate'));
+     for (let i = 0; document.querySelector(firstRow); i++) {
+       if (i > 2000) throw new Error('the rows stayed');
+       await new Promise((r) => requestAnimationFrame(r));
+     }`,
+    firstRow,
+  );
+}
+
 /** Deletes the first listed entry through its confirmation and times the list's redraw without it. */
-function deleteFirst(session: WindowSession, screen: (typeof SCREENS)[number]): Promise<number> {
-  return session.run<number>(
-    `const [screen] = args;
+function deleteFirst(session: WindowSession, screen: (typeof SCREENS)[number]): Promise<Timed> {
+  return session.run<Timed>(
+    `const [screen] = args;${WATCH_STEPS}
      const frame = () => new Promise((r) => requestAnimationFrame(r));
      const until = async (check, what) => {
        for (let i = 0; i < 2000; i++) { const v = check(); if (v) return v; await frame(); }
@@ -89,20 +165,20 @@ function deleteFirst(session: WindowSession, screen: (typeof SCREENS)[number]): 
      }
      deleteButton.click();
      const confirm = await until(() => [...document.querySelectorAll('[role=alertdialog] button')].find((b) => b.textContent === 'Delete'), 'confirmation');
-     const started = performance.now();
+     const { started, steps } = watchSteps(() => !marker());
      confirm.click();
      await until(() => !marker(), 'redraw');
      const elapsed = performance.now() - started;
      await until(() => !document.querySelector('[role=alertdialog]'), 'confirmation to close');
-     return elapsed;`,
+     return { elapsed, steps: await steps };`,
     screen.name,
   );
 }
 
 /** Edits the first invoice's first line quantity and times from "Update Invoice" to the list showing it. */
-function editFirstInvoice(session: WindowSession, quantity: number): Promise<number> {
-  return session.run<number>(
-    `const [quantity] = args;
+function editFirstInvoice(session: WindowSession, quantity: number): Promise<Timed> {
+  return session.run<Timed>(
+    `const [quantity] = args;${WATCH_STEPS}
      const frame = () => new Promise((r) => requestAnimationFrame(r));
      const until = async (check, what) => {
        for (let i = 0; i < 2000; i++) { const v = check(); if (v) return v; await frame(); }
@@ -119,12 +195,12 @@ function editFirstInvoice(session: WindowSession, quantity: number): Promise<num
      const shows = () => [...document.querySelectorAll('tr[data-group-line]')]
        .filter((r) => r.getAttribute('data-group-line') === key)
        .some((r) => [...r.cells].some((c) => c.textContent === String(quantity)));
-     const started = performance.now();
+     const { started, steps } = watchSteps(shows);
      update.click();
      await until(shows, 'edited line');
      const elapsed = performance.now() - started;
      await until(() => !document.querySelector('[role=dialog]'), 'dialog to close');
-     return elapsed;`,
+     return { elapsed, steps: await steps };`,
     quantity,
   );
 }
@@ -150,7 +226,7 @@ function receipt(session: WindowSession): Promise<number> {
 
 function line(name: string, scale: Scale, value: number, floor: number | null, goal: string, held: boolean) {
   const ratio = floor === null ? '' : `  floor ${ms(floor)}  ratio ${(value / floor).toFixed(2)}`;
-  console.log(`${name}  ${scale}  median ${ms(value)}${ratio}  goal (${goal}) ${held ? 'held' : 'NOT held'}`);
+  console.log(`${name}  ${scale}  median ${ms(value)}${ratio}  goal (${goal}) ${held ? 'held' : 'NOT held'}  load ${loadavg()[0].toFixed(2)}${COMPOSITING}`);
 }
 
 const root = await mkdtemp(join(tmpdir(), 'pondwise-ops-bench-'));
@@ -179,6 +255,14 @@ try {
       const floor = median(floors);
       const limit = scale === 'typical' ? ' and ≤300 ms' : '';
       line(`operations-open-${screen.name}`, scale, open, floor, `≤1.5× read floor${limit}`, open <= 1.5 * floor && (scale !== 'typical' || open <= 300));
+      // Again from another screen of the same page: the rows are in memory, no read to wait for.
+      const warm: number[] = [];
+      for (let run = 0; run < runs; run++) {
+        await leaveScreen(session, screen.firstRow);
+        warm.push(await openScreen(session, screen.path, screen.firstRow));
+      }
+      const warmOpen = median(warm);
+      line(`operations-open-warm-${screen.name}`, scale, warmOpen, floor, `≤1.5× read floor${limit}`, warmOpen <= 1.5 * floor && (scale !== 'typical' || warmOpen <= 300));
 
       if (screen.name === 'sales') {
         // The 500-line sale is dated last, so it is listed first; its receipts come before the deletes.
@@ -186,13 +270,17 @@ try {
         for (let run = 0; run < Math.min(runs, 3); run++) receipts.push(await receipt(session));
         line('operations-receipt-500-lines', scale, median(receipts), null, '≤2000 ms', median(receipts) <= 2000);
       }
-      const redraws: number[] = [];
+      const redraws: Timed[] = [];
       for (let run = 0; run < runs; run++) redraws.push(await deleteFirst(session, screen));
-      line(`operations-redraw-delete-${screen.name}`, scale, median(redraws), null, '≤150 ms', median(redraws) <= 150);
+      const redraw = median(redraws.map((r) => r.elapsed));
+      line(`operations-redraw-delete-${screen.name}`, scale, redraw, null, '≤150 ms', redraw <= 150);
+      stepsLine(`operations-redraw-delete-${screen.name}`, scale, redraws);
       if (screen.name === 'purchase') {
-        const edits: number[] = [];
+        const edits: Timed[] = [];
         for (let run = 0; run < runs; run++) edits.push(await editFirstInvoice(session, 700 + run));
-        line('operations-redraw-edit-purchase', scale, median(edits), null, '≤150 ms, write included', median(edits) <= 150);
+        const edit = median(edits.map((r) => r.elapsed));
+        line('operations-redraw-edit-purchase', scale, edit, null, '≤150 ms, write included', edit <= 150);
+        stepsLine('operations-redraw-edit-purchase', scale, edits);
       }
     }
   }

@@ -20,6 +20,7 @@ import Dexie, {
   type DBCoreMutateRequest,
   type DBCoreMutateResponse,
   type DBCoreTable, type DBCoreTransaction, type Middleware } from 'dexie';
+import { markStep } from './step-marks';
 
 type Row = Record<string, unknown> & { id: number };
 
@@ -268,9 +269,11 @@ function captureTable(down: DBCore, table: DBCoreTable, database: string): DBCor
       const context = contextOf(request.trans);
       const wantBefore = !context.bulk && active.some((r) => r.needsBefore !== false);
       const reading = wantBefore ? readBefore(table, request) : Dexie.Promise.resolve(null);
-      return reading.then((before) =>
-        table.mutate(request).then((response) =>
-          changesOf(table, request, response, before, context).then(({ op, changes, range }) => {
+      return reading.then((before) => {
+        markStep('read-before');
+        return table.mutate(request).then((response) => {
+          markStep('stored');
+          return changesOf(table, request, response, before, context).then(({ op, changes, range }) => {
             if (!changes.length && !range) return response;
             const mutation: CapturedMutation = { store: table.name, op, changes, range, context };
             const byStore = new Map<string, object[]>();
@@ -289,10 +292,13 @@ function captureTable(down: DBCore, table: DBCoreTable, database: string): DBCor
                   if (written.numFailures) throw written.failures[0] ?? new Error(`Could not record a change in ${store}`);
                 }),
             );
-            return Dexie.Promise.all(writes).then(() => response);
-          }),
-        ),
-      ).catch((error: unknown) => {
+            return Dexie.Promise.all(writes).then(() => {
+              markStep('recorded');
+              return response;
+            });
+          });
+        });
+      }).catch((error: unknown) => {
         // The change must not outlive a failed record of it, even where the caller catches this.
         try {
           request.trans.abort();

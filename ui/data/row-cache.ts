@@ -6,6 +6,7 @@
 // runs one page per data folder.
 
 import type { DBCore, DBCoreKeyRange, DBCoreMutateRequest, DBCoreMutateResponse, DBCoreTable, Dexie, Middleware } from 'dexie';
+import { markStep } from './step-marks';
 
 type Row = { id: number };
 type Listener = () => void;
@@ -193,12 +194,19 @@ function watchTable(database: Dexie, table: DBCoreTable): DBCoreTable {
   return {
     ...table,
     async mutate(request) {
+      markStep('write');
       const response = await table.mutate(request);
+      markStep('written');
       const rows = caches.get(database)?.get(table.name);
       if (!rows) return response;
       const found = changesOf(request, response);
       const transaction = request.trans as unknown as Partial<IDBTransaction>;
-      const commit = () => (found === 'unknown' ? rows.reload() : rows.apply(found.changes, found.range));
+      const commit = () => {
+        markStep('committed');
+        if (found === 'unknown') rows.reload();
+        else rows.apply(found.changes, found.range);
+        markStep('rows-applied');
+      };
       if (typeof transaction.addEventListener === 'function') transaction.addEventListener('complete', commit);
       else queueMicrotask(() => rows.reload());
       return response;
