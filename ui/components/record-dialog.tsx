@@ -64,7 +64,9 @@ export async function runWrite(write: () => Promise<unknown>, success: string): 
     toast.error(writeFailureReason(error));
     return false;
   }
-  await noticeWithUndo(success, group);
+  // The dialog closes with the write's commit, in the frame that shows the changed rows; the notice
+  // first reads the journal (whether "Undo" can be offered) and follows on its own.
+  void noticeWithUndo(success, group);
   return true;
 }
 
