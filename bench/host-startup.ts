@@ -188,6 +188,9 @@ const variants: Variant[] = [
   { name: 'default', env: {} },
   // The host's own switch: GDK's GLX probe and WebKit's EGL display back in the window process.
   { name: 'default + PONDWISE_HOST_GL=on', env: { PONDWISE_HOST_GL: 'on' } },
+  // Compositing with software GL: a dialog's overlay then goes on a layer of its own, so closing it
+  // recomposites the window instead of repainting it (see Operations screens for the redraws).
+  { name: 'default + PONDWISE_WEBKIT_COMPOSITING=on', env: { PONDWISE_WEBKIT_COMPOSITING: 'on' } },
   // WebKit's and its libraries' switches, each on top of the default.
   { name: 'default + JSC_useFTLJIT=false', env: { JSC_useFTLJIT: 'false' } },
   { name: 'default + JSC_useDFGJIT=false', env: { JSC_useDFGJIT: 'false' } },
@@ -271,7 +274,8 @@ function writeResults(lines: string[]) {
     'the web-browser cache model and compositing on (0.62 to 0.87 of the floor), WebKitSettings',
     'features the UI does not use turned off (WebAudio, WebGL, media, WebRTC, page cache: no',
     'difference), G_SLICE=always-malloc and JSC_forceRAMSize=256M (no difference). bench/host-js-speed.ts',
-    'gives what the JIT switches cost a CPU-heavy page script.',
+    'gives what the JIT switches cost a CPU-heavy page script. Compositing on stays among the compared',
+    'settings because it is what the redraws after a save would gain from (see Operations screens).',
     '',
   ]);
 }
