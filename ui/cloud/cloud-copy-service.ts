@@ -21,6 +21,7 @@ import {
 import { branchStore } from '@/data/branch-scope';
 import { refuseWrites, registerRecorder } from '@/data/change-capture';
 import { copyWriteReason } from '@/data/read-only';
+import { englishOf } from '@/data/wording';
 import { db, type BusinessStore } from '@/data/db';
 import { readDurableKey, writeDurableKey } from '@/data/durable-keys';
 import { readKey } from '@/data/key-value';
@@ -122,7 +123,7 @@ async function handOver(moved: MovedAway, store: BusinessStore): Promise<void> {
     fileName = unsentFileName(moved.branch.name, new Date());
     await runBackup({ only: [moved.branch], fileName });
   });
-  refuseWrites(store.name, copyWriteReason({ machineName: moved.home.machineName, refreshedAt: null }));
+  refuseWrites(store.name, englishOf(copyWriteReason({ machineName: moved.home.machineName, refreshedAt: null })));
   const who = moved.home.machineName;
   if (unsent > 0) {
     toast.error(

@@ -5,8 +5,14 @@ import type { BranchCopy } from '@/data/branch-registry';
 import type { BranchScope } from '@/data/branch-scope';
 import { mediumDateTime } from '@/data/date-format';
 import { ALL_BRANCHES, keptOnText, unopenableReason } from '@/data/read-only';
+import { formatWording } from '@/i18n/catalogue';
 
 const DAY_MS = 86_400_000;
+
+const unopenableWhy = (branch: Parameters<typeof unopenableReason>[0]) => {
+  const reason = unopenableReason(branch);
+  return reason && formatWording(reason);
+};
 
 export interface ScopeNotice {
   text: string;
@@ -20,7 +26,7 @@ const days = (ms: number) => Math.floor(ms / DAY_MS);
 export function copyNotices(copy: BranchCopy, now: number): ScopeNotice[] {
   const notices: ScopeNotice[] = [];
   const refreshed = copy.refreshedAt === null ? 'never' : mediumDateTime(copy.refreshedAt);
-  notices.push({ text: `${keptOnText(copy)} · read-only copy, last brought up to date: ${refreshed}`, warning: false });
+  notices.push({ text: `${formatWording(keptOnText(copy))} · read-only copy, last brought up to date: ${refreshed}`, warning: false });
   if (typeof copy.homeSyncedAt === 'number' && now - copy.homeSyncedAt >= DAY_MS) {
     const n = days(now - copy.homeSyncedAt);
     notices.push({ text: `${copy.machineName} has not synced for ${n} ${n === 1 ? 'day' : 'days'}: changes made there since are not in this copy.`, warning: true });
@@ -50,10 +56,10 @@ export function keepHereQuestion(branch: string, copy: BranchCopy): string {
 export function scopeNotices(scope: BranchScope, now: number): ScopeNotice[] {
   if (scope.kind === 'branch') return scope.branch?.copy ? copyNotices(scope.branch.copy, now) : [];
   const names = scope.branches.map((branch) => branch.name).join(', ');
-  const notices: ScopeNotice[] = [{ text: `${ALL_BRANCHES} · ${names} · read-only`, warning: false }];
+  const notices: ScopeNotice[] = [{ text: `${formatWording(ALL_BRANCHES)} · ${names} · read-only`, warning: false }];
   for (const branch of scope.branches) {
     if (branch.copy) for (const notice of copyNotices(branch.copy, now).slice(1)) notices.push({ ...notice, text: `${branch.name}: ${notice.text}` });
   }
-  for (const branch of scope.skipped) notices.push({ text: `Not included: ${unopenableReason(branch) ?? branch.name}`, warning: true });
+  for (const branch of scope.skipped) notices.push({ text: `Not included: ${unopenableWhy(branch) ?? branch.name}`, warning: true });
   return notices;
 }

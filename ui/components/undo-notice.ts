@@ -3,9 +3,10 @@
 
 import { toast } from 'sonner';
 import { inChangeGroup } from '@/data/change-capture';
-import { hasGroup, JournalRefusal, undoGroup } from '@/data/journal';
+import { hasGroup, undoGroup } from '@/data/journal';
+import { Refusal } from '@/data/wording';
 import { writeFailureReason } from './write-failure';
-import { formatMessage } from '@/i18n/catalogue';
+import { formatMessage, formatWording } from '@/i18n/catalogue';
 import { defineMessages } from '@/i18n/messages';
 
 export const UNDO_SECONDS = 10;
@@ -23,8 +24,8 @@ export async function undoWrites(group: string): Promise<boolean> {
   try {
     await undoGroup(group);
   } catch (error) {
-    if (!(error instanceof JournalRefusal)) console.error(error);
-    toast.error(error instanceof JournalRefusal ? error.message : writeFailureReason(error));
+    if (!(error instanceof Refusal)) console.error(error);
+    toast.error(error instanceof Refusal ? formatWording(error.wording) : writeFailureReason(error));
     return false;
   }
   toast.success(formatMessage(m.undone));

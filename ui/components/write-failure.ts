@@ -2,7 +2,8 @@
 // Dexie name their failures; the common ones get a sentence a user can act on, any other keeps
 // its own message so the cause is never hidden.
 
-import { formatMessage } from '@/i18n/catalogue';
+import { Refusal } from '@/data/wording';
+import { formatMessage, formatWording } from '@/i18n/catalogue';
 import { defineMessages, type Message } from '@/i18n/messages';
 
 const m = defineMessages({
@@ -35,6 +36,7 @@ function nameAndMessage(error: unknown): { name: string; message: string } {
 }
 
 export function writeFailureReason(error: unknown): string {
+  if (error instanceof Refusal) return formatWording(error.wording);
   const { name, message } = nameAndMessage(error);
   const known = BY_NAME[name];
   if (known) return formatMessage(known);

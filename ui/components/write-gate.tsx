@@ -5,12 +5,17 @@
 import * as React from 'react';
 import { useBranchScope } from '@/data/branch-scope';
 import { writeBlockReason } from '@/data/read-only';
+import { useLanguage } from '@/i18n/LanguageProvider';
 import { Button, type ButtonProps } from './button';
 
 /** Why writes are refused in the open scope, or null when they are allowed. */
 export function useWriteBlock(): string | null {
   const scope = useBranchScope();
-  return React.useMemo(() => writeBlockReason(scope), [scope]);
+  const { t } = useLanguage();
+  return React.useMemo(() => {
+    const reason = writeBlockReason(scope);
+    return reason && t(reason);
+  }, [scope, t]);
 }
 
 /**

@@ -8,6 +8,7 @@ import { allBranchesChosen, dbNameForBranch, getCurrentBranchId, listBranches, t
 import { refuseWrites } from './change-capture';
 import { db, openBusinessStore, type BusinessStore } from './db';
 import { copyWriteReason } from './read-only';
+import { englishOf } from './wording';
 
 export interface ScopeBranch {
   id: number;
@@ -58,7 +59,8 @@ export async function loadBranchScope(isStaff: boolean): Promise<BranchScope> {
   const open = (branch: Branch): ScopeBranch => {
     const database = branchStore(branch.id);
     // Commands reached some other way than the disabled controls are refused too.
-    refuseWrites(database.name, branch.copy ? copyWriteReason(branch.copy) : null);
+    // The reason is the refused write's own message, for logs; the screen names the refusal itself.
+    refuseWrites(database.name, branch.copy ? englishOf(copyWriteReason(branch.copy)) : null);
     return { id: branch.id, name: branch.name, copy: branch.copy ?? null, database };
   };
   const readable = branches.filter(isReadable);

@@ -8,9 +8,19 @@ import { db, type BusinessStore } from './db';
 import { JOURNAL_STORE, refOf, type JournalChange, type JournalEntry } from './journal-recorder';
 import { journalLines, recordLabel, type JournalLine } from './journal-lines';
 import { STORE_NAMES } from './stores';
+import { defineMessages, Refusal, wording } from './wording';
 
-/** A refused undo or clearing; `message` is shown to the user as it is. */
-export class JournalRefusal extends Error {
+const m = defineMessages({
+  nothing: { id: 'data.journal.nothingToUndo', defaultMessage: 'There is nothing to undo.' },
+  cannot: { id: 'data.journal.cannotUndo', defaultMessage: 'This change cannot be undone.' },
+  alreadyUndone: { id: 'data.journal.alreadyUndone', defaultMessage: 'Cannot undo: {record} was already undone.' },
+  changedLater: { id: 'data.journal.changedLater', defaultMessage: 'Cannot undo: {record} was changed later by {who} at {time}.' },
+  changedLaterUnknown: { id: 'data.journal.changedLaterUnknown', defaultMessage: 'Cannot undo: {record} was changed later by someone at {time}.' },
+  ownerClears: { id: 'data.journal.ownerClears', defaultMessage: 'Only the owner can clear the journal.' },
+});
+
+/** A refused undo or clearing; the screen shows its wording. */
+export class JournalRefusal extends Refusal {
   override name = 'JournalRefusal';
 }
 
@@ -76,9 +86,9 @@ export async function undoGroup(group: string, database: BusinessStore = db): Pr
   const tables = [...STORE_NAMES.filter((s) => database.tables.some((t) => t.name === s)), JOURNAL_STORE];
   await changeWith(database, tables, { kind: 'undo', note: { undoes: group } }, async () => {
     const entries = await database.journal.where('group').equals(group).sortBy('id');
-    if (!entries.length) throw new JournalRefusal('There is nothing to undo.');
+    if (!entries.length) throw new JournalRefusal(wording(m.nothing));
     if (entries.some((e) => e.changes.some((c) => c.before === undefined) || e.kind === 'restore' || e.kind === 'clear')) {
-      throw new JournalRefusal('This change cannot be undone.');
+      throw new JournalRefusal(wording(m.cannot));
     }
     const last = entries[entries.length - 1]!.id;
     const refs = new Set(entries.flatMap((e) => e.refs));
@@ -92,8 +102,14 @@ export async function undoGroup(group: string, database: BusinessStore = db): Pr
       const id = Number(ref.slice(ref.lastIndexOf(':') + 1));
       const change = later.changes.find((c) => c.id === id);
       const label = recordLabel(later.store, change?.after ?? change?.before, id);
-      const what = later.kind === 'undo' ? 'already undone' : `changed later by ${later.who || 'someone'} at ${format(later.at, 'HH:mm')}`;
-      throw new JournalRefusal(`Cannot undo: ${label} was ${what}.`);
+      const time = format(later.at, 'HH:mm');
+      throw new JournalRefusal(
+        later.kind === 'undo'
+          ? wording(m.alreadyUndone, { record: label })
+          : later.who
+            ? wording(m.changedLater, { record: label, who: later.who, time })
+            : wording(m.changedLaterUnknown, { record: label, time }),
+      );
     }
     // Newest first, so a record written twice in the group ends as it was before the first write.
     for (const entry of [...entries].reverse()) {
@@ -116,7 +132,7 @@ export interface ClearedJournal {
  * Only the owner may: `asOwner` is false for a staff member, who is refused.
  */
 export async function clearJournal(asOwner: boolean, database: BusinessStore = db, now = Date.now()): Promise<ClearedJournal> {
-  if (!asOwner) throw new JournalRefusal('Only the owner can clear the journal.');
+  if (!asOwner) throw new JournalRefusal(wording(m.ownerClears));
   const { who, branch } = changeAuthor();
   return database.transaction('rw', database.journal, async () => {
     const count = await database.journal.count();

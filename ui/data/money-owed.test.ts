@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { moneyText } from './money';
+import { englishOf } from './wording';
 import {
   ageingRows,
   dayAfter,
@@ -91,7 +92,8 @@ describe('recording a payment', () => {
     ['a sale paid in full', one([sale('S1', 500)]), 1, 'NGN', 'S1 is paid in full: nothing is due on it.'],
     ['a sale that is gone', undefined, 1, 'NGN', 'That invoice no longer exists.'],
   ])('%s', (_name, invoice, amount, currency, problem) => {
-    expect(paymentProblem(invoice, amount, currency, money)).toBe(problem);
+    const said = paymentProblem(invoice, amount, currency, money);
+    expect(said && englishOf(said)).toBe(problem);
   });
 });
 

@@ -11,6 +11,32 @@ import { branchOfId } from './all-branches';
 import type { CurrencyTotal } from './money';
 import type { Payment, Purchase, Sale, Setting } from './records';
 import { saleRevenue } from './sale-amounts';
+import { defineMessages, wording, type Message, type Wording } from './wording';
+
+const m = defineMessages({
+  paid: { id: 'data.owed.paid', defaultMessage: 'Paid', description: 'An invoice paid in full' },
+  partPaid: { id: 'data.owed.partPaid', defaultMessage: 'Part paid' },
+  due: { id: 'data.owed.due', defaultMessage: 'Due', description: 'An invoice not yet paid whose due date has not passed' },
+  overdue: { id: 'data.owed.overdue', defaultMessage: 'Overdue' },
+  current: { id: 'data.owed.current', defaultMessage: 'Current', description: 'Ageing column: not yet due' },
+  days1to30: { id: 'data.owed.days1to30', defaultMessage: '1–30 days' },
+  days31to60: { id: 'data.owed.days31to60', defaultMessage: '31–60 days' },
+  days61to90: { id: 'data.owed.days61to90', defaultMessage: '61–90 days' },
+  over90: { id: 'data.owed.over90', defaultMessage: 'Over 90 days' },
+  invoiceGone: { id: 'data.owed.invoiceGone', defaultMessage: 'That invoice no longer exists.' },
+  amountAboveZero: { id: 'data.owed.amountAboveZero', defaultMessage: 'Enter an amount above 0.' },
+  otherCurrency: { id: 'data.owed.otherCurrency', defaultMessage: '{number} is in {currencies}: a payment in {currency} cannot be recorded against it.' },
+  paidInFull: { id: 'data.owed.paidInFull', defaultMessage: '{number} is paid in full: nothing is due on it.' },
+  keepsDueDate: { id: 'data.owed.keepsDueDate', defaultMessage: 'Payments are recorded against {number}: it keeps a due date until they are deleted.' },
+  keepsCurrency: { id: 'data.owed.keepsCurrency', defaultMessage: 'Payments in {currency} are recorded against {number}: its lines must stay in {currency}.' },
+  keepsTotal: { id: 'data.owed.keepsTotal', defaultMessage: '{paid} was already paid on {number}: its total cannot fall below that.' },
+  deleteWithPayments: {
+    id: 'data.owed.deleteWithPayments',
+    defaultMessage:
+      '{count, plural, one {A payment is} other {# payments are}} recorded against {number}. Delete {count, plural, one {it} other {them}} first; the invoice was kept.',
+  },
+  tooLarge: { id: 'data.owed.tooLarge', defaultMessage: 'Only {due} is still due on {number}: a payment cannot be larger.' },
+});
 
 export const DAY_MS = 86_400_000;
 export const DEFAULT_DUE_DAYS = 14;
@@ -23,15 +49,16 @@ export function dueDays(setting: Pick<Setting, 'dueDays'> | null | undefined): n
 
 export type InvoiceState = 'paid' | 'part-paid' | 'due' | 'overdue';
 
-export const INVOICE_STATE_TEXT: Readonly<Record<InvoiceState, string>> = {
-  paid: 'Paid',
-  'part-paid': 'Part paid',
-  due: 'Due',
-  overdue: 'Overdue',
+/** Each state's name, a message the screen formats. */
+export const INVOICE_STATE_TEXT: Readonly<Record<InvoiceState, Message>> = {
+  paid: m.paid,
+  'part-paid': m.partPaid,
+  due: m.due,
+  overdue: m.overdue,
 };
 
 /** The ageing columns, by days overdue: not yet due, 1–30, 31–60, 61–90, over 90. */
-export const AGEING_BUCKETS = ['Current', '1–30 days', '31–60 days', '61–90 days', 'Over 90 days'] as const;
+export const AGEING_BUCKETS: readonly Message[] = [m.current, m.days1to30, m.days31to60, m.days61to90, m.over90];
 
 /** One invoice line as money owed reads it: sale lines and purchase lines both map to this. */
 export interface OwedLine {
@@ -250,13 +277,14 @@ export function ageingRows(invoices: readonly OwedInvoice[]): AgeingRow[] {
  * Why a payment of `amount` in `currency` cannot be recorded against `invoice`, or null when it
  * can: it must be above 0, in a currency of the invoice and no more than is still due in it.
  */
-export function paymentProblem(invoice: OwedInvoice | undefined, amount: number, currency: string, money: (currency: string, amount: number) => string): string | null {
-  if (!invoice) return 'That invoice no longer exists.';
-  if (!(amount > 0)) return 'Enter an amount above 0.';
+export function paymentProblem(invoice: OwedInvoice | undefined, amount: number, currency: string, money: (currency: string, amount: number) => string): Wording | null {
+  if (!invoice) return wording(m.invoiceGone);
+  if (!(amount > 0)) return wording(m.amountAboveZero);
+  const { number } = invoice;
   const owed = invoice.amounts.find((a) => a.currency === currency);
-  if (!owed) return `${invoice.number} is in ${invoice.amounts.map((a) => a.currency).join(', ')}: a payment in ${currency} cannot be recorded against it.`;
-  if (owed.due <= 0) return `${invoice.number} is paid in full: nothing is due on it.`;
-  if (thousandths(amount) > thousandths(owed.due)) return `Only ${money(currency, owed.due)} is still due on ${invoice.number}: a payment cannot be larger.`;
+  if (!owed) return wording(m.otherCurrency, { number, currencies: invoice.amounts.map((a) => a.currency).join(', '), currency });
+  if (owed.due <= 0) return wording(m.paidInFull, { number });
+  if (thousandths(amount) > thousandths(owed.due)) return wording(m.tooLarge, { due: money(currency, owed.due), number });
   return null;
 }
 
@@ -322,23 +350,24 @@ export function statements(invoices: readonly OwedInvoice[], partyId: number, fr
  * lines must still hold each payment's currency and come to at least what was paid in it, and it
  * must stay on credit.
  */
-export function keptPaymentsProblem(invoice: OwedInvoice, money: (currency: string, amount: number) => string): string | null {
+export function keptPaymentsProblem(invoice: OwedInvoice, money: (currency: string, amount: number) => string): Wording | null {
   if (invoice.payments.length === 0) return null;
-  if (invoice.dueDate === undefined) return `Payments are recorded against ${invoice.number}: it keeps a due date until they are deleted.`;
+  const { number } = invoice;
+  if (invoice.dueDate === undefined) return wording(m.keepsDueDate, { number });
   const paid = new Map<string, number>();
   for (const payment of invoice.payments) paid.set(payment.currency, (paid.get(payment.currency) ?? 0) + thousandths(finite(payment.amount)));
   for (const [currency, units] of paid) {
     const owed = invoice.amounts.find((a) => a.currency === currency);
-    if (!owed) return `Payments in ${currency} are recorded against ${invoice.number}: its lines must stay in ${currency}.`;
-    if (thousandths(owed.total) < units) return `${money(currency, fromThousandths(units))} was already paid on ${invoice.number}: its total cannot fall below that.`;
+    if (!owed) return wording(m.keepsCurrency, { currency, number });
+    if (thousandths(owed.total) < units) return wording(m.keepsTotal, { paid: money(currency, fromThousandths(units)), number });
   }
   return null;
 }
 
 /** Why an invoice cannot be deleted: its payments would be left pointing at nothing. */
-export function deleteInvoiceProblem(number: string, paymentCount: number): string | null {
+export function deleteInvoiceProblem(number: string, paymentCount: number): Wording | null {
   if (paymentCount === 0) return null;
-  return `${paymentCount === 1 ? 'A payment is' : `${paymentCount} payments are`} recorded against ${number}. Delete ${paymentCount === 1 ? 'it' : 'them'} first; the invoice was kept.`;
+  return wording(m.deleteWithPayments, { count: paymentCount, number });
 }
 
 export interface OverdueBalance {

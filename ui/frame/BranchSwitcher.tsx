@@ -77,7 +77,8 @@ export function BranchSwitcher() {
         <div role="listbox" aria-label={t(m.branches)} className="flex flex-col gap-0.5">
           {branches.map((branch) => {
             const isCurrent = !allShown && branch.id === currentId;
-            const unopenable = unopenableReason(branch);
+            const unopenableWhy = unopenableReason(branch);
+            const unopenable = unopenableWhy && t(unopenableWhy);
             return (
               <button
                 key={branch.id}
@@ -91,7 +92,7 @@ export function BranchSwitcher() {
               >
                 <span className="min-w-0 flex-1">
                   <span className="block truncate">{branch.name}</span>
-                  {branch.copy ? <span className="block truncate text-xs text-muted-foreground">{keptOnText(branch.copy)}</span> : null}
+                  {branch.copy ? <span className="block truncate text-xs text-muted-foreground">{t(keptOnText(branch.copy))}</span> : null}
                 </span>
                 {branch.isPrimary ? <Badge variant="secondary">{t(m.primary)}</Badge> : null}
                 <CheckIcon aria-hidden className={cn('size-4 shrink-0 text-primary', !isCurrent && 'invisible')} />

@@ -1,18 +1,22 @@
 import * as React from 'react';
 import { Direction } from 'radix-ui';
 import { readKey, writeKey } from '@/data/key-value';
-import { activateCatalogue, activeLanguage, formatMessage, formatParts } from './catalogue';
+import { activateCatalogue, activeLanguage, formatMessage, formatParts, formatWording } from './catalogue';
 import { LABELS } from './labels';
 import { directionOf, isLanguageCode } from './languages';
 import { hasCatalogue, loadCatalogue } from './load';
-import type { Message, MessageValues } from './messages';
+import type { Message, MessageValues, Wording } from './messages';
 
 export const LANGUAGE_KEY = 'fp.language';
 
-/** A message with its values, or one of the shared labels by its English text (any other text is returned as it is). */
+/**
+ * A message with its values, what data code said (a Wording), or one of the shared labels by its
+ * English text (any other text is returned as it is).
+ */
 export interface Translate {
   (text: string): string;
   (message: Message, values?: MessageValues): string;
+  (wording: Wording): string;
 }
 
 export interface LanguageContextValue {
@@ -21,8 +25,8 @@ export interface LanguageContextValue {
   t: Translate;
 }
 
-const translate: Translate = (text: string | Message, values?: MessageValues): string => {
-  if (typeof text !== 'string') return formatMessage(text, values);
+const translate: Translate = (text: string | Message | Wording, values?: MessageValues): string => {
+  if (typeof text !== 'string') return 'message' in text ? formatWording(text) : formatMessage(text, values);
   return Object.hasOwn(LABELS, text) ? formatMessage(LABELS[text as keyof typeof LABELS]) : text;
 };
 
@@ -92,7 +96,7 @@ export function LanguageProvider({ children, fallback = null }: { children: Reac
     () => ({
       lang: lang ?? 'en',
       // A new function per language, so parts memoised on `t` render again after a switch.
-      t: (text: string | Message, values?: MessageValues) => translate(text as Message, values),
+      t: (text: string | Message | Wording, values?: MessageValues) => translate(text as Message, values),
       setLang: (code) => {
         if (!isLanguageCode(code)) return;
         try {

@@ -10,7 +10,7 @@
 
 import IntlMessageFormat from 'intl-messageformat';
 import type { MessageFormatElement } from '@formatjs/icu-messageformat-parser';
-import type { Message, MessageValues } from './messages';
+import type { Message, MessageValues, Wording } from './messages';
 
 /** One language's messages by id: parsed in a build, message text elsewhere. */
 export type Catalogue = Readonly<Record<string, string | MessageFormatElement[]>>;
@@ -62,6 +62,11 @@ export function formatMessage(message: Message, values?: MessageValues): string 
   if (!made) return message.defaultMessage;
   const text = made.format<string>(values);
   return Array.isArray(text) ? text.join('') : String(text);
+}
+
+/** What data code said (a refusal, a reason, a name), in the language in force. */
+export function formatWording(wording: Wording): string {
+  return formatMessage(wording.message, wording.values);
 }
 
 /**

@@ -2,18 +2,9 @@
 // wording in ICU MessageFormat ("{count, plural, one {# pond} other {# ponds}}"). The extraction
 // command (`npm run i18n:extract`) collects every `defineMessages` call into catalogues/en.json;
 // the other languages translate that file id by id.
+//
+// Data code (ui/data) sits below this folder and never formats a text: it declares its messages
+// the same way and returns a Wording (message + values) or throws a Refusal carrying one, and the
+// screen formats it with `t(wording)` or `formatWording(wording)`. See ui/data/wording.ts.
 
-export interface Message {
-  id: string;
-  defaultMessage: string;
-  /** A note for translators when the English alone is ambiguous. */
-  description?: string;
-}
-
-/** The values a message's placeholders take. */
-export type MessageValues = Record<string, string | number | Date>;
-
-/** Declares a group of messages; returns them unchanged (the extractor reads the call). */
-export function defineMessages<K extends string>(messages: Record<K, Message>): Record<K, Message> {
-  return messages;
-}
+export { defineMessages, type Message, type MessageValues, type Wording } from '@/data/wording';

@@ -17,6 +17,7 @@ import { cn } from '@/components/utils';
 import { useWriteBlock, WriteButton } from '@/components/write-gate';
 import { inputDate, parseInputDate } from '@/data/date-format';
 import { DEATH_CAUSES } from '@/data/death-causes';
+import { formatMessage } from '@/i18n/catalogue';
 import type { Pond } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import { productStocks } from '@/data/stock';
@@ -287,7 +288,7 @@ function DayEntryRow({ index, pond, row, bad, disabled, items, stocks, suggestio
           <option value="">—</option>
           {DEATH_CAUSES.map((cause) => (
             <option key={cause.value} value={cause.value}>
-              {cause.label}
+              {formatMessage(cause.label)}
             </option>
           ))}
         </select>

@@ -24,9 +24,22 @@ import {
 } from '@/data/money-owed';
 import type { NewExpense, NewFeedAllocation, NewPayment, NewPurchase, NewSale, Payment } from '@/data/records';
 import type { DayRecords } from './day-entries';
+import type { Wording } from '@/data/wording';
+import { formatMessage, formatWording } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 import { missingItemMessage } from './purchase-invoices';
 
+const m = defineMessages({
+  numberKept: { id: 'ops.commands.numberKept', defaultMessage: 'Payments are recorded against {number}: its number cannot change.' },
+  expenseGone: { id: 'ops.commands.expenseGone', defaultMessage: 'This expense no longer exists; it was deleted meanwhile.' },
+  itemGone: { id: 'ops.commands.itemGone', defaultMessage: '{name} no longer exists; nothing was saved.' },
+  feedItemGone: { id: 'ops.commands.feedItemGone', defaultMessage: 'A feed item no longer exists; nothing was saved.' },
+});
+
 type Side = 'received' | 'paid';
+
+/** A refusal thrown in the language in force: the failed save's notice shows the error's message. */
+const refusal = (problem: Wording) => new Error(formatWording(problem));
 
 /** The stored invoice of a number on one side with its payments, read inside the caller's transaction. */
 async function storedOwedInvoice(side: Side, number: string, database: BusinessStore = db): Promise<OwedInvoice | undefined> {
@@ -51,16 +64,16 @@ function paymentsOf(side: Side, number: string, database: BusinessStore = db): P
 async function checkKeptPayments(side: Side, oldNumber: string, newNumber: string, database: BusinessStore = db): Promise<void> {
   const payments = oldNumber ? await paymentsOf(side, oldNumber, database) : [];
   if (payments.length > 0 && oldNumber !== newNumber) {
-    throw new Error(`Payments are recorded against ${oldNumber}: its number cannot change.`);
+    throw new Error(formatMessage(m.numberKept, { number: oldNumber }));
   }
   const invoice = await storedOwedInvoice(side, newNumber, database);
   const problem = invoice ? keptPaymentsProblem(invoice, moneyText) : null;
-  if (problem) throw new Error(problem);
+  if (problem) throw refusal(problem);
 }
 
 async function refuseDeleteWithPayments(side: Side, number: string): Promise<void> {
   const problem = number ? deleteInvoiceProblem(number, (await paymentsOf(side, number)).length) : null;
-  if (problem) throw new Error(problem);
+  if (problem) throw refusal(problem);
 }
 
 /**
@@ -71,7 +84,7 @@ export function recordPayment(payment: NewPayment): Promise<number> {
   return db.transaction('rw', db.sales, db.purchases, db.payments, async () => {
     const number = (payment.kind === 'paid' ? payment.invoiceNumber : payment.salesId) ?? '';
     const problem = paymentProblem(await storedOwedInvoice(payment.kind, number), payment.amount, payment.currency, moneyText);
-    if (problem) throw new Error(problem);
+    if (problem) throw refusal(problem);
     return addRecord('payments', payment);
   });
 }
@@ -150,7 +163,7 @@ export function addExpense(expense: NewExpense): Promise<number> {
 
 /** Replaces an expense's fields, removing those given as undefined; fails in the user's words when it was deleted meanwhile. */
 export function updateExpense(id: number, expense: NewExpense): Promise<void> {
-  return updateRecord('expenses', id, expense, undefined, 'This expense no longer exists; it was deleted meanwhile.');
+  return updateRecord('expenses', id, expense, undefined, formatMessage(m.expenseGone));
 }
 
 export function deleteExpense(id: number): Promise<void> {
@@ -167,9 +180,12 @@ export function saveDayEntries(records: DayRecords, database: BusinessStore = db
     const items = await database.items.bulkGet(records.feed.map((f) => f.itemId!));
     const products = await database.products.bulkGet(records.deaths.map((d) => d.productId));
     const goneItem = items.findIndex((item) => item === undefined);
-    if (goneItem !== -1) throw new Error(`${records.feed[goneItem]!.itemName ?? 'A feed item'} no longer exists; nothing was saved.`);
+    if (goneItem !== -1) {
+      const name = records.feed[goneItem]!.itemName;
+      throw new Error(name === undefined ? formatMessage(m.feedItemGone) : formatMessage(m.itemGone, { name }));
+    }
     const goneProduct = products.findIndex((product) => product === undefined);
-    if (goneProduct !== -1) throw new Error(`${records.deaths[goneProduct]!.productName} no longer exists; nothing was saved.`);
+    if (goneProduct !== -1) throw new Error(formatMessage(m.itemGone, { name: records.deaths[goneProduct]!.productName }));
     await database.feed.bulkAdd(records.feed);
     await database.deaths.bulkAdd(records.deaths);
     await database.waterReadings.bulkAdd(records.readings);

@@ -2,6 +2,7 @@
 
 import { moneyText } from '@/data/money';
 import { AGEING_BUCKETS } from '@/data/money-owed';
+import { formatMessage } from '@/i18n/catalogue';
 
 export interface AgeingLine {
   currency: string;
@@ -21,8 +22,8 @@ export function AgeingTable({ label, lines, emptyText }: { label: string; lines:
           <tr>
             <th className={`${CELL} text-start font-medium`}>Currency</th>
             {AGEING_BUCKETS.map((bucket) => (
-              <th key={bucket} className={`${CELL} text-end font-medium`}>
-                {bucket}
+              <th key={bucket.id} className={`${CELL} text-end font-medium`}>
+                {formatMessage(bucket)}
               </th>
             ))}
             <th className={`${CELL} text-end font-medium`}>Balance</th>

@@ -3,6 +3,7 @@
 
 import { mediumDate } from '@/data/date-format';
 import { moneyText } from '@/data/money';
+import { formatMessage } from '@/i18n/catalogue';
 import { AGEING_BUCKETS, ageingRows, paymentNumber, type AgeingRow } from '@/data/money-owed';
 import type { Payment } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
@@ -20,7 +21,7 @@ function ageingColumns(party: string): RegisterColumn<AgeingRow>[] {
   return [
     { key: 'party', header: party, cell: (row) => row.partyName || '—' },
     { key: 'currency', header: 'Currency', cell: (row) => row.currency },
-    ...AGEING_BUCKETS.map((bucket, i) => ({ key: `b${i}`, header: bucket, cell: (row: AgeingRow) => moneyText(row.currency, row.buckets[i]!), value: (row: AgeingRow) => money(row.currency, row.buckets[i]!) })),
+    ...AGEING_BUCKETS.map((bucket, i) => ({ key: `b${i}`, header: formatMessage(bucket), cell: (row: AgeingRow) => moneyText(row.currency, row.buckets[i]!), value: (row: AgeingRow) => money(row.currency, row.buckets[i]!) })),
     { key: 'total', header: 'Balance', cell: (row) => moneyText(row.currency, row.total), value: (row) => money(row.currency, row.total) },
     { key: 'oldest', header: 'Oldest (days overdue)', cell: (row) => String(row.oldestDays), value: (row) => row.oldestDays },
   ];

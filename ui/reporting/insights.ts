@@ -6,6 +6,7 @@
 
 import { moneyText, type CurrencyTotal } from '@/data/money';
 import { groupedAmount, plainFigure } from '@/data/number-format';
+import { formatMessage } from '@/i18n/catalogue';
 import { causesText, deathsByCause } from '@/data/death-causes';
 import type { Customer, Death, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
@@ -162,7 +163,7 @@ export function pondInsight(
     .map((group) => `${group.key} (${group.rate.toFixed(1)}%)`)
     .join(', ');
   const counted = deaths.filter((death) => stocked.has(death.productId));
-  const causes = counted.some((death) => death.cause !== undefined) ? ` Deaths by cause: ${causesText(deathsByCause(counted), plainFigure)}.` : '';
+  const causes = counted.some((death) => death.cause !== undefined) ? ` Deaths by cause: ${causesText(deathsByCause(counted), formatMessage, plainFigure)}.` : '';
   const text =
     'Warning: The total combined farm mortality has crossed the safe 5% threshold, heavily driven by ' +
     ponds +

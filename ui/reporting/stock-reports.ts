@@ -3,6 +3,7 @@
 // the item figures count every purchase line and allocation whatever its date, while the fish
 // stock counts only the sales and deaths of the period.
 
+import { formatMessage } from '@/i18n/catalogue';
 import { causesText, deathsByCause, type CauseCount } from '@/data/death-causes';
 import type { Death, FeedAllocation, Item, Pond, Product, Purchase, Sale } from '@/data/records';
 import { itemFigures, productStocks, type ProductStock } from '@/data/stock';
@@ -276,7 +277,7 @@ export function fishInventoryReport(records: FishRecords, period: ReportPeriod |
         `Products: ${rows.length}`,
         `Overall Total: ${plainFigure(totals.total)}`,
         `Overall Remaining: ${plainFigure(totals.remaining)}`,
-        ...(causes.length ? [`Deaths by cause: ${causesText(causes, plainFigure)}`] : []),
+        ...(causes.length ? [`Deaths by cause: ${causesText(causes, formatMessage, plainFigure)}`] : []),
       ],
     }),
   };
