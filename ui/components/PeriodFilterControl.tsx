@@ -6,6 +6,15 @@ import { Calendar } from './calendar';
 import { Popover, PopoverContent, PopoverTrigger } from './popover';
 import { cn } from './utils';
 import { PERIOD_PRESETS, panelSelection, periodButtonText, type DayRange, type PeriodFilter } from './period-filter';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  period: { id: 'kit.period.panel', defaultMessage: 'Period' },
+  presets: { id: 'kit.period.presets', defaultMessage: 'Presets' },
+  clear: { id: 'kit.period.clear', defaultMessage: 'Clear' },
+  apply: { id: 'kit.period.apply', defaultMessage: 'Apply custom' },
+});
 
 export interface PeriodFilterControlProps {
   value: PeriodFilter;
@@ -18,6 +27,7 @@ export interface PeriodFilterControlProps {
  * range calendar on the right. Days picked in the calendar only take effect with "Apply custom".
  */
 export function PeriodFilterControl({ value, onChange, className }: PeriodFilterControlProps) {
+  const { t } = useLanguage();
   const [open, setOpen] = React.useState(false);
   const [selection, setSelection] = React.useState<DayRange>({});
 
@@ -38,8 +48,8 @@ export function PeriodFilterControl({ value, onChange, className }: PeriodFilter
           {periodButtonText(value)}
         </Button>
       </PopoverTrigger>
-      <PopoverContent align="start" className="flex w-auto max-w-[calc(100vw-1rem)] flex-col gap-3 p-3 sm:flex-row" aria-label="Period">
-        <div className="flex gap-1 sm:flex-col" role="group" aria-label="Presets">
+      <PopoverContent align="start" className="flex w-auto max-w-[calc(100vw-1rem)] flex-col gap-3 p-3 sm:flex-row" aria-label={t(m.period)}>
+        <div className="flex gap-1 sm:flex-col" role="group" aria-label={t(m.presets)}>
           {PERIOD_PRESETS.map(({ preset, label }) => (
             <Button
               key={preset}
@@ -49,7 +59,7 @@ export function PeriodFilterControl({ value, onChange, className }: PeriodFilter
               aria-pressed={value.preset === preset}
               onClick={preset === 'custom' ? undefined : () => choose({ preset })}
             >
-              {label}
+              {t(label)}
             </Button>
           ))}
         </div>
@@ -72,10 +82,10 @@ export function PeriodFilterControl({ value, onChange, className }: PeriodFilter
                 choose({ preset: 'all' });
               }}
             >
-              Clear
+              {t(m.clear)}
             </Button>
             <Button size="sm" disabled={!selection.from} onClick={() => choose({ preset: 'custom', range: selection })}>
-              Apply custom
+              {t(m.apply)}
             </Button>
           </div>
         </div>

@@ -4,6 +4,19 @@
 
 import { endOfDay, endOfMonth, endOfWeek, startOfDay, startOfMonth, startOfWeek } from 'date-fns';
 import { mediumDate, monthText } from '@/data/date-format';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages, type Message } from '@/i18n/messages';
+
+const m = defineMessages({
+  all: { id: 'kit.period.all', defaultMessage: 'All time' },
+  daily: { id: 'kit.period.daily', defaultMessage: 'Daily' },
+  weekly: { id: 'kit.period.weekly', defaultMessage: 'Weekly' },
+  monthly: { id: 'kit.period.monthly', defaultMessage: 'Monthly' },
+  custom: { id: 'kit.period.custom', defaultMessage: 'Custom', description: 'A period the user picks in the calendar' },
+  today: { id: 'kit.period.today', defaultMessage: 'Today · {date}' },
+  thisWeek: { id: 'kit.period.thisWeek', defaultMessage: 'This week' },
+  thisMonth: { id: 'kit.period.thisMonth', defaultMessage: 'This month · {month}' },
+});
 
 export type PeriodPreset = 'all' | 'daily' | 'weekly' | 'monthly' | 'custom';
 
@@ -28,12 +41,12 @@ export interface PeriodRange {
 export const ALL_TIME: PeriodFilter = Object.freeze({ preset: 'all' });
 
 /** The presets in the order the control lists them, with their labels. */
-export const PERIOD_PRESETS: readonly { preset: PeriodPreset; label: string }[] = [
-  { preset: 'all', label: 'All time' },
-  { preset: 'daily', label: 'Daily' },
-  { preset: 'weekly', label: 'Weekly' },
-  { preset: 'monthly', label: 'Monthly' },
-  { preset: 'custom', label: 'Custom' },
+export const PERIOD_PRESETS: readonly { preset: PeriodPreset; label: Message }[] = [
+  { preset: 'all', label: m.all },
+  { preset: 'daily', label: m.daily },
+  { preset: 'weekly', label: m.weekly },
+  { preset: 'monthly', label: m.monthly },
+  { preset: 'custom', label: m.custom },
 ];
 
 const MONDAY = { weekStartsOn: 1 } as const;
@@ -86,16 +99,16 @@ export function filterByPeriod<R extends { createdAt: number }>(
 export function periodButtonText(filter: PeriodFilter, now: number | Date = Date.now()): string {
   switch (filter.preset) {
     case 'all':
-      return 'All time';
+      return formatMessage(m.all);
     case 'daily':
-      return `Today · ${mediumDate(now)}`;
+      return formatMessage(m.today, { date: mediumDate(now) });
     case 'weekly':
-      return 'This week';
+      return formatMessage(m.thisWeek);
     case 'monthly':
-      return `This month · ${monthText(now)}`;
+      return formatMessage(m.thisMonth, { month: monthText(now) });
     case 'custom': {
       const first = filter.range?.from;
-      if (!first) return 'Custom';
+      if (!first) return formatMessage(m.custom);
       return `${mediumDate(first)} – ${mediumDate(filter.range?.to ?? first)}`;
     }
   }

@@ -16,6 +16,14 @@ import { Table, TableBody, TableCell, TableHead, TableRow } from '@/components/t
 import { cn } from '@/components/utils';
 import { WriteButton } from '@/components/write-gate';
 import { Button } from '@/components/button';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  history: { id: 'ops.group.history', defaultMessage: 'History' },
+  edit: { id: 'ops.group.edit', defaultMessage: 'Edit' },
+  delete: { id: 'ops.group.delete', defaultMessage: 'Delete' },
+});
 
 const HEADER_HEIGHT = 56;
 /** Below this visible width a group header puts its totals and buttons on a second line. */
@@ -206,6 +214,7 @@ export interface GroupHeaderProps {
 
 /** A group's header line: badge, date and details on the left; totals, History, Edit and Delete on the right. */
 export function GroupHeader({ badge, state, date, details, totals, onHistory, onEdit, onDelete, children }: GroupHeaderProps) {
+  const { t } = useLanguage();
   return (
     <div className="flex flex-col gap-1.5 @min-[40rem]:flex-row @min-[40rem]:items-center @min-[40rem]:justify-between @min-[40rem]:gap-3">
       <div className="flex min-w-0 items-center gap-2 overflow-hidden text-sm">
@@ -221,18 +230,18 @@ export function GroupHeader({ badge, state, date, details, totals, onHistory, on
       <div data-slot="group-totals" className="flex shrink-0 items-center justify-end gap-2">
         {totals}
         {onHistory ? (
-          <Button variant="outline" size="sm" aria-label="History" onClick={onHistory}>
+          <Button variant="outline" size="sm" aria-label={t(m.history)} onClick={onHistory}>
             <HistoryIcon aria-hidden />
-            <span className="hidden xl:inline">History</span>
+            <span className="hidden xl:inline">{t(m.history)}</span>
           </Button>
         ) : null}
-        <WriteButton variant="outline" size="sm" aria-label="Edit" onClick={onEdit}>
+        <WriteButton variant="outline" size="sm" aria-label={t(m.edit)} onClick={onEdit}>
           <PencilIcon aria-hidden />
-          <span className="hidden xl:inline">Edit</span>
+          <span className="hidden xl:inline">{t(m.edit)}</span>
         </WriteButton>
-        <WriteButton variant="outline" size="sm" aria-label="Delete" onClick={onDelete}>
+        <WriteButton variant="outline" size="sm" aria-label={t(m.delete)} onClick={onDelete}>
           <Trash2Icon aria-hidden className="text-destructive" />
-          <span className="hidden xl:inline">Delete</span>
+          <span className="hidden xl:inline">{t(m.delete)}</span>
         </WriteButton>
         {children}
       </div>

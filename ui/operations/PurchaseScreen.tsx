@@ -53,31 +53,74 @@ import { invoiceTerms, termsProblem } from './payment-terms';
 import { keepsState, StateBadge, StateFilterControl, type StateFilter } from './StateBadge';
 import { TermsFields } from './TermsFields';
 import { useDueDays, useMoneyOwed } from '@/data/use-money-owed';
+import { formatMessage } from '@/i18n/catalogue';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  title: { id: 'ops.purchase.title', defaultMessage: 'Purchase' },
+  description: { id: 'ops.purchase.description', defaultMessage: 'Invoiced batch entries from your vendors.' },
+  newInvoice: { id: 'ops.purchase.newInvoice', defaultMessage: 'New Invoice' },
+  search: { id: 'ops.purchase.search', defaultMessage: 'Search invoice number' },
+  searchHint: { id: 'ops.purchase.searchHint', defaultMessage: 'Search invoice number…' },
+  invoices: { id: 'ops.purchase.invoices', defaultMessage: 'Purchase invoices' },
+  noneInState: { id: 'ops.purchase.noneInState', defaultMessage: 'No invoices in this state.' },
+  deleted: { id: 'ops.purchase.deleted', defaultMessage: 'Invoice deleted' },
+  badge: { id: 'ops.purchase.badge', defaultMessage: 'Invoice #{number}' },
+  editTitle: { id: 'ops.purchase.editTitle', defaultMessage: 'Edit Purchase Invoice' },
+  newTitle: { id: 'ops.purchase.newTitle', defaultMessage: 'New Purchase Invoice' },
+  updateInvoice: { id: 'ops.purchase.updateInvoice', defaultMessage: 'Update Invoice' },
+  saveInvoice: { id: 'ops.purchase.saveInvoice', defaultMessage: 'Save Invoice' },
+  invoiceNumber: { id: 'ops.purchase.invoiceNumber', defaultMessage: 'Invoice Number' },
+  invoiceNumberHint: { id: 'ops.purchase.invoiceNumberHint', defaultMessage: 'e.g. INV-2026-0001' },
+  date: { id: 'ops.purchase.date', defaultMessage: 'Date' },
+  vendor: { id: 'ops.purchase.vendor', defaultMessage: 'Vendor' },
+  selectVendor: { id: 'ops.purchase.selectVendor', defaultMessage: 'Select a vendor (optional)' },
+  noVendors: { id: 'ops.purchase.noVendors', defaultMessage: 'No vendors registered.' },
+  lines: { id: 'ops.purchase.lines', defaultMessage: 'Invoice lines' },
+  item: { id: 'ops.purchase.item', defaultMessage: 'Item' },
+  currency: { id: 'ops.purchase.currency', defaultMessage: 'Currency' },
+  cost: { id: 'ops.purchase.cost', defaultMessage: 'Cost' },
+  qty: { id: 'ops.purchase.qty', defaultMessage: 'Qty' },
+  lineTotal: { id: 'ops.purchase.lineTotal', defaultMessage: 'Line Total' },
+  remove: { id: 'ops.purchase.remove', defaultMessage: 'Remove' },
+  selectItem: { id: 'ops.purchase.selectItem', defaultMessage: 'Select item' },
+  noItems: { id: 'ops.purchase.noItems', defaultMessage: 'No items registered.' },
+  addLine: { id: 'ops.purchase.addLine', defaultMessage: 'Add line' },
+  invoiceTotal: { id: 'ops.purchase.invoiceTotal', defaultMessage: 'Invoice Total:' },
+  dueDate: { id: 'ops.purchase.dueDate', defaultMessage: 'Due date' },
+  severalCurrencies: { id: 'ops.purchase.severalCurrencies', defaultMessage: 'An invoice in several currencies is recorded as paid in full.' },
+  costPerUnit: { id: 'ops.purchase.costPerUnit', defaultMessage: 'Cost / unit' },
+  sumCost: { id: 'ops.purchase.sumCost', defaultMessage: 'Sum Cost' },
+  sumWeight: { id: 'ops.purchase.sumWeight', defaultMessage: 'Sum Weight' },
+  invoice: { id: 'ops.purchase.invoice', defaultMessage: 'Invoice' },
+});
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
 
 const byId = <R extends { id: number }>(rows: readonly R[]) => new Map(rows.map((row) => [row.id, row]));
 
-const LINE_COLUMNS: RegisterColumn<Purchase>[] = [
-  { key: 'item', header: 'Item', cell: (line) => <span className="font-medium">{line.itemName ?? '—'}</span>, value: (line) => line.itemName ?? '—' },
-  { key: 'vendor', header: 'Vendor', fold: 1, cell: (line) => line.vendorName || '—' },
+/** The columns of an invoice's lines, headed in the language in force. */
+const lineColumns = (): RegisterColumn<Purchase>[] => [
+  { key: 'item', header: formatMessage(m.item), cell: (line) => <span className="font-medium">{line.itemName ?? '—'}</span>, value: (line) => line.itemName ?? '—' },
+  { key: 'vendor', header: formatMessage(m.vendor), fold: 1, cell: (line) => line.vendorName || '—' },
   {
     key: 'cost',
-    header: 'Cost / unit',
+    header: formatMessage(m.costPerUnit),
     fold: 3,
     cell: (line) => moneyText(line.currency, line.cost ?? 0),
     value: (line) => moneyFigure(line.currency, line.cost ?? 0, moneyText(line.currency, line.cost ?? 0)),
   },
-  { key: 'qty', header: 'Qty', cell: (line) => plainFigure(line.quantity ?? 0), value: (line) => line.quantity ?? 0 },
+  { key: 'qty', header: formatMessage(m.qty), cell: (line) => plainFigure(line.quantity ?? 0), value: (line) => line.quantity ?? 0 },
   {
     key: 'sumCost',
-    header: 'Sum Cost',
+    header: formatMessage(m.sumCost),
     cell: (line) => <span className="font-semibold">{moneyText(line.currency, line.sumCost ?? 0)}</span>,
     value: (line) => moneyFigure(line.currency, line.sumCost ?? 0, moneyText(line.currency, line.sumCost ?? 0)),
   },
   {
     key: 'sumWeight',
-    header: 'Sum Weight',
+    header: formatMessage(m.sumWeight),
     fold: 2,
     cell: (line) => `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}`,
     value: (line) => unitFigure(line.sumWeight ?? 0, line.unit ?? '', `${plainFigure(line.sumWeight ?? 0)} ${line.unit ?? ''}`),
@@ -85,10 +128,10 @@ const LINE_COLUMNS: RegisterColumn<Purchase>[] = [
 ];
 
 /** The listed lines as a spreadsheet gets them: each with its invoice's date and number. */
-const SHEET_COLUMNS: RegisterColumn<Purchase>[] = [
-  { key: 'date', header: 'Date', cell: (line) => mediumDate(line.createdAt) },
-  { key: 'invoice', header: 'Invoice', cell: (line) => line.invoiceNumber || '—' },
-  ...LINE_COLUMNS,
+const sheetColumns = (lines: RegisterColumn<Purchase>[]): RegisterColumn<Purchase>[] => [
+  { key: 'date', header: formatMessage(m.date), cell: (line) => mediumDate(line.createdAt) },
+  { key: 'invoice', header: formatMessage(m.invoice), cell: (line) => line.invoiceNumber || '—' },
+  ...lines,
 ];
 
 const linesOf = (group: InvoiceGroup) => group.lines;
@@ -97,6 +140,8 @@ const lineKeyOf = (line: Purchase) => line.id;
 const tintOf = (group: InvoiceGroup) => groupTintClass(group.invoiceNumber || '—');
 
 export function PurchaseScreen() {
+  const { t } = useLanguage();
+  const columns = React.useMemo(() => lineColumns(), [t]); // eslint-disable-line react-hooks/exhaustive-deps
   const { rows: purchases, loading } = useStoreRows('purchases');
   const { rows: items } = useStoreRows('items');
   const { rows: vendors } = useStoreRows('vendors');
@@ -130,14 +175,14 @@ export function PurchaseScreen() {
     const invoice = invoiceOfGroup(group);
     return (
       <GroupHeader
-        badge={`Invoice #${group.invoiceNumber || '—'}`}
+        badge={t(m.badge, { number: group.invoiceNumber || '—' })}
         state={invoice ? <StateBadge state={invoice.state} days={invoice.daysOverdue} /> : null}
         date={mediumDate(group.createdAt)}
         details={[invoiceLineCount(group)]}
         totals={<CurrencyTotals totals={group.totals} />}
         onHistory={() => {
           const whole = storedInvoice(ordered, group.key) ?? group;
-          setHistory({ title: `Invoice #${group.invoiceNumber || '—'}`, store: 'purchases', ids: whole.lines.map((l) => l.id), followReplaced: true });
+          setHistory({ title: t(m.badge, { number: group.invoiceNumber || '—' }), store: 'purchases', ids: whole.lines.map((l) => l.id), followReplaced: true });
         }}
         onEdit={() => startEdit(group)}
         onDelete={() => startDelete(group)}
@@ -150,38 +195,39 @@ export function PurchaseScreen() {
   return (
     <div className="flex flex-1 flex-col">
       <PageHeader
-        title="Purchase"
-        description="Invoiced batch entries from your vendors."
+        title={t(m.title)}
+        description={t(m.description)}
         action={
           <>
             <ExportButtons
-              table={() => columnSheet('Purchase', SHEET_COLUMNS, groups.flatMap(linesOf))}
+              // The sheet's name stays 'Purchase' whatever the language: it names the exported file.
+              table={() => columnSheet('Purchase', sheetColumns(columns), groups.flatMap(linesOf))}
               disabled={loading || groups.length === 0}
             />
             <WriteButton onClick={dialog.openNew}>
               <PlusIcon aria-hidden />
-              New Invoice
+              {t(m.newInvoice)}
             </WriteButton>
           </>
         }
       />
       <div className="flex flex-col gap-4 p-4 lg:p-6">
         <div className="flex flex-wrap items-center gap-2">
-          <SearchBox label="Search invoice number" placeholder="Search invoice number…" value={search} onChange={setSearch} />
+          <SearchBox label={t(m.search)} placeholder={t(m.searchHint)} value={search} onChange={setSearch} />
           <PeriodFilterControl value={period} onChange={setPeriod} />
           <StateFilterControl value={stateFilter} onChange={setStateFilter} />
         </div>
         <GroupedTable
-          label="Purchase invoices"
+          label={t(m.invoices)}
           groups={groups}
           groupKey={groupKeyOf}
           linesOf={linesOf}
           lineKey={lineKeyOf}
           header={header}
           tint={tintOf}
-          columns={LINE_COLUMNS}
+          columns={columns}
           emptyIcon={ShoppingCartIcon}
-          emptyText={stateFilter === '' ? emptyInvoicesText(search) : 'No invoices in this state.'}
+          emptyText={stateFilter === '' ? emptyInvoicesText(search) : t(m.noneInState)}
           loading={loading}
         />
       </div>
@@ -191,7 +237,7 @@ export function PurchaseScreen() {
       <ConfirmDelete
         question={deleting ? deleteInvoiceQuestion(deleting) : null}
         onConfirm={() => deleteInvoice(deleting!.lines.map((line) => line.id))}
-        successText="Invoice deleted"
+        successText={t(m.deleted)}
         onClose={() => setDeleting(null)}
       />
     </div>
@@ -206,6 +252,7 @@ interface InvoiceDialogProps {
 }
 
 function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps) {
+  const { t } = useLanguage();
   const { form, setField, setForm } = dialog;
   const editing = form.editingKey !== null;
   const itemOptions = React.useMemo(() => items.map((item) => ({ value: String(item.id), label: item.name })), [items]);
@@ -237,8 +284,8 @@ function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps
   return (
     <RecordDialog
       dialog={dialog}
-      title={editing ? 'Edit Purchase Invoice' : 'New Purchase Invoice'}
-      saveLabel={editing ? 'Update Invoice' : 'Save Invoice'}
+      title={t(editing ? m.editTitle : m.newTitle)}
+      saveLabel={t(editing ? m.updateInvoice : m.saveInvoice)}
       canSave={invoiceFormComplete(form)}
       onSave={save}
       successText={invoiceSavedMessage(form.invoiceNumber, form.lines.length, editing)}
@@ -246,31 +293,31 @@ function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps
     >
       <div className="grid gap-4 sm:grid-cols-3">
         <TextField
-          label="Invoice Number"
-          placeholder="e.g. INV-2026-0001"
+          label={t(m.invoiceNumber)}
+          placeholder={t(m.invoiceNumberHint)}
           value={form.invoiceNumber}
           onValueChange={(value) => setField('invoiceNumber', value)}
         />
-        <DateField label="Date" value={form.date} onChange={(date) => setField('date', date)} format={longDate} />
+        <DateField label={t(m.date)} value={form.date} onChange={(date) => setField('date', date)} format={longDate} />
         <PickField
-          label="Vendor"
+          label={t(m.vendor)}
           value={form.vendorId === null ? '' : String(form.vendorId)}
           onValueChange={(value) => setField('vendorId', Number(value))}
           options={vendorOptions}
-          placeholder="Select a vendor (optional)"
-          emptyText="No vendors registered."
+          placeholder={t(m.selectVendor)}
+          emptyText={t(m.noVendors)}
         />
       </div>
       <div className="overflow-x-auto rounded-md border">
-        <table className="w-full text-sm" aria-label="Invoice lines">
+        <table className="w-full text-sm" aria-label={t(m.lines)}>
           <thead className="bg-muted/40 text-start">
             <tr>
-              {['Item', 'Currency', 'Cost', 'Qty', 'Line Total'].map((heading) => (
-                <th key={heading} className="px-2 py-2 text-start font-medium">
-                  {heading}
+              {[m.item, m.currency, m.cost, m.qty, m.lineTotal].map((heading) => (
+                <th key={heading.id} className="px-2 py-2 text-start font-medium">
+                  {t(heading)}
                 </th>
               ))}
-              <th className="w-10" aria-label="Remove" />
+              <th className="w-10" aria-label={t(m.remove)} />
             </tr>
           </thead>
           <tbody>
@@ -278,26 +325,26 @@ function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps
               <tr key={line.key} className="border-t">
                 <td className="min-w-40 px-2 py-1.5">
                   <PickList
-                    aria-label="Item"
+                    aria-label={t(m.item)}
                     value={line.itemId === null ? '' : String(line.itemId)}
                     onValueChange={(value) => setLine(line.key, { itemId: Number(value) })}
                     options={itemOptions}
-                    placeholder="Select item"
-                    emptyText="No items registered."
+                    placeholder={t(m.selectItem)}
+                    emptyText={t(m.noItems)}
                     className="w-full"
                   />
                 </td>
                 <td className="w-28 px-2 py-1.5">
                   <PickList
-                    aria-label="Currency"
+                    aria-label={t(m.currency)}
                     value={line.currency}
                     onValueChange={(value) => setLine(line.key, { currency: value })}
                     options={CURRENCY_OPTIONS}
                     className="w-full"
                   />
                 </td>
-                <AmountCell label="Cost" value={line.cost} onChange={(cost) => setLine(line.key, { cost })} />
-                <AmountCell label="Qty" value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} />
+                <AmountCell label={t(m.cost)} value={line.cost} onChange={(cost) => setLine(line.key, { cost })} />
+                <AmountCell label={t(m.qty)} value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} />
                 <td className="px-2 py-1.5 font-semibold whitespace-nowrap">{moneyText(line.currency, invoiceLineTotal(line))}</td>
                 <RemoveLineCell icon={Trash2Icon} disabled={form.lines.length === 1} onRemove={() => setForm((f) => ({ ...f, lines: f.lines.filter((l) => l.key !== line.key) }))} />
               </tr>
@@ -308,23 +355,23 @@ function InvoiceDialog({ dialog, purchases, items, vendors }: InvoiceDialogProps
       <div className="flex flex-wrap items-center justify-between gap-3">
         <Button type="button" variant="outline" onClick={() => setForm((f) => ({ ...f, lines: [...f.lines, blankInvoiceLine(f.lines)] }))}>
           <PlusIcon aria-hidden />
-          Add line
+          {t(m.addLine)}
         </Button>
         <div className="flex items-center gap-2 text-sm" data-testid="invoice-total">
-          <span>Invoice Total: </span>
+          <span>{t(m.invoiceTotal)} </span>
           {totals.length ? <CurrencyTotals totals={totals} /> : <span>—</span>}
         </div>
       </div>
       {form.terms === null ? (
         form.dueDate !== undefined ? (
           <div className="grid gap-4 sm:grid-cols-3">
-            <DateField label="Due date" value={form.dueDate} onChange={(dueDate) => setField('dueDate', dueDate)} format={longDate} />
+            <DateField label={t(m.dueDate)} value={form.dueDate} onChange={(dueDate) => setField('dueDate', dueDate)} format={longDate} />
           </div>
         ) : null
       ) : single ? (
         <TermsFields terms={form.terms} total={single.sum} currency={single.currency} onChange={(terms) => setField('terms', terms)} />
       ) : totals.length > 1 ? (
-        <p className="text-sm text-muted-foreground">An invoice in several currencies is recorded as paid in full.</p>
+        <p className="text-sm text-muted-foreground">{t(m.severalCurrencies)}</p>
       ) : null}
     </RecordDialog>
   );

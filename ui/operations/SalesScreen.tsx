@@ -60,18 +60,68 @@ import { invoiceTerms, termsProblem } from './payment-terms';
 import { keepsState, StateBadge, StateFilterControl, type StateFilter } from './StateBadge';
 import { TermsFields } from './TermsFields';
 import { useDueDays, useMoneyOwed } from '@/data/use-money-owed';
+import { formatMessage } from '@/i18n/catalogue';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  title: { id: 'ops.sales.title', defaultMessage: 'Sales' },
+  description: { id: 'ops.sales.description', defaultMessage: 'Record customer sales. Use the Edit button to modify an entire sale.' },
+  newSale: { id: 'ops.sales.new', defaultMessage: 'New Sale' },
+  editSale: { id: 'ops.sales.edit', defaultMessage: 'Edit Sale' },
+  updateSale: { id: 'ops.sales.update', defaultMessage: 'Update Sale' },
+  submitSale: { id: 'ops.sales.submit', defaultMessage: 'Submit Sale' },
+  badge: { id: 'ops.sales.badge', defaultMessage: 'Sales #{number}' },
+  downloadReceipt: { id: 'ops.sales.downloadReceipt', defaultMessage: 'Download Receipt' },
+  none: { id: 'ops.sales.none', defaultMessage: 'No sales recorded yet.' },
+  noneInState: { id: 'ops.sales.noneInState', defaultMessage: 'No sales in this state.' },
+  removed: { id: 'ops.sales.removed', defaultMessage: 'Sale removed' },
+  pickCustomer: { id: 'ops.sales.pickCustomer', defaultMessage: 'Pick a customer' },
+  salesId: { id: 'ops.sales.salesId', defaultMessage: 'Sales ID' },
+  salesIdHint: { id: 'ops.sales.salesIdHint', defaultMessage: 'e.g. SALE-1001' },
+  customer: { id: 'ops.sales.customer', defaultMessage: 'Customer' },
+  selectCustomer: { id: 'ops.sales.selectCustomer', defaultMessage: 'Select customer' },
+  noCustomers: { id: 'ops.sales.noCustomers', defaultMessage: 'No customers yet.' },
+  currency: { id: 'ops.sales.currency', defaultMessage: 'Currency' },
+  date: { id: 'ops.sales.date', defaultMessage: 'Date' },
+  items: { id: 'ops.sales.items', defaultMessage: 'Items' },
+  addItem: { id: 'ops.sales.addItem', defaultMessage: 'Add Item' },
+  lines: { id: 'ops.sales.lines', defaultMessage: 'Sale lines' },
+  pond: { id: 'ops.sales.pond', defaultMessage: 'Pond' },
+  product: { id: 'ops.sales.product', defaultMessage: 'Product' },
+  soldBy: { id: 'ops.sales.soldBy', defaultMessage: 'Sold by' },
+  count: { id: 'ops.sales.count', defaultMessage: 'Count', description: 'Sold by: by the number of fish' },
+  weightIn: { id: 'ops.sales.weightIn', defaultMessage: 'Weight, {unit}', description: 'Sold by: by weight in a unit, e.g. "Weight, kg"' },
+  quantity: { id: 'ops.sales.quantity', defaultMessage: 'Quantity' },
+  weight: { id: 'ops.sales.weight', defaultMessage: 'Weight' },
+  unitPrice: { id: 'ops.sales.unitPrice', defaultMessage: 'Unit Price' },
+  pricePerKg: { id: 'ops.sales.pricePerKg', defaultMessage: 'Price per kg' },
+  totalPrice: { id: 'ops.sales.totalPrice', defaultMessage: 'Total Price' },
+  stock: { id: 'ops.sales.stock', defaultMessage: 'Stock' },
+  remove: { id: 'ops.sales.remove', defaultMessage: 'Remove' },
+  harvested: { id: 'ops.sales.harvested', defaultMessage: '{product} — harvested' },
+  total: { id: 'ops.sales.total', defaultMessage: 'Total: {amount}' },
+  dueDate: { id: 'ops.sales.dueDate', defaultMessage: 'Due date' },
+  qtySold: { id: 'ops.sales.qtySold', defaultMessage: 'Qty Sold' },
+  weightSold: { id: 'ops.sales.weightSold', defaultMessage: 'Weight Sold' },
+});
 
 const CURRENCY_OPTIONS = CURRENCIES.map((currency) => ({ value: currency.code, label: currencyOptionLabel(currency) }));
-/** A line is sold by count, or by weight entered in one of the weight units. */
-const SOLD_BY_OPTIONS = [{ value: 'count', label: 'Count' }, ...SALE_WEIGHT_UNITS.map((unit) => ({ value: unit, label: `Weight, ${unit.toLowerCase()}` }))];
 
-const LINE_COLUMNS: RegisterColumn<Sale>[] = [
-  { key: 'pond', header: 'Pond', fold: 1, cell: (line) => line.pondName || '—' },
-  { key: 'product', header: 'Product', cell: (line) => line.productName ?? '' },
-  { key: 'qty', header: 'Qty Sold', className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0), value: (line) => line.quantitySold ?? 0 },
+/** A line is sold by count, or by weight entered in one of the weight units. */
+const soldByOptions = () => [
+  { value: 'count', label: formatMessage(m.count) },
+  ...SALE_WEIGHT_UNITS.map((unit) => ({ value: unit, label: formatMessage(m.weightIn, { unit: unit.toLowerCase() }) })),
+];
+
+/** The columns of a sale's lines, headed in the language in force. */
+const lineColumns = (): RegisterColumn<Sale>[] => [
+  { key: 'pond', header: formatMessage(m.pond), fold: 1, cell: (line) => line.pondName || '—' },
+  { key: 'product', header: formatMessage(m.product), cell: (line) => line.productName ?? '' },
+  { key: 'qty', header: formatMessage(m.qtySold), className: 'text-end', cell: (line) => plainFigure(line.quantitySold ?? 0), value: (line) => line.quantitySold ?? 0 },
   {
     key: 'weight',
-    header: 'Weight Sold',
+    header: formatMessage(m.weightSold),
     fold: 4,
     className: 'text-end',
     cell: (line) => saleWeightText(line) || '—',
@@ -79,7 +129,7 @@ const LINE_COLUMNS: RegisterColumn<Sale>[] = [
   },
   {
     key: 'price',
-    header: 'Unit Price',
+    header: formatMessage(m.unitPrice),
     fold: 3,
     className: 'text-end',
     cell: (line) => salePriceText(line),
@@ -87,20 +137,20 @@ const LINE_COLUMNS: RegisterColumn<Sale>[] = [
   },
   {
     key: 'total',
-    header: 'Total Price',
+    header: formatMessage(m.totalPrice),
     className: 'text-end',
     cell: (line) => <span className="font-semibold">{moneyText(line.currency, saleLineTotal(line))}</span>,
     value: (line) => moneyFigure(line.currency, saleLineTotal(line), moneyText(line.currency, saleLineTotal(line))),
   },
-  { key: 'currency', header: 'Currency', fold: 2, cell: (line) => line.currency },
+  { key: 'currency', header: formatMessage(m.currency), fold: 2, cell: (line) => line.currency },
 ];
 
 /** The listed lines as a spreadsheet gets them: each with its sale's date, number and customer. */
-const SHEET_COLUMNS: RegisterColumn<Sale>[] = [
-  { key: 'date', header: 'Date', cell: (line) => mediumDate(line.createdAt) },
-  { key: 'sale', header: 'Sales ID', cell: (line) => line.salesId || '—' },
-  { key: 'customer', header: 'Customer', cell: (line) => line.customerName ?? '' },
-  ...LINE_COLUMNS,
+const sheetColumns = (lines: RegisterColumn<Sale>[]): RegisterColumn<Sale>[] => [
+  { key: 'date', header: formatMessage(m.date), cell: (line) => mediumDate(line.createdAt) },
+  { key: 'sale', header: formatMessage(m.salesId), cell: (line) => line.salesId || '—' },
+  { key: 'customer', header: formatMessage(m.customer), cell: (line) => line.customerName ?? '' },
+  ...lines,
 ];
 
 const linesOf = (group: SaleGroup) => group.lines;
@@ -109,6 +159,8 @@ const lineKeyOf = (line: Sale) => line.id;
 const tintOf = (group: SaleGroup) => groupTintClass(group.key);
 
 export function SalesScreen() {
+  const { t } = useLanguage();
+  const columns = React.useMemo(() => lineColumns(), [t]); // eslint-disable-line react-hooks/exhaustive-deps
   const { rows: sales, loading } = useStoreRows('sales');
   const { rows: customers } = useStoreRows('customers');
   const { rows: products } = useStoreRows('products');
@@ -139,19 +191,19 @@ export function SalesScreen() {
     const invoice = owed.invoiceOf(group.first.id, group.first.salesId);
     return (
       <GroupHeader
-        badge={`Sales #${group.first.salesId || '—'}`}
+        badge={t(m.badge, { number: group.first.salesId || '—' })}
         state={invoice ? <StateBadge state={invoice.state} days={invoice.daysOverdue} /> : null}
         date={mediumDate(group.first.createdAt)}
         details={[`· ${group.first.customerName ?? ''}`, saleLineCount(group)]}
         totals={<CurrencyTotals totals={group.totals} />}
-        onHistory={() => setHistory({ title: `Sales #${group.first.salesId || '—'}`, store: 'sales', ids: group.lines.map((l) => l.id), followReplaced: true })}
+        onHistory={() => setHistory({ title: t(m.badge, { number: group.first.salesId || '—' }), store: 'sales', ids: group.lines.map((l) => l.id), followReplaced: true })}
         onEdit={() => dialog.openEdit(group.first.id, saleFormFrom(group))}
         onDelete={() => setDeleting(group)}
       >
         {invoice?.dueDate !== undefined ? <PaymentsButton onClick={() => setPaying(group)} /> : null}
-        <Button size="sm" aria-label="Download Receipt" onClick={() => download(group)}>
+        <Button size="sm" aria-label={t(m.downloadReceipt)} onClick={() => download(group)}>
           <DownloadIcon aria-hidden />
-          <span className="hidden xl:inline">Download Receipt</span>
+          <span className="hidden xl:inline">{t(m.downloadReceipt)}</span>
         </Button>
       </GroupHeader>
     );
@@ -160,14 +212,15 @@ export function SalesScreen() {
   return (
     <div className="flex flex-1 flex-col">
       <PageHeader
-        title="Sales"
-        description="Record customer sales. Use the Edit button to modify an entire sale."
+        title={t(m.title)}
+        description={t(m.description)}
         action={
           <>
-            <ExportButtons table={() => columnSheet('Sales', SHEET_COLUMNS, groups.flatMap(linesOf))} disabled={loading || groups.length === 0} />
+            {/* The sheet's name stays 'Sales' whatever the language: it names the exported file. */}
+            <ExportButtons table={() => columnSheet('Sales', sheetColumns(columns), groups.flatMap(linesOf))} disabled={loading || groups.length === 0} />
             <WriteButton onClick={dialog.openNew}>
               <PlusIcon aria-hidden />
-              New Sale
+              {t(m.newSale)}
             </WriteButton>
           </>
         }
@@ -177,16 +230,16 @@ export function SalesScreen() {
           <StateFilterControl value={stateFilter} onChange={setStateFilter} />
         </div>
         <GroupedTable
-          label="Sales"
+          label={t(m.title)}
           groups={groups}
           groupKey={groupKeyOf}
           linesOf={linesOf}
           lineKey={lineKeyOf}
           header={header}
           tint={tintOf}
-          columns={LINE_COLUMNS}
+          columns={columns}
           emptyIcon={ReceiptIcon}
-          emptyText={stateFilter === '' ? 'No sales recorded yet.' : 'No sales in this state.'}
+          emptyText={t(stateFilter === '' ? m.none : m.noneInState)}
           loading={loading}
           dividers
         />
@@ -197,7 +250,7 @@ export function SalesScreen() {
       <ConfirmDelete
         question={deleting ? deleteSaleQuestion(deleting) : null}
         onConfirm={() => deleteSale(deleting!.lines.map((line) => line.id))}
-        successText="Sale removed"
+        successText={t(m.removed)}
         onClose={() => setDeleting(null)}
       />
     </div>
@@ -214,6 +267,7 @@ interface SaleDialogProps {
 }
 
 function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleDialogProps) {
+  const { t } = useLanguage();
   const { form, setField, setForm } = dialog;
   const editing = form.editingKey !== null;
   const [showClosed, setShowClosed] = React.useState(false);
@@ -230,7 +284,7 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
   const save = async () => {
     const customer = customers.find((c) => String(c.id) === form.customerId);
     // Thrown, a message shows as a red notification and the dialog stays open with its entries.
-    if (!customer) throw new Error('Pick a customer');
+    if (!customer) throw new Error(t(m.pickCustomer));
     const problem = saleStockProblem(form.lines, productById, stockCheckBase(sales, form.editingKey), deaths);
     if (problem) throw new Error(problem);
     const total = saleFormTotal(form.lines);
@@ -245,8 +299,8 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
   return (
     <RecordDialog
       dialog={dialog}
-      title={editing ? 'Edit Sale' : 'New Sale'}
-      saveLabel={editing ? 'Update Sale' : 'Submit Sale'}
+      title={t(editing ? m.editSale : m.newSale)}
+      saveLabel={t(editing ? m.updateSale : m.submitSale)}
       canSave={saleFormComplete(form)}
       onSave={save}
       successText={saleSavedMessage(form.salesId, form.lines.length, editing)}
@@ -254,94 +308,94 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
     >
       <div className="grid gap-4 sm:grid-cols-2 lg:grid-cols-4">
         <TextField
-          label="Sales ID"
-          placeholder="e.g. SALE-1001"
+          label={t(m.salesId)}
+          placeholder={t(m.salesIdHint)}
           className="font-mono"
           value={form.salesId}
           onValueChange={(value) => setField('salesId', value)}
         />
         <PickField
-          label="Customer"
+          label={t(m.customer)}
           value={form.customerId}
           onValueChange={(value) => setField('customerId', value)}
           options={customerOptions}
-          placeholder="Select customer"
-          emptyText="No customers yet."
+          placeholder={t(m.selectCustomer)}
+          emptyText={t(m.noCustomers)}
         />
-        <PickField label="Currency" value={form.currency} onValueChange={(value) => setField('currency', value)} options={CURRENCY_OPTIONS} />
-        <DateField label="Date" value={form.date} onChange={(date) => setField('date', date)} format={mediumDate} />
+        <PickField label={t(m.currency)} value={form.currency} onValueChange={(value) => setField('currency', value)} options={CURRENCY_OPTIONS} />
+        <DateField label={t(m.date)} value={form.date} onChange={(date) => setField('date', date)} format={mediumDate} />
       </div>
       <div className="flex items-center justify-between gap-3">
-        <Label>Items</Label>
+        <Label>{t(m.items)}</Label>
         <ShowClosed checked={showClosed} onChange={setShowClosed} className="ms-2 me-auto" />
         <Button type="button" size="sm" variant="outline" onClick={() => setForm((f) => ({ ...f, lines: [...f.lines, blankSaleLine(f.lines)] }))}>
           <PlusIcon aria-hidden />
-          Add Item
+          {t(m.addItem)}
         </Button>
       </div>
       <div className="overflow-x-auto rounded-md border">
-        <table className="w-full text-sm" aria-label="Sale lines">
+        <table className="w-full text-sm" aria-label={t(m.lines)}>
           <thead className="bg-muted/40">
             <tr>
-              <th className="px-2 py-2 text-start font-medium">Pond</th>
-              <th className="px-2 py-2 text-start font-medium">Product</th>
-              <th className="px-2 py-2 text-start font-medium">Sold by</th>
-              <th className="px-2 py-2 text-end font-medium">Quantity</th>
-              <th className="px-2 py-2 text-end font-medium">Weight</th>
-              <th className="px-2 py-2 text-end font-medium">Unit Price</th>
-              <th className="px-2 py-2 text-end font-medium">Total Price</th>
-              <th className="px-2 py-2 text-end font-medium">Stock</th>
-              <th className="w-10" aria-label="Remove" />
+              <th className="px-2 py-2 text-start font-medium">{t(m.pond)}</th>
+              <th className="px-2 py-2 text-start font-medium">{t(m.product)}</th>
+              <th className="px-2 py-2 text-start font-medium">{t(m.soldBy)}</th>
+              <th className="px-2 py-2 text-end font-medium">{t(m.quantity)}</th>
+              <th className="px-2 py-2 text-end font-medium">{t(m.weight)}</th>
+              <th className="px-2 py-2 text-end font-medium">{t(m.unitPrice)}</th>
+              <th className="px-2 py-2 text-end font-medium">{t(m.totalPrice)}</th>
+              <th className="px-2 py-2 text-end font-medium">{t(m.stock)}</th>
+              <th className="w-10" aria-label={t(m.remove)} />
             </tr>
           </thead>
           <tbody>
             {form.lines.map((line) => {
               const productOptions = productsForPond(pickableStocks(sortedProducts, showClosed, line.productId), line.pondId).map((p) => ({
                 value: String(p.id),
-                label: isClosed(p) ? `${p.name} — harvested` : p.name,
+                label: isClosed(p) ? t(m.harvested, { product: p.name }) : p.name,
               }));
               const stock = line.productId === '' ? undefined : stocks?.get(Number(line.productId));
               return (
                 <tr key={line.key} className="border-t">
                   <td className="min-w-32 px-2 py-1.5">
                     <PickList
-                      aria-label="Pond"
+                      aria-label={t(m.pond)}
                       value={line.pondId}
                       onValueChange={(value) => setLine(line.key, { pondId: value, productId: '' })}
                       options={pondOptions}
-                      placeholder="Pond"
+                      placeholder={t(m.pond)}
                       className="w-full"
                     />
                   </td>
                   <td className="min-w-32 px-2 py-1.5">
                     <PickList
-                      aria-label="Product"
+                      aria-label={t(m.product)}
                       value={line.productId}
                       onValueChange={(value) => setLine(line.key, { productId: value })}
                       options={productOptions}
-                      placeholder="Product"
+                      placeholder={t(m.product)}
                       className="w-full"
                     />
                   </td>
                   <td className="px-2 py-1.5">
                     <PickList
-                      aria-label="Sold by"
+                      aria-label={t(m.soldBy)}
                       value={line.byWeight ? line.weightUnit : 'count'}
                       onValueChange={(value) =>
                         setLine(line.key, value === 'count' ? { byWeight: false } : { byWeight: true, weightUnit: value as SaleWeightUnit })
                       }
-                      options={SOLD_BY_OPTIONS}
+                      options={soldByOptions()}
                       className="w-28"
                     />
                   </td>
-                  <AmountCell label="Quantity" value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} end />
+                  <AmountCell label={t(m.quantity)} value={line.quantity} onChange={(quantity) => setLine(line.key, { quantity })} end />
                   {line.byWeight ? (
-                    <AmountCell label="Weight" value={line.weight} onChange={(weight) => setLine(line.key, { weight })} end />
+                    <AmountCell label={t(m.weight)} value={line.weight} onChange={(weight) => setLine(line.key, { weight })} end />
                   ) : (
                     <td className="px-2 py-1.5 text-end text-muted-foreground">—</td>
                   )}
                   <AmountCell
-                    label={line.byWeight ? 'Price per kg' : 'Unit Price'}
+                    label={t(line.byWeight ? m.pricePerKg : m.unitPrice)}
                     value={line.unitPrice}
                     onChange={(unitPrice) => setLine(line.key, { unitPrice })}
                     end
@@ -358,13 +412,13 @@ function SaleDialog({ dialog, sales, customers, products, ponds, deaths }: SaleD
         </table>
       </div>
       <p className="text-end font-bold" data-testid="sale-total">
-        Total: {moneyText(form.currency, saleFormTotal(form.lines))}
+        {t(m.total, { amount: moneyText(form.currency, saleFormTotal(form.lines)) })}
       </p>
       {form.terms ? (
         <TermsFields terms={form.terms} total={saleFormTotal(form.lines)} currency={form.currency} onChange={(terms) => setField('terms', terms)} />
       ) : form.dueDate !== undefined ? (
         <div className="grid gap-4 sm:grid-cols-3">
-          <DateField label="Due date" value={form.dueDate} onChange={(dueDate) => setField('dueDate', dueDate)} format={mediumDate} />
+          <DateField label={t(m.dueDate)} value={form.dueDate} onChange={(dueDate) => setField('dueDate', dueDate)} format={mediumDate} />
         </div>
       ) : null}
     </RecordDialog>

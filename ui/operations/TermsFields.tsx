@@ -8,6 +8,14 @@ import { moneyText } from '@/data/money';
 import { plainFigure } from '@/data/number-format';
 import { DateField } from '@/components/date-field';
 import { onCredit, paidNowAmount, type TermsForm } from './payment-terms';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  paidNow: { id: 'ops.terms.paidNow', defaultMessage: 'Paid now' },
+  dueDate: { id: 'ops.terms.dueDate', defaultMessage: 'Due date' },
+  balanceDue: { id: 'ops.terms.balanceDue', defaultMessage: 'Balance due: {amount}' },
+});
 
 export interface TermsFieldsProps {
   terms: TermsForm;
@@ -17,11 +25,12 @@ export interface TermsFieldsProps {
 }
 
 export function TermsFields({ terms, total, currency, onChange }: TermsFieldsProps) {
+  const { t } = useLanguage();
   const credit = onCredit(terms, total);
   const paid = paidNowAmount(terms, total);
   return (
     <div className="grid items-end gap-4 sm:grid-cols-3" data-testid="invoice-terms">
-      <FormField label="Paid now">
+      <FormField label={t(m.paidNow)}>
         {(id) => (
           <Input
             id={id}
@@ -36,9 +45,9 @@ export function TermsFields({ terms, total, currency, onChange }: TermsFieldsPro
       </FormField>
       {credit ? (
         <>
-          <DateField label="Due date" value={terms.dueDate} onChange={(dueDate) => onChange({ ...terms, dueDate })} format={mediumDate} />
+          <DateField label={t(m.dueDate)} value={terms.dueDate} onChange={(dueDate) => onChange({ ...terms, dueDate })} format={mediumDate} />
           <p className="pb-2 text-end text-sm font-medium" data-testid="balance-due">
-            Balance due: {moneyText(currency, Number.isFinite(paid) ? Math.max(0, total - paid) : total)}
+            {t(m.balanceDue, { amount: moneyText(currency, Number.isFinite(paid) ? Math.max(0, total - paid) : total) })}
           </p>
         </>
       ) : null}

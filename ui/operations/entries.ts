@@ -15,11 +15,6 @@ export function readAmount(text: string): number {
   return Number.isFinite(value) ? value : 0;
 }
 
-/** "1 item", "2 items": the count of lines as the lists and messages say it. */
-export function countText(count: number, noun: string): string {
-  return `${count} ${noun}${count > 1 ? 's' : ''}`;
-}
-
 /** A random token of base-36 digits that no key in `taken` has; it only tells form lines apart. */
 export function newLineKey(taken: Iterable<string> = []): string {
   const used = new Set(taken);

@@ -5,7 +5,15 @@
 
 import { dayAfter, type OwedInvoice } from '@/data/money-owed';
 import type { NewPayment, Payment } from '@/data/records';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 import { readNumber } from './entries';
+
+const m = defineMessages({
+  paidNow: { id: 'ops.terms.paidNowProblem', defaultMessage: 'Enter what is paid now: 0 or more.' },
+  overTotal: { id: 'ops.terms.overTotal', defaultMessage: 'Paid now cannot be more than the total.' },
+  dueBefore: { id: 'ops.terms.dueBefore', defaultMessage: 'The due date cannot be before the invoice date.' },
+});
 
 /** What the dialog holds: `paidNow` null while it follows the total. */
 export interface TermsForm {
@@ -26,9 +34,9 @@ export function paidNowAmount(terms: TermsForm, total: number): number {
 /** Why the terms cannot be saved, or null. */
 export function termsProblem(terms: TermsForm, total: number, date: number): string | null {
   const paid = paidNowAmount(terms, total);
-  if (!Number.isFinite(paid) || paid < 0) return 'Enter what is paid now: 0 or more.';
-  if (paid > total) return 'Paid now cannot be more than the total.';
-  if (paid < total && terms.dueDate < dayAfter(date, 0)) return 'The due date cannot be before the invoice date.';
+  if (!Number.isFinite(paid) || paid < 0) return formatMessage(m.paidNow);
+  if (paid > total) return formatMessage(m.overTotal);
+  if (paid < total && terms.dueDate < dayAfter(date, 0)) return formatMessage(m.dueBefore);
   return null;
 }
 

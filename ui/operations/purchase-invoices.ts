@@ -6,8 +6,23 @@ import { plainFigure } from '@/data/number-format';
 import type { Item, NewPurchase, Purchase, Vendor } from '@/data/records';
 import { DEFAULT_CURRENCY } from '@/data/units';
 import { DEFAULT_DUE_DAYS } from '@/data/money-owed';
-import { countText, newLineKey, readAmount, readNumber } from './entries';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+import { newLineKey, readAmount, readNumber } from './entries';
 import { blankTerms, type TermsForm } from './payment-terms';
+
+const m = defineMessages({
+  noMatch: { id: 'ops.purchase.noMatch', defaultMessage: 'No invoices match your search.' },
+  none: { id: 'ops.purchase.none', defaultMessage: 'No purchases recorded yet.' },
+  lineCount: { id: 'ops.purchase.lineCount', defaultMessage: '· {count, plural, one {# item} other {# items}}' },
+  deleteQuestion: {
+    id: 'ops.purchase.deleteQuestion',
+    defaultMessage: 'Delete entire invoice {number} ({count, plural, one {# line} other {# lines}})? Related feed allocations may become orphaned.',
+  },
+  saved: { id: 'ops.purchase.saved', defaultMessage: 'Invoice {number} saved ({count, plural, one {# item} other {# items}})' },
+  updated: { id: 'ops.purchase.updated', defaultMessage: 'Invoice {number} updated ({count, plural, one {# item} other {# items}})' },
+  itemGone: { id: 'ops.purchase.itemGone', defaultMessage: 'The item of line {line} no longer exists. Choose another item; nothing was saved.' },
+});
 
 /** The invoice a line belongs to: its number, or a group of its own when it has none. */
 export function invoiceKey(line: Pick<Purchase, 'id' | 'invoiceNumber'>): string {
@@ -59,16 +74,16 @@ export function invoiceGroups(newestLines: readonly Purchase[], { search, inPeri
 
 /** The sentence of an empty list: any text in the search box, even blanks, counts as a search. */
 export function emptyInvoicesText(search: string): string {
-  return search.length > 0 ? 'No invoices match your search.' : 'No purchases recorded yet.';
+  return formatMessage(search.length > 0 ? m.noMatch : m.none);
 }
 
 /** "· 2 items" after the date in an invoice header. */
 export function invoiceLineCount(group: Pick<InvoiceGroup, 'lines'>): string {
-  return `· ${countText(group.lines.length, 'item')}`;
+  return formatMessage(m.lineCount, { count: group.lines.length });
 }
 
 export function deleteInvoiceQuestion(group: Pick<InvoiceGroup, 'invoiceNumber' | 'lines'>): string {
-  return `Delete entire invoice ${group.invoiceNumber} (${countText(group.lines.length, 'line')})? Related feed allocations may become orphaned.`;
+  return formatMessage(m.deleteQuestion, { number: group.invoiceNumber, count: group.lines.length });
 }
 
 export interface InvoiceFormLine {
@@ -193,12 +208,12 @@ export function invoicePurchases(
 }
 
 export function invoiceSavedMessage(invoiceNumber: string, lineCount: number, editing: boolean): string {
-  return `Invoice ${invoiceNumber.trim()} ${editing ? 'updated' : 'saved'} (${countText(lineCount, 'item')})`;
+  return formatMessage(editing ? m.updated : m.saved, { number: invoiceNumber.trim(), count: lineCount });
 }
 
 /** The red notification when a line's item was deleted while the invoice was being entered. */
 export function missingItemMessage(line: number): string {
-  return `The item of line ${line + 1} no longer exists. Choose another item; nothing was saved.`;
+  return formatMessage(m.itemGone, { line: line + 1 });
 }
 
 const ALL_LINES: InvoiceQuery = { search: '', inPeriod: () => true };

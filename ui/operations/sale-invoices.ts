@@ -8,8 +8,19 @@ import type { Customer, Death, NewSale, Pond, Product, Sale } from '@/data/recor
 import { saleRevenue, soldByWeight } from '@/data/sale-amounts';
 import { productStocks, type ProductStock } from '@/data/stock';
 import { DEFAULT_CURRENCY } from '@/data/units';
-import { countText, newLineKey, readAmount, readNumber } from './entries';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+import { newLineKey, readAmount, readNumber } from './entries';
 import { blankTerms, type TermsForm } from './payment-terms';
+
+const m = defineMessages({
+  lineCount: { id: 'ops.sale.lineCount', defaultMessage: '· {count, plural, one {# item} other {# items}}' },
+  deleteQuestion: { id: 'ops.sale.deleteQuestion', defaultMessage: 'Delete entire sale {number} ({count, plural, one {# item} other {# items}})?' },
+  noStock: { id: 'ops.sale.noStock', defaultMessage: 'Insufficient stock for {product} (remaining {remaining})' },
+  noStockGone: { id: 'ops.sale.noStockGone', defaultMessage: 'Insufficient stock for product (remaining {remaining})' },
+  recorded: { id: 'ops.sale.recorded', defaultMessage: '{number} recorded ({count, plural, one {# item} other {# items}})' },
+  updated: { id: 'ops.sale.updated', defaultMessage: '{number} updated ({count, plural, one {# item} other {# items}})' },
+});
 
 /** The sale a line belongs to: its Sales ID, or a sale of its own when it has none. */
 export function saleKey(line: Pick<Sale, 'id' | 'salesId'>): string {
@@ -50,11 +61,11 @@ export function saleGroups(newestLines: readonly Sale[]): SaleGroup[] {
 
 /** "· 2 items" at the end of a sale header. */
 export function saleLineCount(group: Pick<SaleGroup, 'lines'>): string {
-  return `· ${countText(group.lines.length, 'item')}`;
+  return formatMessage(m.lineCount, { count: group.lines.length });
 }
 
 export function deleteSaleQuestion(group: Pick<SaleGroup, 'first' | 'lines'>): string {
-  return `Delete entire sale ${group.first.salesId ?? ''} (${countText(group.lines.length, 'item')})?`;
+  return formatMessage(m.deleteQuestion, { number: group.first.salesId ?? '', count: group.lines.length });
 }
 
 export interface SaleFormLine {
@@ -200,7 +211,8 @@ export function saleStockProblem(
     const product = products.get(Number(line.productId));
     const remaining = product ? stocks.get(product.id)!.remaining : 0;
     if (!product || wanted.get(line.productId)! > remaining) {
-      return `Insufficient stock for ${product ? product.name : 'product'} (remaining ${plainFigure(remaining)})`;
+      const left = plainFigure(remaining);
+      return product ? formatMessage(m.noStock, { product: product.name, remaining: left }) : formatMessage(m.noStockGone, { remaining: left });
     }
   }
   return null;
@@ -247,5 +259,5 @@ export function saleRecords(
 }
 
 export function saleSavedMessage(salesId: string, lineCount: number, editing: boolean): string {
-  return `${salesId.trim()} ${editing ? 'updated' : 'recorded'} (${countText(lineCount, 'item')})`;
+  return formatMessage(editing ? m.updated : m.recorded, { number: salesId.trim(), count: lineCount });
 }

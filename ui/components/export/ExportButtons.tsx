@@ -5,6 +5,16 @@ import { FileSpreadsheetIcon, FileTextIcon } from 'lucide-react';
 import * as React from 'react';
 import { Button } from '../button';
 import type { SheetFormat, SheetTable } from './sheet-table';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  exporting: { id: 'kit.export.exporting', defaultMessage: 'Exporting…' },
+  csv: { id: 'kit.export.csv', defaultMessage: 'Export CSV' },
+  excel: { id: 'kit.export.excel', defaultMessage: 'Export Excel' },
+  subjectCsv: { id: 'kit.export.subjectCsv', defaultMessage: '{subject} CSV' },
+  subjectExcel: { id: 'kit.export.subjectExcel', defaultMessage: '{subject} Excel' },
+});
 
 export interface ExportButtonsProps {
   table: () => SheetTable;
@@ -18,6 +28,7 @@ export interface ExportButtonsProps {
 }
 
 export function ExportButtons({ table, disabled, variant = 'outline', subject }: ExportButtonsProps) {
+  const { t } = useLanguage();
   const [busy, setBusy] = React.useState<SheetFormat | null>(null);
   const run = async (format: SheetFormat) => {
     setBusy(format);
@@ -32,11 +43,11 @@ export function ExportButtons({ table, disabled, variant = 'outline', subject }:
     <>
       <Button variant={variant} onClick={() => run('csv')} disabled={disabled || busy !== null}>
         <FileTextIcon aria-hidden />
-        {busy === 'csv' ? 'Exporting…' : subject ? `${subject} CSV` : 'Export CSV'}
+        {busy === 'csv' ? t(m.exporting) : subject ? t(m.subjectCsv, { subject }) : t(m.csv)}
       </Button>
       <Button variant={variant} onClick={() => run('xlsx')} disabled={disabled || busy !== null}>
         <FileSpreadsheetIcon aria-hidden />
-        {busy === 'xlsx' ? 'Exporting…' : subject ? `${subject} Excel` : 'Export Excel'}
+        {busy === 'xlsx' ? t(m.exporting) : subject ? t(m.subjectExcel, { subject }) : t(m.excel)}
       </Button>
     </>
   );
