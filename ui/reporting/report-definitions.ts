@@ -2,6 +2,7 @@
 // reports and the transaction reports from their modules, the pond economics with its whole cost,
 // and the profit and loss.
 
+import { formatMessage } from '@/i18n/catalogue';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { columns, defineReport, type ReportColumn } from './report-definition';
 import { ECONOMICS_HEADERS, economicsCells, economicsFigures, economicsTitles, hasRanges } from './economics-report';
@@ -140,7 +141,7 @@ export const FISH_REPORT = defineReport({
     { span: 2, className: RIGHT, text: 'Overall' },
     ...[result.totals.total, result.totals.sold].map((value) => ({ className: RIGHT, text: plainFigure(value) })),
     // The dead of the period by cause below their total, once deaths name causes.
-    { className: RIGHT, lines: [plainFigure(result.totals.dead), ...fishCauses(result).map((c) => `${c.label}: ${plainFigure(c.dead)}`)] },
+    { className: RIGHT, lines: [plainFigure(result.totals.dead), ...fishCauses(result).map((c) => `${formatMessage(c.label)}: ${plainFigure(c.dead)}`)] },
     { className: RIGHT, text: plainFigure(result.totals.remaining) },
   ],
   sheet: fishSheet,

@@ -14,6 +14,7 @@ import { isMissing, type Figure, type MoneyFigure } from './economics-kit';
 import { ECONOMICS_HEADERS, economicsCells } from './economics-report';
 import type { EconomicsRow } from './economics-table';
 import { num, orDash, type ReportResult } from './report-kit';
+import { formatMessage } from '@/i18n/catalogue';
 import { fishCauses, type FishRow, type FishTotals, type InventoryRow, type InventoryTotals, type PondRow, type PondTotals } from './stock-reports';
 import type { FeedTotals, PurchaseTotals, SalesTotals } from './transaction-reports';
 
@@ -75,7 +76,7 @@ export function fishSheet(result: ReportResult<FishRow, FishTotals>): SheetTable
     title: 'Fish Inventory Report',
     headers: ['Product name', 'Pond', 'Total fish', 'Sold', 'Dead', 'Remaining'],
     rows: rows.map(({ product, stock }) => [orDash(product.name), orDash(product.pondName), stock.total, stock.sold, stock.dead, stock.remaining]),
-    totals: [['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining], ...fishCauses(result).map((c) => [`Dead: ${c.label}`, '', '', '', c.dead, ''])],
+    totals: [['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining], ...fishCauses(result).map((c) => [`Dead: ${formatMessage(c.label)}`, '', '', '', c.dead, ''])],
   };
 }
 

@@ -182,7 +182,7 @@ describe('fishInventoryReport', () => {
       { ...death(5, 2, 9, 13 * DAY), cause: 'theft' as const },
     ];
     const report = fishInventoryReport({ products, sales: [], deaths }, period);
-    expect(report.causes).toEqual([
+    expect(report.causes.map((c) => ({ label: c.label.defaultMessage, dead: c.dead }))).toEqual([
       { label: 'Disease', dead: 6 },
       { label: 'Low oxygen', dead: 4 },
       { label: 'Not given', dead: 1 },
