@@ -1,6 +1,7 @@
 // Money owed's pure part at the large scale plus 25,000 payments: every customer's balance and
 // ageing computed from scratch (as the customers register and the dashboard do on opening), and
-// again after one more payment (the figures follow a new payments array), against the compute
+// again after one more payment (the book of money owed follows the new payments array as the
+// screens' does, building again only what the payment touched), against the compute
 // floor (a plain loop summing one numeric field over the same sale lines and payments). The
 // credit terms and payments are drawn here from their own seeded sequence over the generated
 // sales, so the generator's records stay as every other benchmark has them. Prints one line per
@@ -8,7 +9,8 @@
 
 import { loadavg } from 'node:os';
 import { generateBranch, seededRandom, type Scale } from './generator';
-import { ageingRows, owedInvoices, partyBalances, saleOwedLine } from '../ui/data/money-owed';
+import { SALE_FIELDS } from '../ui/data/money-owed';
+import { OwedBook } from '../ui/data/owed-book';
 import type { Payment, Sale } from '../ui/data/records';
 
 const RUNS = 31;
@@ -71,15 +73,21 @@ function bench(scale: Scale) {
   const { sales, payments } = withPayments(data.sales, PAYMENTS[scale]);
   const today = Math.max(...sales.map((s) => s.createdAt)) + DAY;
   const floor = (p: readonly Payment[]) => sumSales(sales) + sumPayments(p);
+  const read = (book: OwedBook<Sale>) => book.invoices.length + book.balances.size + book.ageing.length;
   const figures = (p: readonly Payment[]) => {
-    const invoices = owedInvoices(sales.map(saleOwedLine), p, today);
-    return partyBalances(invoices).size + ageingRows(invoices).length;
+    const book = new OwedBook(SALE_FIELDS);
+    book.update(sales, p, today);
+    return read(book);
   };
   const extra: Payment = { ...payments[0]!, id: payments.length + 1, amount: 0.01, createdAt: today - 1 };
   const written = [...payments, extra];
   let current: readonly Payment[] = payments;
+  const kept = new OwedBook(SALE_FIELDS);
   // Alternates between the written payments and the first ones (a payment, then its undoing).
-  const afterPayment = () => figures((current = current === payments ? written : payments));
+  const afterPayment = () => {
+    kept.update(sales, (current = current === payments ? written : payments), today);
+    return read(kept);
+  };
 
   for (let i = 0; i < 5; i++) sink += figures(payments) + afterPayment() + floor(payments);
   const warm = Array.from({ length: 5 }, () => [time(() => figures(payments)), time(() => floor(payments))]);

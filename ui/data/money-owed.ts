@@ -103,31 +103,14 @@ const thousandths = (amount: number) => Math.round(amount * 1000);
 const fromThousandths = (units: number) => units / 1000;
 const finite = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) ? value : 0);
 
-export function saleOwedLine(line: Sale): OwedLine {
-  return {
-    id: line.id,
-    number: line.salesId ?? '',
-    partyId: line.customerId,
-    partyName: line.customerName ?? '',
-    currency: line.currency,
-    amount: saleRevenue(line),
-    createdAt: line.createdAt,
-    dueDate: line.dueDate,
-  };
+/** A line of either kind as an OwedLine. */
+function owedLine<L extends OwedLineBase>(fields: OwedFields<L>, line: L): OwedLine {
+  const { id, currency, createdAt, dueDate } = line;
+  return { id, number: fields.number(line), partyId: fields.partyId(line), partyName: fields.partyName(line), currency, amount: fields.amount(line), createdAt, dueDate };
 }
 
-export function purchaseOwedLine(line: Purchase): OwedLine {
-  return {
-    id: line.id,
-    number: line.invoiceNumber ?? '',
-    partyId: line.vendorId,
-    partyName: line.vendorName ?? '',
-    currency: line.currency,
-    amount: finite(line.sumCost),
-    createdAt: line.createdAt,
-    dueDate: line.dueDate,
-  };
-}
+export const saleOwedLine = (line: Sale): OwedLine => owedLine(SALE_FIELDS, line);
+export const purchaseOwedLine = (line: Purchase): OwedLine => owedLine(PURCHASE_FIELDS, line);
 
 /** The number a payment is against, on its side. */
 export const paymentNumber = (payment: Pick<Payment, 'kind' | 'salesId' | 'invoiceNumber'>): string =>
@@ -136,11 +119,15 @@ export const paymentNumber = (payment: Pick<Payment, 'kind' | 'salesId' | 'invoi
 /** An invoice's key: branch and number, so two branches' "S-1" stay two sales under "All branches". */
 export const owedKey = (id: number, number: string, branchCount: number): string => `${branchOfId(id, branchCount)}\u0000${number}`;
 
+/** The local calendar day of `moment` as a whole number of days, for counting days between two moments. */
+export function localDay(moment: number): number {
+  const date = new Date(moment);
+  return Date.UTC(date.getFullYear(), date.getMonth(), date.getDate()) / DAY_MS;
+}
+
 /** Local calendar days from `from` to `to`; a clock change on the way counts no part day. */
 export function daysBetween(from: number, to: number): number {
-  const a = new Date(from);
-  const b = new Date(to);
-  return Math.round((Date.UTC(b.getFullYear(), b.getMonth(), b.getDate()) - Date.UTC(a.getFullYear(), a.getMonth(), a.getDate())) / DAY_MS);
+  return localDay(to) - localDay(from);
 }
 
 /** The start of the day `days` after the day of `moment`, in local time. */
@@ -149,58 +136,124 @@ export function dayAfter(moment: number, days: number): number {
   return new Date(date.getFullYear(), date.getMonth(), date.getDate() + days).getTime();
 }
 
+/** The fields money owed reads from one kind of invoice line (sale lines, purchase lines, OwedLines). */
+export interface OwedFields<L extends OwedLineBase> {
+  /** The side whose payments count; null takes every payment given. */
+  side: Payment['kind'] | null;
+  number(line: L): string;
+  partyId(line: L): number | undefined;
+  partyName(line: L): string;
+  amount(line: L): number;
+}
+
+export type OwedLineBase = Pick<OwedLine, 'id' | 'currency' | 'createdAt' | 'dueDate'>;
+
+export const OWED_LINE_FIELDS: OwedFields<OwedLine> = {
+  side: null,
+  number: (line) => line.number,
+  partyId: (line) => line.partyId,
+  partyName: (line) => line.partyName,
+  amount: (line) => line.amount,
+};
+
+export const SALE_FIELDS: OwedFields<Sale> = {
+  side: 'received',
+  number: (line) => line.salesId ?? '',
+  partyId: (line) => line.customerId,
+  partyName: (line) => line.customerName ?? '',
+  amount: saleRevenue,
+};
+
+export const PURCHASE_FIELDS: OwedFields<Purchase> = {
+  side: 'paid',
+  number: (line) => line.invoiceNumber ?? '',
+  partyId: (line) => line.vendorId,
+  partyName: (line) => line.vendorName ?? '',
+  amount: (line) => finite(line.sumCost),
+};
+
+const byPaymentDate = (a: Payment, b: Payment) => a.createdAt - b.createdAt || a.id - b.id;
+
+/**
+ * One invoice from its lines (in id order, at least one) and the payments against its number.
+ * `today` is the local day of localDay().
+ */
+export function buildInvoice<L extends OwedLineBase>(fields: OwedFields<L>, key: string, lines: readonly L[], payments: readonly Payment[], today: number): OwedInvoice {
+  const first = lines[0]!;
+  let date = first.createdAt;
+  let dueDate: number | undefined;
+  // Amounts in thousandths while they add up; one entry per currency, in the order they appear.
+  const amounts: OwedAmount[] = [];
+  for (const line of lines) {
+    if (line.createdAt < date) date = line.createdAt;
+    if (typeof line.dueDate === 'number' && (dueDate === undefined || line.dueDate > dueDate)) dueDate = line.dueDate;
+    const units = thousandths(fields.amount(line));
+    const entry = amounts.find((a) => a.currency === line.currency);
+    if (entry) entry.total += units;
+    else amounts.push({ currency: line.currency, total: units, paid: 0, due: 0 });
+  }
+  const sorted = payments.length > 1 ? [...payments].sort(byPaymentDate) : [...payments];
+  for (const payment of sorted) {
+    const entry = amounts.find((a) => a.currency === payment.currency);
+    if (entry) entry.paid += thousandths(finite(payment.amount));
+  }
+  const credit = dueDate !== undefined;
+  let due = false;
+  let paidAny = false;
+  for (const entry of amounts) {
+    const paidUnits = credit ? Math.min(entry.paid, entry.total) : entry.total;
+    const dueUnits = entry.total - paidUnits;
+    if (dueUnits > 0) due = true;
+    if (credit && entry.paid > 0) paidAny = true;
+    entry.total = fromThousandths(entry.total);
+    entry.paid = fromThousandths(paidUnits);
+    entry.due = fromThousandths(dueUnits);
+  }
+  const invoice: OwedInvoice = {
+    key,
+    number: fields.number(first),
+    partyId: fields.partyId(first),
+    partyName: fields.partyName(first),
+    date,
+    dueDate,
+    amounts,
+    state: 'paid',
+    daysOverdue: 0,
+    payments: sorted,
+  };
+  if (due) {
+    const late = today - localDay(dueDate!);
+    invoice.daysOverdue = Math.max(0, late);
+    invoice.state = late > 0 ? 'overdue' : paidAny ? 'part-paid' : 'due';
+  }
+  return invoice;
+}
+
+/** The key of a line's invoice; a line without a number is an invoice of its own. */
+export const lineInvoiceKey = (id: number, number: string, branchCount: number): string => (number ? owedKey(id, number, branchCount) : `\u0001${id}`);
+
 /**
  * The invoices of some lines with their payments (those of the same side), newest first. Lines
  * without a number each stand alone and, having no number to pay against, read as paid.
  */
 export function owedInvoices(lines: readonly OwedLine[], payments: readonly Payment[], today: number, branchCount = 1): OwedInvoice[] {
-  const byKey = new Map<string, OwedInvoice>();
-  const invoices: OwedInvoice[] = [];
-  const units = new Map<OwedInvoice, Map<string, { total: number; paid: number }>>();
+  const groups = new Map<string, { lines: OwedLine[]; payments: Payment[] }>();
   for (const line of lines) {
-    const key = line.number ? owedKey(line.id, line.number, branchCount) : `\u0001${line.id}`;
-    let invoice = byKey.get(key);
-    if (!invoice) {
-      invoice = { key, number: line.number, partyId: line.partyId, partyName: line.partyName, date: line.createdAt, dueDate: undefined, amounts: [], state: 'paid', daysOverdue: 0, payments: [] };
-      byKey.set(key, invoice);
-      invoices.push(invoice);
-      units.set(invoice, new Map());
-    }
-    if (line.createdAt < invoice.date) invoice.date = line.createdAt;
-    if (typeof line.dueDate === 'number' && (invoice.dueDate === undefined || line.dueDate > invoice.dueDate)) invoice.dueDate = line.dueDate;
-    const perCurrency = units.get(invoice)!;
-    const entry = perCurrency.get(line.currency) ?? { total: 0, paid: 0 };
-    entry.total += thousandths(line.amount);
-    perCurrency.set(line.currency, entry);
+    const key = lineInvoiceKey(line.id, line.number, branchCount);
+    const group = groups.get(key);
+    if (group) group.lines.push(line);
+    else groups.set(key, { lines: [line], payments: [] });
   }
   for (const payment of payments) {
     const number = paymentNumber(payment);
-    const invoice = number ? byKey.get(owedKey(payment.id, number, branchCount)) : undefined;
-    if (!invoice) continue;
-    invoice.payments.push(payment);
-    const entry = units.get(invoice)!.get(payment.currency);
-    if (entry) entry.paid += thousandths(finite(payment.amount));
+    if (number) groups.get(owedKey(payment.id, number, branchCount))?.payments.push(payment);
   }
-  for (const invoice of invoices) {
-    invoice.payments.sort((a, b) => a.createdAt - b.createdAt || a.id - b.id);
-    const credit = invoice.dueDate !== undefined;
-    let due = false;
-    let paidAny = false;
-    for (const [currency, { total, paid }] of units.get(invoice)!) {
-      const paidUnits = credit ? Math.min(paid, total) : total;
-      const dueUnits = total - paidUnits;
-      if (dueUnits > 0) due = true;
-      if (credit && paid > 0) paidAny = true;
-      invoice.amounts.push({ currency, total: fromThousandths(total), paid: fromThousandths(paidUnits), due: fromThousandths(dueUnits) });
-    }
-    if (!due) continue;
-    const late = daysBetween(invoice.dueDate!, today);
-    invoice.daysOverdue = Math.max(0, late);
-    invoice.state = late > 0 ? 'overdue' : paidAny ? 'part-paid' : 'due';
-  }
-  invoices.sort((a, b) => b.date - a.date);
-  return invoices;
+  const day = localDay(today);
+  return [...groups].map(([key, group]) => buildInvoice(OWED_LINE_FIELDS, key, group.lines, group.payments, day)).sort(newestFirst);
 }
+
+/** Invoices newest first; a stable sort keeps the order of lines for invoices of one moment. */
+export const newestFirst = (a: OwedInvoice, b: OwedInvoice) => b.date - a.date;
 
 /** The invoices still owing something, oldest due date first. */
 export function openInvoices(invoices: readonly OwedInvoice[]): OwedInvoice[] {
@@ -251,6 +304,12 @@ export interface AgeingRow {
   oldestDays: number;
 }
 
+const collator = new Intl.Collator();
+
+/** Ageing rows by name, then currency (two parties of one name by id, so the order never depends on the input's). */
+export const ageingOrder = (a: AgeingRow, b: AgeingRow): number =>
+  collator.compare(a.partyName, b.partyName) || collator.compare(a.currency, b.currency) || (a.partyId ?? -1) - (b.partyId ?? -1);
+
 /** One row per customer (or vendor) and currency of what is still due, by name then currency. */
 export function ageingRows(invoices: readonly OwedInvoice[]): AgeingRow[] {
   const rows = new Map<string, { row: AgeingRow; units: number[] }>();
@@ -270,7 +329,7 @@ export function ageingRows(invoices: readonly OwedInvoice[]): AgeingRow[] {
   }
   return [...rows.values()]
     .map(({ row, units }) => ({ ...row, buckets: units.map(fromThousandths), total: fromThousandths(units.reduce((a, b) => a + b, 0)) }))
-    .sort((a, b) => a.partyName.localeCompare(b.partyName) || a.currency.localeCompare(b.currency));
+    .sort(ageingOrder);
 }
 
 /**

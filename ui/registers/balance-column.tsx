@@ -6,7 +6,6 @@ import * as React from 'react';
 import { Button } from '@/components/button';
 import type { RegisterColumn } from '@/components/register-table';
 import { moneyText, type CurrencyTotal } from '@/data/money';
-import { partyBalances } from '@/data/money-owed';
 import type { Payment } from '@/data/records';
 import { useMoneyOwed } from '@/data/use-money-owed';
 import { AccountDialog, type AccountParty } from './AccountDialog';
@@ -26,7 +25,7 @@ const balanceText = (totals: readonly CurrencyTotal[] | undefined) => (totals?.l
 export function useBalances<R extends { id: number; name: string }>(side: Payment['kind'], columns: readonly RegisterColumn<R>[]) {
   const { t } = useLanguage();
   const owed = useMoneyOwed(side);
-  const balances = React.useMemo(() => partyBalances(owed.invoices), [owed.invoices]);
+  const balances = React.useMemo(() => owed.balances, [owed]);
   const [party, setParty] = React.useState<AccountParty | null>(null);
   const withBalance = React.useMemo<RegisterColumn<R>[]>(() => {
     const balance: RegisterColumn<R> = {

@@ -4,7 +4,7 @@
 import { mediumDate } from '@/data/date-format';
 import { moneyText } from '@/data/money';
 import { formatMessage } from '@/i18n/catalogue';
-import { AGEING_BUCKETS, ageingRows, paymentNumber, type AgeingRow } from '@/data/money-owed';
+import { AGEING_BUCKETS, paymentNumber, type AgeingRow } from '@/data/money-owed';
 import type { Payment } from '@/data/records';
 import { useStoreRows } from '@/data/rows';
 import type { MoneyOwed } from '@/data/use-money-owed';
@@ -39,7 +39,7 @@ const PAYMENT_COLUMNS: RegisterColumn<Payment>[] = [
 
 export function MoneyOwedCard({ side, owed }: { side: Payment['kind']; owed: MoneyOwed }) {
   const { rows: payments, loading } = useStoreRows('payments');
-  const rows = React.useMemo(() => ageingRows(owed.invoices), [owed.invoices]);
+  const rows = React.useMemo(() => owed.ageing, [owed]);
   const mine = React.useMemo(() => payments.filter((p) => p.kind === side), [payments, side]);
   const totals = React.useMemo(() => {
     const byCurrency = new Map<string, number[]>();
