@@ -8,7 +8,7 @@
 import { loadavg } from 'node:os';
 import { generateBranch, seededRandom } from './generator';
 import type { WaterReading } from '../ui/data/records';
-import { WATER_PARAMETERS, waterSeries } from '../ui/data/water';
+import { WATER_PARAMETERS, waterSeriesOf } from '../ui/data/water';
 import { waterAlerts } from '../ui/reporting/water-alerts';
 
 const RUNS = 31;
@@ -59,9 +59,10 @@ function seriesFloor(): number {
   for (let i = 0; i < readings.length; i++) if (readings[i]!.pondId === pondId) sum += readings[i]!.createdAt;
   return sum;
 }
+const keys = WATER_PARAMETERS.map((p) => p.key);
 const series = () => {
   const own = readings.filter((r) => r.pondId === pondId);
-  return WATER_PARAMETERS.reduce((n, p) => n + waterSeries(own, p.key).length, 0);
+  return waterSeriesOf(own, keys).reduce((n, points) => n + points.length, 0);
 };
 
 function bench(name: string, work: () => number, floor: () => number, goal: number) {

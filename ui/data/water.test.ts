@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { WaterParameter } from './records';
-import { DEFAULT_WATER_RANGES, isOutOfRange, lastReadingBefore, readingProblems, silentPonds, waterRangesOf, waterSeries } from './water';
+import { DEFAULT_WATER_RANGES, isOutOfRange, lastReadingBefore, latestReadings, readingProblems, silentPonds, waterRangesOf, waterSeries, waterSeriesOf } from './water';
 
 const DAY = 24 * 60 * 60 * 1000;
 
@@ -99,6 +99,28 @@ describe("a figure's chart series", () => {
       { at: at(1, 0), value: 5 },
       { at: at(2, 0), value: 3 },
       { at: at(3, 0), value: 5 },
+    ]);
+    // Several figures at once: one past the limit drawn by day, one under it reading by reading.
+    expect(waterSeriesOf(readings, ['oxygen', 'ph', 'nitrite'], 3)).toEqual([waterSeries(readings, 'oxygen', 3), [{ at: at(2, 18), value: 7 }], []]);
+  });
+});
+
+describe("each pond's newest reading", () => {
+  it('keeps the latest reading per pond, the higher id on a tie, whatever the pond ids', () => {
+    const readings = [
+      { id: 1, pondId: 3, createdAt: 200 },
+      { id: 2, pondId: 3, createdAt: 100 },
+      { id: 3, pondId: 3, createdAt: 200 },
+      { id: 4, pondId: 70_001, createdAt: 50 },
+      { id: 5, pondId: 70_001, createdAt: 60 },
+      { id: 6, pondId: -2, createdAt: 10 },
+      { id: 7, pondId: 0, createdAt: 5 },
+    ];
+    expect([...latestReadings(readings)].map(([pond, reading]) => [pond, reading.id]).sort((a, b) => a[0]! - b[0]!)).toEqual([
+      [-2, 6],
+      [0, 7],
+      [3, 3],
+      [70_001, 5],
     ]);
   });
 });

@@ -92,13 +92,26 @@ type Reading = Pick<WaterReading, 'id' | 'pondId' | 'createdAt'>;
 
 const later = (a: Reading, b: Reading) => a.createdAt > b.createdAt || (a.createdAt === b.createdAt && a.id > b.id);
 
-/** Each pond's newest reading. */
+/**
+ * Each pond's newest reading. Pond ids are small whole numbers, so the newest so far is kept in an
+ * array by id, a third of the cost of a map look-up per reading; other ids go to a map.
+ */
 export function latestReadings<R extends Reading>(readings: readonly R[]): Map<number, R> {
-  const latest = new Map<number, R>();
+  const byId: (R | undefined)[] = [];
+  const others = new Map<number, R>();
   for (const reading of readings) {
-    const kept = latest.get(reading.pondId);
-    if (!kept || later(reading, kept)) latest.set(reading.pondId, reading);
+    const id = reading.pondId;
+    if (id >>> 0 === id && id < 65_536) {
+      const kept = byId[id];
+      if (!kept || later(reading, kept)) byId[id] = reading;
+    } else {
+      const kept = others.get(id);
+      if (!kept || later(reading, kept)) others.set(id, reading);
+    }
   }
+  const latest = new Map<number, R>();
+  byId.forEach((reading, id) => latest.set(id, reading!));
+  for (const [id, reading] of others) latest.set(id, reading);
   return latest;
 }
 
@@ -147,40 +160,80 @@ export interface WaterPoint {
   value: number;
 }
 
-/**
- * One figure of the given readings in time order, for a chart. More than `maxPoints` readings are
- * drawn as each local day's mean, which a chart that wide cannot tell apart anyway.
- */
-export function waterSeries(readings: readonly Pick<WaterReading, 'createdAt' | WaterParameter>[], parameter: WaterParameter, maxPoints = 400): WaterPoint[] {
-  const points: WaterPoint[] = [];
-  for (const reading of readings) {
-    const value = reading[parameter];
-    if (typeof value === 'number' && Number.isFinite(value)) points.push({ at: reading.createdAt, value });
+type SeriesReading = Pick<WaterReading, 'createdAt' | WaterParameter>;
+
+/** The readings in time order: as given when they already are (the usual case), else a sorted copy. */
+function inTimeOrder<R extends SeriesReading>(readings: readonly R[]): readonly R[] {
+  for (let i = 1; i < readings.length; i++) {
+    if (readings[i]!.createdAt < readings[i - 1]!.createdAt) return [...readings].sort((a, b) => a.createdAt - b.createdAt);
   }
-  points.sort((a, b) => a.at - b.at);
-  if (points.length <= maxPoints) return points;
-  const days: WaterPoint[] = [];
-  // Points come in time order, so a day's bounds are worked out once per day, not per point.
+  return readings;
+}
+
+/** The start of the local day of each reading (in time order); a day's bounds are worked out once per day. */
+function dayStarts(readings: readonly SeriesReading[]): Float64Array {
+  const starts = new Float64Array(readings.length);
   let day = Number.NaN;
   let nextDay = Number.NEGATIVE_INFINITY;
-  let sum = 0;
-  let count = 0;
-  const close = () => count && days.push({ at: day, value: sum / count });
-  for (const point of points) {
-    if (point.at >= nextDay || point.at < day) {
-      close();
-      const start = new Date(point.at);
+  for (let i = 0; i < readings.length; i++) {
+    const at = readings[i]!.createdAt;
+    if (at >= nextDay || at < day) {
+      const start = new Date(at);
       start.setHours(0, 0, 0, 0);
       day = start.getTime();
       nextDay = new Date(start.getFullYear(), start.getMonth(), start.getDate() + 1).getTime();
-      sum = 0;
-      count = 0;
     }
-    sum += point.value;
-    count += 1;
+    starts[i] = day;
   }
-  close();
-  return days;
+  return starts;
+}
+
+const finiteFigure = (value: number | undefined): value is number => typeof value === 'number' && Number.isFinite(value);
+
+/**
+ * Figures of the given readings in time order, one series per parameter, for the charts. A figure
+ * of more than `maxPoints` readings is drawn as each local day's mean, which a chart that wide
+ * cannot tell apart anyway. The readings are put in time order, and their days found, once for
+ * every figure.
+ */
+export function waterSeriesOf(readings: readonly SeriesReading[], parameters: readonly WaterParameter[], maxPoints = 400): WaterPoint[][] {
+  const ordered = inTimeOrder(readings);
+  let starts: Float64Array | null = null;
+  return parameters.map((parameter) => {
+    let count = 0;
+    for (const reading of ordered) if (finiteFigure(reading[parameter])) count++;
+    const points: WaterPoint[] = [];
+    if (count <= maxPoints) {
+      for (const reading of ordered) {
+        const value = reading[parameter];
+        if (finiteFigure(value)) points.push({ at: reading.createdAt, value });
+      }
+      return points;
+    }
+    starts ??= dayStarts(ordered);
+    let day = Number.NaN;
+    let sum = 0;
+    let n = 0;
+    for (let i = 0; i < ordered.length; i++) {
+      const value = ordered[i]![parameter];
+      if (!finiteFigure(value)) continue;
+      if (starts[i] !== day) {
+        if (n) points.push({ at: day, value: sum / n });
+        day = starts[i]!;
+        sum = 0;
+        n = 0;
+      }
+      sum += value;
+      n += 1;
+    }
+    if (n) points.push({ at: day, value: sum / n });
+    return points;
+  });
+}
+
+/** One figure of the given readings in time order, for a chart (see waterSeriesOf). */
+export function waterSeries(readings: readonly SeriesReading[], parameter: WaterParameter, maxPoints = 400): WaterPoint[] {
+  return waterSeriesOf(readings, [parameter], maxPoints)[0]!;
 }
 
 /** "Dissolved oxygen 2.1 mg/L (unsafe), pH 7.2": the figures a reading has, those outside their range marked. */

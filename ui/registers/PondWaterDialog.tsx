@@ -16,7 +16,7 @@ import { cn } from '@/components/utils';
 import { WriteButton } from '@/components/write-gate';
 import { mediumDate } from '@/data/date-format';
 import type { Pond, WaterParameter, WaterReading } from '@/data/records';
-import { isOutOfRange, WATER_PARAMETERS, waterSeries, waterValueText, type WaterRanges } from '@/data/water';
+import { isOutOfRange, WATER_PARAMETERS, waterSeriesOf, waterValueText, type WaterRanges } from '@/data/water';
 import { ALL_TIME, filterByPeriod, type PeriodFilter } from '@/components/period-filter';
 import { PeriodFilterControl } from '@/components/PeriodFilterControl';
 import { format } from 'date-fns';
@@ -60,6 +60,8 @@ const m = defineMessages({
   deleted: { id: 'reg.water.deleted', defaultMessage: 'Water reading deleted' },
 });
 
+const PARAMETER_KEYS = WATER_PARAMETERS.map((parameter) => parameter.key);
+
 export interface PondWaterDialogProps {
   /** The pond whose water is shown; the dialog is open while it is not null. */
   pond: Pond | null;
@@ -83,7 +85,10 @@ export function PondWaterDialog({ pond, readings, ranges, onClose }: PondWaterDi
   }, [readings, pond, period]);
   const shown = React.useMemo(() => [...inPeriod].sort((a, b) => b.createdAt - a.createdAt || b.id - a.id), [inPeriod]);
   const series = React.useMemo(
-    () => WATER_PARAMETERS.map((parameter) => ({ parameter, points: waterSeries(inPeriod, parameter.key), range: ranges[parameter.key] })).filter((s) => s.points.length > 0),
+    () => {
+      const points = waterSeriesOf(inPeriod, PARAMETER_KEYS);
+      return WATER_PARAMETERS.map((parameter, i) => ({ parameter, points: points[i]!, range: ranges[parameter.key] })).filter((s) => s.points.length > 0);
+    },
     [inPeriod, ranges],
   );
   // Only the figures some reading of the period has get a column.
