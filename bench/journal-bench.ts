@@ -6,6 +6,7 @@
 // Needs the test bundle (scripts/build.sh test) and build/bench-journal/measure.js.
 
 import { readFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { repoRoot } from '../tests/e2e/support/serve';
 import { chromiumTarget, windowTarget, type Target } from './app-targets';
@@ -38,11 +39,14 @@ async function benchTarget(target: Target): Promise<string[]> {
   await target.go('/bench-idle');
   const run = <T>(call: string, ...args: unknown[]) => target.exec<T>(code, `pondwiseJournalBench.${call}`, args);
 
-  const save = await run<Record<'save' | 'edit' | 'addFloor' | 'putFloor' | 'bareSave' | 'bareEdit', number[]>>('saveCost', runs * 6);
+  type Times = { save: number[]; edit: number[] };
+  const save = await run<Record<'full' | 'floor' | 'one' | 'bare' | 'journal', Times>>('saveCost', runs * 6);
   const where = `(${target.name})`;
-  const bare = (values: number[]) => `  (bare Dexie, no journal: ${ms(median(values))})`;
-  say(ratioLine('journal-save customer', where, save.save, 'write floor', save.addFloor, 1.2) + bare(save.bareSave));
-  say(ratioLine('journal-edit customer', where, save.edit, 'write floor', save.putFloor, 1.2) + bare(save.bareEdit));
+  for (const kind of ['save', 'edit'] as const) {
+    const part = (name: string, values: number[]) => `${name} ${ms(median(values))}`;
+    const breakdown = [part('one raw write', save.one[kind]), part('bare Dexie', save.bare[kind]), part('journalled, copy off', save.journal[kind])].join(', ');
+    say(ratioLine(`journal-${kind} customer`, where, save.full[kind], 'write floor', save.floor[kind], 1.2) + `  (${breakdown})  load ${loadavg()[0]!.toFixed(2)}`);
+  }
 
   let seeded = 0;
   for (let from = 0; from < JOURNAL_ENTRIES; from += 20_000) seeded += await run<number>('seedJournal', from, Math.min(20_000, JOURNAL_ENTRIES - from));

@@ -1,9 +1,10 @@
 // Loaded into the app page by the journal and import benchmark, in the desktop window and in
 // Chromium alike, and timed with the page's own clock. Each measure works on databases of its own
 // (removed afterwards) and measures its floor in the same run, alternating which goes first:
-//  - a save and an edit through the register commands, journalled, against a raw IndexedDB add or
-//    put of the same record in one transaction; beside them the same writes through a bare Dexie
-//    store of the same schema (no change capture, no journal), to tell the journal's share;
+//  - a save and an edit through the register commands, journalled and queued for the cloud copy,
+//    against the same three writes raw in one IndexedDB transaction; beside them the record alone
+//    raw, through a bare Dexie store (no change capture) and journalled with the copy off, to
+//    tell where the rest of the time goes;
 //  - the journal screen's data over 200,000 entries: reading them and turning them into the
 //    screen's lines, against a raw getAll of the journal store; then each filter alone;
 //  - a 5,000-row import: reading the file and checking every row (CSV and .xlsx), and writing the
@@ -17,6 +18,10 @@ import { listJournal } from '@/data/journal';
 import type { NewJournalEntry } from '@/data/journal-recorder';
 import type { NewCustomer } from '@/data/records';
 import { importRecords } from '@/data/commands';
+import { registerRecorder } from '@/data/change-capture';
+import { JOURNAL_STORE } from '@/data/journal-recorder';
+import { CLOUD_OUTBOX_STORE } from '@/data/stores';
+import { cloudOutboxRecorder } from '@/cloud/cloud-copy';
 import { addRegisterRecord, updateRegisterRecord } from '@/registers/commands';
 import { guessMapping, previewImport } from '@/components/import/import-kit';
 import { CUSTOMERS_IMPORT } from '@/registers/import-rules';
@@ -47,50 +52,93 @@ const customer = (i: number): NewCustomer => ({
   createdAt: 1_700_000_000_000 + i * 60_000,
 });
 
-/** One save and one edit of a customer, each alone, journalled, against raw IndexedDB. */
+/**
+ * One save and one edit of a customer, each alone, journalled and queued for the cloud copy (as
+ * with the copy on), against the same three writes (record, journal entry, outbox entry) raw in
+ * one IndexedDB transaction. Beside them, to tell where the rest goes: one raw write of the record
+ * alone, the record through a bare Dexie store of the same schema (no change capture), and the
+ * journalled write with the copy off (journal entry, no outbox entry).
+ */
 export async function saveCost(runs: number) {
   const store = await fresh('FishPondDB_bench_journal_save');
   const raw = await openRaw('bench_journal_save_floor');
   const bare = new Dexie('bench_journal_save_bare');
   SCHEMA_VERSIONS.forEach((stores, index) => bare.version(index + 1).stores(stores));
   await bare.open();
-  const result = { save: [] as number[], edit: [] as number[], addFloor: [] as number[], putFloor: [] as number[], bareSave: [] as number[], bareEdit: [] as number[] };
-  const program = async (i: number) => {
+  const times = () => ({ save: [] as number[], edit: [] as number[] });
+  const result = { full: times(), floor: times(), one: times(), bare: times(), journal: times() };
+  const program = (into: { save: number[]; edit: number[] }) => async (i: number) => {
     let started = now();
     const id = await addRegisterRecord('customers', customer(i), store);
-    result.save.push(now() - started);
+    into.save.push(now() - started);
     started = now();
     await updateRegisterRecord('customers', id, { phone: `0700${i}` }, 'gone', store);
-    result.edit.push(now() - started);
+    into.edit.push(now() - started);
   };
+  const copied = async (i: number) => {
+    const stop = registerRecorder(cloudOutboxRecorder);
+    try {
+      await program(result.full)(i);
+    } finally {
+      stop();
+    }
+  };
+  const entry = (id: number, before: object | null, after: object) => ({
+    at: Date.now(),
+    who: 'owner@farm.example',
+    branch: '1',
+    store: 'customers',
+    kind: before ? 'edit' : 'save',
+    group: `g${id}`,
+    refs: [`customers:${id}`],
+    changes: [{ id, before, after }],
+  });
   const floor = async (i: number) => {
+    let started = now();
+    let tx = raw.transaction(['customers', JOURNAL_STORE, CLOUD_OUTBOX_STORE], 'readwrite');
+    const id = (await request(tx.objectStore('customers').add(customer(i)))) as number;
+    const added = { ...customer(i), id };
+    tx.objectStore(JOURNAL_STORE).add(entry(id, null, added));
+    tx.objectStore(CLOUD_OUTBOX_STORE).add({ store: 'customers', id, data: added });
+    await committed(tx);
+    result.floor.save.push(now() - started);
+    started = now();
+    tx = raw.transaction(['customers', JOURNAL_STORE, CLOUD_OUTBOX_STORE], 'readwrite');
+    const edited = { ...added, phone: `0700${i}` };
+    tx.objectStore('customers').put(edited);
+    tx.objectStore(JOURNAL_STORE).add(entry(id, added, edited));
+    tx.objectStore(CLOUD_OUTBOX_STORE).add({ store: 'customers', id, data: edited });
+    await committed(tx);
+    result.floor.edit.push(now() - started);
+  };
+  const oneWrite = async (i: number) => {
     let started = now();
     let tx = raw.transaction('customers', 'readwrite');
     const id = await request(tx.objectStore('customers').add(customer(i)));
     await committed(tx);
-    result.addFloor.push(now() - started);
+    result.one.save.push(now() - started);
     started = now();
     tx = raw.transaction('customers', 'readwrite');
     tx.objectStore('customers').put({ ...customer(i), id, phone: `0700${i}` });
     await committed(tx);
-    result.putFloor.push(now() - started);
+    result.one.edit.push(now() - started);
   };
   const withoutJournal = async (i: number) => {
     const table = bare.table('customers');
     let started = now();
     const id = (await table.add(customer(i))) as number;
-    result.bareSave.push(now() - started);
+    result.bare.save.push(now() - started);
     started = now();
     await bare.transaction('rw', table, async () => {
       const existing = await table.get(id);
       await table.put({ ...existing, phone: `0700${i}` });
     });
-    result.bareEdit.push(now() - started);
+    result.bare.edit.push(now() - started);
   };
   try {
+    const measures = [copied, floor, oneWrite, withoutJournal, program(result.journal)];
     for (let i = 0; i < runs; i++) {
-      const order = i % 2 === 0 ? [program, floor, withoutJournal] : [withoutJournal, floor, program];
-      for (const measure of order) await measure(i);
+      for (const measure of i % 2 === 0 ? measures : [...measures].reverse()) await measure(i);
     }
   } finally {
     store.close();

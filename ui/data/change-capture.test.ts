@@ -99,6 +99,33 @@ describe('every write is recorded with the record before and after', () => {
       ],
     },
     {
+      // The record read in the transaction is what the put replaces, even when the caller changes it in place.
+      name: 'a record read, changed in place and put back',
+      write: (t) =>
+        database.transaction('rw', t, async () => {
+          const record = (await t.get(1)) as { id: number; name: string };
+          record.name = 'A4';
+          await t.put(record);
+        }),
+      expected: [{ recordId: 1, op: 'put', kind: 'edit', before: { id: 1, name: 'A' }, after: { id: 1, name: 'A4' } }],
+    },
+    {
+      name: 'a record read, then written twice in one transaction',
+      write: (t) =>
+        database.transaction('rw', t, async () => {
+          await t.get(1);
+          await t.get(2);
+          await t.put(pond('A5', 1));
+          await t.put(pond('A6', 1));
+          await t.delete(2);
+        }),
+      expected: [
+        { recordId: 1, op: 'put', kind: 'edit', before: { id: 1, name: 'A' }, after: { id: 1, name: 'A5' } },
+        { recordId: 1, op: 'put', kind: 'edit', before: { id: 1, name: 'A5' }, after: { id: 1, name: 'A6' } },
+        { recordId: 2, op: 'delete', kind: 'delete', before: { id: 2, name: 'B' }, after: null },
+      ],
+    },
+    {
       name: 'a collection delete',
       write: (t) => t.where('name').equals('B').delete(),
       expected: [{ recordId: 2, op: 'delete', kind: 'delete', before: { id: 2, name: 'B' }, after: null }],

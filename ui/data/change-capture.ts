@@ -178,6 +178,32 @@ function primaryKeyOf(value: unknown): number | undefined {
   return typeof id === 'number' ? id : undefined;
 }
 
+// Records a read-write transaction has read by key, as they were read, by store: an edit reads
+// the record it changes, so the put that follows finds what it replaces here instead of reading
+// it again. A write forgets the records it touches, so what is kept is always what is stored.
+const readInTransaction = new WeakMap<DBCoreTransaction, Map<string, Map<number, Row>>>();
+
+function rememberRead(trans: DBCoreTransaction, store: string, rows: readonly unknown[]): void {
+  if ((trans as Partial<IDBTransaction>).mode !== 'readwrite') return;
+  let stores = readInTransaction.get(trans);
+  if (!stores) readInTransaction.set(trans, (stores = new Map()));
+  let kept = stores.get(store);
+  if (!kept) stores.set(store, (kept = new Map()));
+  for (const row of rows) {
+    const id = primaryKeyOf(row);
+    // A copy: the caller may change the record it was given before writing it back.
+    if (id !== undefined) kept.set(id, structuredClone(row as Row));
+  }
+}
+
+function forgetWritten(request: DBCoreMutateRequest, store: string): void {
+  const kept = readInTransaction.get(request.trans)?.get(store);
+  if (!kept) return;
+  if (request.type === 'deleteRange' || (request.type === 'put' && !request.values.length)) kept.clear();
+  else if (request.type === 'delete') for (const key of request.keys) kept.delete(key as number);
+  else for (const [i, value] of request.values.entries()) kept.delete((request.keys?.[i] ?? primaryKeyOf(value)) as number);
+}
+
 // Written as promise chains, not async functions: Dexie keeps its transaction zone across the
 // `then` of its own promises, which the middlewares below rely on, but not across a native await.
 function readBefore(table: DBCoreTable, request: DBCoreMutateRequest): Promise<Map<number, Row>> {
@@ -191,6 +217,11 @@ function readBefore(table: DBCoreTable, request: DBCoreMutateRequest): Promise<M
   }
   const keys: unknown[] = request.type === 'put' ? (request.keys ?? request.values.map(primaryKeyOf)) : request.type === 'delete' ? [...request.keys] : [];
   const wanted = keys.filter((k): k is number => typeof k === 'number');
+  const kept = readInTransaction.get(trans)?.get(table.name);
+  if (kept && wanted.every((id) => kept.has(id))) {
+    for (const id of wanted) found.set(id, kept.get(id)!);
+    return Dexie.Promise.resolve(found);
+  }
   if (!wanted.length) return Dexie.Promise.resolve(found);
   return table.getMany({ trans, keys: wanted }).then((rows: (Row | undefined)[]) => {
     rows.forEach((row, i) => {
@@ -257,20 +288,37 @@ export function refuseWrites(database: string, reason: string | null): void {
 }
 
 function captureTable(down: DBCore, table: DBCoreTable, database: string): DBCoreTable {
+  const watched = () => recorders.size > 0 && !captureStores().has(table.name);
   return {
     ...table,
+    get(request) {
+      return table.get(request).then((row) => {
+        if (row !== undefined && watched()) rememberRead(request.trans, table.name, [row]);
+        return row;
+      });
+    },
+    getMany(request) {
+      return table.getMany(request).then((rows) => {
+        if (watched()) rememberRead(request.trans, table.name, rows.filter((row) => row !== undefined));
+        return rows;
+      });
+    },
     mutate(request) {
       const refusal = readOnly.get(database);
       if (refusal !== undefined && !captureStores().has(table.name) && contextOf(request.trans).note?.fromCopy !== true) {
         return Dexie.Promise.reject(Object.assign(new Error(refusal), { name: 'ReadOnlyError' }));
       }
       const active = [...recorders].filter((r) => r.store !== table.name && hasStore(down, r.store));
-      if (!active.length || captureStores().has(table.name)) return table.mutate(request);
+      if (!active.length || captureStores().has(table.name)) {
+        forgetWritten(request, table.name);
+        return table.mutate(request);
+      }
       const context = contextOf(request.trans);
       const wantBefore = !context.bulk && active.some((r) => r.needsBefore !== false);
       const reading = wantBefore ? readBefore(table, request) : Dexie.Promise.resolve(null);
       return reading.then((before) => {
         markStep('read-before');
+        forgetWritten(request, table.name);
         return table.mutate(request).then((response) => {
           markStep('stored');
           return changesOf(table, request, response, before, context).then(({ op, changes, range }) => {
