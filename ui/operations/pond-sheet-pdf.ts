@@ -2,7 +2,8 @@
 // write in. Loaded only when the sheet is asked for, together with the writer and its face.
 
 import { createPdf, exportPdf, PDF_FONT, savePdf, type jsPDF } from '@/components/pdf/pdf-writer';
-import { drawFittedTable } from '@/components/pdf/table-fit';
+import { mirrorTable } from '@/components/pdf/mirrored-table';
+import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import type { PondSheetLayout } from './pond-sheet';
 import { receiptCompanyName } from './receipt-pdf';
 
@@ -14,26 +15,30 @@ export async function drawPondSheet(layout: PondSheetLayout): Promise<jsPDF> {
   const pdf = await createPdf({ orientation: 'landscape', texts: [layout.title, ...layout.lines, ...layout.head, ...layout.body.flat()] });
   const { doc } = pdf;
   doc.setFont(PDF_FONT, 'normal');
+  // Right to left the heading keeps its margin from the right edge.
+  const x = layout.rightToLeft ? doc.internal.pageSize.getWidth() - MARGIN.right : MARGIN.left;
+  const align = layout.rightToLeft ? { align: 'right' as const } : undefined;
   doc.setFontSize(16);
-  doc.text(layout.title, MARGIN.left, MARGIN.top + 2);
+  doc.text(layout.title, x, MARGIN.top + 2, align);
   doc.setFontSize(10);
-  layout.lines.forEach((line, i) => doc.text(line, MARGIN.left, MARGIN.top + 9 + i * 5));
+  layout.lines.forEach((line, i) => doc.text(line, x, MARGIN.top + 9 + i * 5, align));
+  const fitting = { startY: MARGIN.top + 9 + layout.lines.length * 5 + 2, margin: MARGIN, fontSize: 9, cellPadding: 1.5 };
+  const asRead = { head: layout.head, body: layout.body };
+  const table = layout.rightToLeft ? mirrorTable(asRead, fitTable(pdf, asRead, fitting)) : { texts: asRead, fitted: fitTable(pdf, asRead, fitting) };
   drawFittedTable(
     pdf,
-    { head: layout.head, body: layout.body },
+    table.texts,
     {
-      startY: MARGIN.top + 9 + layout.lines.length * 5 + 2,
-      margin: MARGIN,
-      fontSize: 9,
-      cellPadding: 1.5,
+      ...fitting,
       style: {
         theme: 'grid',
         showHead: 'everyPage',
-        styles: { fontSize: 9, cellPadding: 1.5, overflow: 'linebreak', lineColor: [90, 90, 90], lineWidth: 0.2, valign: 'top' },
+        styles: { fontSize: 9, cellPadding: 1.5, overflow: 'linebreak', lineColor: [90, 90, 90], lineWidth: 0.2, valign: 'top', halign: layout.rightToLeft ? 'right' : 'left' },
         headStyles: { fillColor: [235, 235, 235], textColor: [0, 0, 0], fontStyle: 'bold' },
         bodyStyles: { minCellHeight: ROW_HEIGHT, textColor: [0, 0, 0] },
       },
     },
+    table.fitted,
   );
   return doc;
 }

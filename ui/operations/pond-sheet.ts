@@ -7,6 +7,9 @@ import { plainFigure } from '@/data/number-format';
 import type { Pond, Product } from '@/data/records';
 import type { ProductStock } from '@/data/stock';
 import { suggestionText, suggestionWhy, type PondSuggestion } from '@/reporting/feeding-guide';
+import { activeLanguage, formatMessage } from '@/i18n/catalogue';
+import { directionOf } from '@/i18n/languages';
+import { defineMessages } from '@/i18n/messages';
 
 export interface PondSheetLayout {
   title: string;
@@ -15,9 +18,30 @@ export interface PondSheetLayout {
   head: string[];
   body: string[][];
   fileName: string;
+  /** Arabic and Urdu: texts start at the right margin and the columns run from the right. */
+  rightToLeft: boolean;
 }
 
-export const POND_SHEET_HEAD = ['Pond', 'Stocks', 'Suggested today', 'Feed given (item, qty)', 'Dead (stock, count, cause)', 'Temp °C', 'Oxygen mg/L', 'pH', 'Ammonia mg/L', 'Note'];
+const SHEET = defineMessages({
+  title: { id: 'pondSheet.title', defaultMessage: 'Daily Pond Sheet' },
+  day: { id: 'pondSheet.day', defaultMessage: 'Day: {day}' },
+  filledBy: { id: 'pondSheet.filledBy', defaultMessage: 'Filled in by: ____________________' },
+  stockLine: { id: 'pondSheet.stockLine', defaultMessage: '{product}: {count} fish' },
+  pond: { id: 'pondSheet.pond', defaultMessage: 'Pond' },
+  stocks: { id: 'pondSheet.stocks', defaultMessage: 'Stocks' },
+  suggested: { id: 'pondSheet.suggested', defaultMessage: 'Suggested today' },
+  feedGiven: { id: 'pondSheet.feedGiven', defaultMessage: 'Feed given (item, qty)' },
+  dead: { id: 'pondSheet.dead', defaultMessage: 'Dead (stock, count, cause)' },
+  temperature: { id: 'pondSheet.temperature', defaultMessage: 'Temp °C' },
+  oxygen: { id: 'pondSheet.oxygen', defaultMessage: 'Oxygen mg/L' },
+  ph: { id: 'pondSheet.ph', defaultMessage: 'pH' },
+  ammonia: { id: 'pondSheet.ammonia', defaultMessage: 'Ammonia mg/L' },
+  note: { id: 'pondSheet.note', defaultMessage: 'Note' },
+});
+
+/** The sheet's column headings in the language in force. */
+export const pondSheetHead = (): string[] =>
+  [SHEET.pond, SHEET.stocks, SHEET.suggested, SHEET.feedGiven, SHEET.dead, SHEET.temperature, SHEET.oxygen, SHEET.ph, SHEET.ammonia, SHEET.note].map((m) => formatMessage(m));
 
 export function pondSheetLayout(
   ponds: readonly Pond[],
@@ -31,16 +55,17 @@ export function pondSheetLayout(
   const body = sorted.map((pond) => {
     const live = products
       .filter((p) => p.pondId === pond.id && (stocks.get(p.id)?.remaining ?? 0) > 0)
-      .map((p) => `${p.name}: ${plainFigure(stocks.get(p.id)!.remaining)} fish`);
+      .map((p) => formatMessage(SHEET.stockLine, { product: p.name, count: plainFigure(stocks.get(p.id)!.remaining) }));
     const suggestion = suggestions.get(pond.id);
     const known = suggestion !== undefined && !('missing' in suggestion);
     return [pond.name, live.join('\n') || '—', known ? suggestionText(suggestion) : `— (${suggestionWhy(suggestion)})`, '', '', '', '', '', '', ''];
   });
   return {
-    title: 'Daily Pond Sheet',
-    lines: [company, `Day: ${longDate(day)}`, 'Filled in by: ____________________'].filter((line) => line !== ''),
-    head: POND_SHEET_HEAD,
+    title: formatMessage(SHEET.title),
+    lines: [company, formatMessage(SHEET.day, { day: longDate(day) }), formatMessage(SHEET.filledBy)].filter((line) => line !== ''),
+    head: pondSheetHead(),
     body,
     fileName: `pond-sheet-${fileDate(day)}.pdf`,
+    rightToLeft: directionOf(activeLanguage()) === 'rtl',
   };
 }

@@ -1,5 +1,7 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { Sale } from '@/data/records';
+import { activateCatalogue } from '@/i18n/catalogue';
+import arabic from '@/i18n/catalogues/ar.json';
 import { receiptFileName, receiptLayout } from './receipt-layout';
 
 const line = (id: number, extra: Partial<Sale> = {}): Sale => ({
@@ -109,5 +111,24 @@ describe('receipt layout', () => {
     ['A\\B:C*?"<>|', 'Receipt_A_B_C_______20250105.pdf'],
   ])('names the file of %j safely', (id, name) => {
     expect(receiptFileName(id, jan5)).toBe(name);
+  });
+});
+
+describe('a receipt in the interface language', () => {
+  afterEach(() => activateCatalogue('en', {}));
+
+  it('prints Arabic labels against the right margin, and English ones at the left', () => {
+    activateCatalogue('ar', arabic as Record<string, string>);
+    const ar = receiptLayout([line(1)], 'Farm', jan5, undefined, { paid: 20, due: 80 });
+    expect(ar.rightToLeft).toBe(true);
+    expect(ar.title).toEqual({ text: 'إيصال بيع', x: 196, y: 18, fontSize: 18, align: 'right' });
+    expect(ar.details.every((detail) => detail.x === 196 && detail.align === 'right')).toBe(true);
+    expect(ar.table.head).toEqual(['المنتج', 'سعر الوحدة', 'الكمية', 'المجموع']);
+    expect(ar.details[1]!.text).toBe('رقم البيع: SALE-1001');
+    expect(ar.settlement[1]).toMatch(/^الرصيد المستحق: /);
+    expect(ar.fileName).toBe('Receipt_SALE-1001_20250105.pdf');
+    activateCatalogue('en', {});
+    const en = receiptLayout([line(1)], 'Farm', jan5);
+    expect([en.rightToLeft, en.title.x, en.title.align]).toEqual([false, 14, undefined]);
   });
 });

@@ -8,6 +8,9 @@ import type { Sale } from '@/data/records';
 import { DEFAULT_CURRENCY } from '@/data/units';
 import { saleWeightText, soldByWeight } from '@/data/sale-amounts';
 import { saleLineTotal } from './sale-invoices';
+import { activeLanguage, formatMessage } from '@/i18n/catalogue';
+import { directionOf } from '@/i18n/languages';
+import { defineMessages } from '@/i18n/messages';
 
 export type Rgb = readonly [number, number, number];
 
@@ -17,6 +20,8 @@ export interface PlacedText {
   x: number;
   y: number;
   fontSize: number;
+  /** Right to left, the text ends at `x`. */
+  align?: 'right';
 }
 
 export interface ReceiptCellStyle {
@@ -50,6 +55,8 @@ export interface ReceiptLayout {
   /** "Paid" and "Balance due" of a sale not paid in full, drawn below the table; empty otherwise. */
   settlement: string[];
   fileName: string;
+  /** Arabic and Urdu: texts start at the right margin and the table's columns run from the right. */
+  rightToLeft: boolean;
 }
 
 /** What was paid of a sale and what is still due, in the receipt's currency. */
@@ -61,6 +68,24 @@ export interface ReceiptSettlement {
 const grey = (level: number): Rgb => [level, level, level];
 const POINT_MM = 25.4 / 72;
 const LEFT = 14;
+const PAGE_WIDTH = 210;
+
+const RECEIPT = defineMessages({
+  title: { id: 'receipt.title', defaultMessage: 'Sales Receipt' },
+  company: { id: 'receipt.company', defaultMessage: 'Company: {name}' },
+  salesId: { id: 'receipt.salesId', defaultMessage: 'Sales ID: {id}' },
+  date: { id: 'receipt.date', defaultMessage: 'Date: {date}' },
+  customer: { id: 'receipt.customer', defaultMessage: 'Customer: {name}' },
+  product: { id: 'receipt.product', defaultMessage: 'Product' },
+  unitPrice: { id: 'receipt.unitPrice', defaultMessage: 'Unit Price' },
+  qty: { id: 'receipt.qty', defaultMessage: 'Qty' },
+  total: { id: 'receipt.total', defaultMessage: 'Total' },
+  grandTotal: { id: 'receipt.grandTotal', defaultMessage: 'Grand Total' },
+  perKg: { id: 'receipt.perKg', defaultMessage: '{price}/kg' },
+  weighed: { id: 'receipt.weighed', defaultMessage: '{weight} ({count} fish)' },
+  paid: { id: 'receipt.paid', defaultMessage: 'Paid: {amount}' },
+  balanceDue: { id: 'receipt.balanceDue', defaultMessage: 'Balance due: {amount}' },
+});
 
 /** Characters a file name may not hold on Windows or Linux, and control characters. */
 const UNSAFE_IN_FILE_NAME = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;
@@ -90,13 +115,16 @@ export function receiptLayout(
   const currency = first.currency || DEFAULT_CURRENCY;
   const money = (amount: number) => moneyText(currency, amount, locale);
 
+  const rightToLeft = directionOf(activeLanguage()) === 'rtl';
+  const place = (text: string, y: number, fontSize: number): PlacedText =>
+    rightToLeft ? { text, x: PAGE_WIDTH - LEFT, y, fontSize, align: 'right' } : { text, x: LEFT, y, fontSize };
   const detailTexts = [
-    ...(companyName ? [`Company: ${companyName}`] : []),
-    `Sales ID: ${receiptId}`,
-    `Date: ${mediumDate(first.createdAt)}`,
-    `Customer: ${first.customerName ?? ''}`,
+    ...(companyName ? [formatMessage(RECEIPT.company, { name: companyName })] : []),
+    formatMessage(RECEIPT.salesId, { id: receiptId }),
+    formatMessage(RECEIPT.date, { date: mediumDate(first.createdAt) }),
+    formatMessage(RECEIPT.customer, { name: first.customerName ?? '' }),
   ];
-  const details = detailTexts.map((text, i) => ({ text, x: LEFT, y: 28 + 6 * i, fontSize: 10 }));
+  const details = detailTexts.map((text, i) => place(text, 28 + 6 * i, 10));
 
   let grandTotal = 0;
   const body = lines.map((line) => {
@@ -106,15 +134,15 @@ export function receiptLayout(
     const quantity = plainFigure(line.quantitySold ?? 0);
     return [
       line.productName ?? '',
-      soldByWeight(line) ? `${money(line.salesPrice ?? 0)}/kg` : money(line.salesPrice ?? 0),
-      soldByWeight(line) ? `${saleWeightText(line)} (${quantity} fish)` : quantity,
+      soldByWeight(line) ? formatMessage(RECEIPT.perKg, { price: money(line.salesPrice ?? 0) }) : money(line.salesPrice ?? 0),
+      soldByWeight(line) ? formatMessage(RECEIPT.weighed, { weight: saleWeightText(line), count: quantity }) : quantity,
       money(total),
     ];
   });
 
   return {
-    page: { format: 'a4', orientation: 'portrait', unit: 'mm', width: 210, height: 297 },
-    title: { text: 'Sales Receipt', x: LEFT, y: 18, fontSize: 18 },
+    page: { format: 'a4', orientation: 'portrait', unit: 'mm', width: PAGE_WIDTH, height: 297 },
+    title: place(formatMessage(RECEIPT.title), 18, 18),
     details,
     table: {
       // 4 mm below where the next detail line would go.
@@ -122,16 +150,20 @@ export function receiptLayout(
       margin: { left: LEFT, right: LEFT, top: 40 * POINT_MM, bottom: 40 * POINT_MM },
       fontSize: 10,
       cellPadding: 2,
-      head: ['Product', 'Unit Price', 'Qty', 'Total'],
+      head: [RECEIPT.product, RECEIPT.unitPrice, RECEIPT.qty, RECEIPT.total].map((text) => formatMessage(text)),
       body,
-      foot: ['', '', 'Grand Total', money(grandTotal)],
+      foot: ['', '', formatMessage(RECEIPT.grandTotal), money(grandTotal)],
       headStyle: { fillColor: [37, 99, 235], textColor: grey(255), fontStyle: 'bold' },
       bodyTextColor: grey(80),
       oddRowFill: grey(245),
       evenRowFill: grey(255),
       footStyle: { fillColor: [219, 234, 254], textColor: grey(20), fontStyle: 'bold' },
     },
-    settlement: settlement && settlement.due > 0 ? [`Paid: ${money(settlement.paid)}`, `Balance due: ${money(settlement.due)}`] : [],
+    settlement:
+      settlement && settlement.due > 0
+        ? [formatMessage(RECEIPT.paid, { amount: money(settlement.paid) }), formatMessage(RECEIPT.balanceDue, { amount: money(settlement.due) })]
+        : [],
     fileName: receiptFileName(receiptId, now),
+    rightToLeft,
   };
 }

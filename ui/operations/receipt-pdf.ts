@@ -2,7 +2,8 @@
 // Loaded only when a receipt is asked for, together with the writer and its face.
 
 import { createPdf, exportPdf, PDF_FONT, savePdf, type jsPDF } from '@/components/pdf/pdf-writer';
-import { drawFittedTable } from '@/components/pdf/table-fit';
+import { mirrorTable } from '@/components/pdf/mirrored-table';
+import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
 import type { OwedInvoice } from '@/data/money-owed';
 import type { Sale } from '@/data/records';
@@ -32,31 +33,31 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
   const { title, details } = layout;
   doc.setFont(PDF_FONT, 'normal');
   doc.setFontSize(title.fontSize);
-  doc.text(title.text, title.x, title.y);
-  for (const line of details) {
+  for (const line of [title, ...details]) {
     doc.setFontSize(line.fontSize);
-    doc.text(line.text, line.x, line.y);
+    doc.text(line.text, line.x, line.y, line.align ? { align: line.align } : undefined);
   }
+  const fitting = { startY: t.startY, margin: t.margin, fontSize: t.fontSize, cellPadding: t.cellPadding };
+  const asRead = { head: t.head, body: t.body, foot: t.foot };
+  const table = layout.rightToLeft ? mirrorTable(asRead, fitTable(pdf, asRead, fitting)) : { texts: asRead, fitted: fitTable(pdf, asRead, fitting) };
   drawFittedTable(
     pdf,
-    { head: t.head, body: t.body, foot: t.foot },
+    table.texts,
     {
-      startY: t.startY,
-      margin: t.margin,
-      fontSize: t.fontSize,
-      cellPadding: t.cellPadding,
+      ...fitting,
       style: {
         tableWidth: 'auto',
         theme: 'plain',
         showHead: 'everyPage',
         showFoot: 'everyPage',
-        styles: { fontSize: t.fontSize, cellPadding: t.cellPadding, overflow: 'linebreak' },
+        styles: { fontSize: t.fontSize, cellPadding: t.cellPadding, overflow: 'linebreak', ...(layout.rightToLeft ? { halign: 'right' } : {}) },
         headStyles: { fillColor: [...t.headStyle.fillColor], textColor: [...t.headStyle.textColor], fontStyle: t.headStyle.fontStyle },
         bodyStyles: { textColor: [...t.bodyTextColor], fillColor: [...t.evenRowFill] },
         alternateRowStyles: { fillColor: [...t.oddRowFill] },
         footStyles: { fillColor: [...t.footStyle.fillColor], textColor: [...t.footStyle.textColor], fontStyle: t.footStyle.fontStyle },
       },
     },
+    table.fitted,
   );
   if (layout.settlement.length > 0) {
     let y = (doc as unknown as { lastAutoTable: { finalY: number } }).lastAutoTable.finalY + SETTLEMENT_GAP;
@@ -67,7 +68,9 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
     doc.setFont(PDF_FONT, 'bold');
     doc.setFontSize(t.fontSize + 1);
     doc.setTextColor(0, 0, 0);
-    layout.settlement.forEach((text, i) => doc.text(text, layout.page.width - t.margin.right, y + SETTLEMENT_STEP * i, { align: 'right' }));
+    // Under the totals column: at the right edge, or at the left where the columns run from the right.
+    const edge = layout.rightToLeft ? { x: t.margin.left, align: 'left' as const } : { x: layout.page.width - t.margin.right, align: 'right' as const };
+    layout.settlement.forEach((text, i) => doc.text(text, edge.x, y + SETTLEMENT_STEP * i, { align: edge.align }));
   }
   return doc;
 }

@@ -16,6 +16,9 @@ import { TableBody, TableCell, TableFooter, TableHead, TableHeader, TableRow } f
 import { cn } from '@/components/utils';
 import { BRANCH_HEADER } from './branch-column';
 import type { ReportColumn } from './report-definition';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+import { heading, headings } from './report-words';
 
 export interface ReportCardProps<Row> {
   filters: React.ReactNode;
@@ -37,6 +40,14 @@ export interface ReportCardProps<Row> {
 }
 
 const ROW_HEIGHT = 37;
+
+const CARD = defineMessages({
+  preparing: { id: 'report.preparingPdf', defaultMessage: 'Preparing PDF…' },
+  download: { id: 'report.downloadPdf', defaultMessage: 'Download PDF' },
+});
+
+/** The sheet with its headings in the language in force; its title, which names the file, stays. */
+const inLanguage = (table: SheetTable): SheetTable => ({ ...table, headers: headings(table.headers) });
 
 /**
  * Which columns give way first in a narrow card, by heading (a heading means the same in every
@@ -144,16 +155,17 @@ export function ReportCard<Row>(props: ReportCardProps<Row>) {
 }
 
 function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle, footer, onDownload, sheet }: ReportCardProps<Row>) {
+  const { t } = useLanguage();
   const scroller = React.useRef<HTMLDivElement>(null);
   const tableRef = React.useRef<HTMLTableElement>(null);
   const [exporting, setExporting] = React.useState(false);
   const footCells = footerCells(footer);
   const totalled = totalledColumns(footCells);
   const foldable = React.useMemo<FoldableColumn[]>(
-    () => columns.map((column, index) => ({ key: column.header, header: column.header, fold: totalled.has(index) ? undefined : FOLD_RANKS[column.header] })),
+    () => columns.map((column, index) => ({ key: column.header, header: heading(column.header), fold: totalled.has(index) ? undefined : FOLD_RANKS[column.header] })),
     // Worked out again only when the headings or the totalled columns change, not with every new
     // `columns` array a report passes.
-    [columns.map((column) => column.header).join('\u0000'), [...totalled].join()],
+    [columns.map((column) => column.header).join('\u0000'), [...totalled].join(), t],
   );
   const fit = useColumnFit(foldable, tableRef, rows.length === 0 ? undefined : rows);
   const showing = columns.map((column) => fit.shows(column.header));
@@ -187,7 +199,7 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
             <TableRow className="hover:bg-transparent">
               {columns.map((column, index) => (
                 <TableHead key={column.header} hidden={!showing[index]} className={cn(CELL_PADDING, HEADING_WRAP, column.className)}>
-                  {column.header}
+                  {heading(column.header)}
                 </TableHead>
               ))}
             </TableRow>
@@ -223,10 +235,10 @@ function ReportTable<Row>({ filters, columns, rows, cells, cellClass, cellTitle,
         </table>
       </div>
       <div className="flex flex-wrap justify-end gap-2 border-t bg-muted/50 px-4 py-3">
-        <ExportButtons table={sheet} disabled={rows.length === 0} />
+        <ExportButtons table={() => inLanguage(sheet())} disabled={rows.length === 0} />
         <Button onClick={download} disabled={rows.length === 0 || exporting}>
           <DownloadIcon />
-          {exporting ? 'Preparing PDF…' : 'Download PDF'}
+          {exporting ? t(CARD.preparing) : t(CARD.download)}
         </Button>
       </div>
     </div>

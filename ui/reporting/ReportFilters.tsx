@@ -14,6 +14,30 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from '@
 import { useBranchScope } from '@/data/branch-scope';
 import type { BranchColumn } from './branch-column';
 import { defaultPeriodFields, PERIOD_CHOICES, reportPeriod, type PeriodChoice, type PeriodFields, type ReportPeriod } from './report-period';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const FILTERS = defineMessages({
+  period: { id: 'report.filter.period', defaultMessage: 'Period' },
+  from: { id: 'report.filter.from', defaultMessage: 'From' },
+  to: { id: 'report.filter.to', defaultMessage: 'To' },
+  invoice: { id: 'report.filter.invoice', defaultMessage: 'Invoice' },
+  allInvoices: { id: 'report.filter.allInvoices', defaultMessage: 'All invoices' },
+  selected: { id: 'report.filter.selected', defaultMessage: '{count} selected' },
+  noInvoices: { id: 'report.filter.noInvoices', defaultMessage: 'No invoices.' },
+  clear: { id: 'report.filter.clear', defaultMessage: 'Clear selection' },
+  branch: { id: 'report.filter.branch', defaultMessage: 'Branch' },
+  allBranches: { id: 'report.filter.allBranches', defaultMessage: 'All branches' },
+});
+
+const PERIOD_LABELS = defineMessages({
+  daily: { id: 'report.period.daily', defaultMessage: 'Daily' },
+  weekly: { id: 'report.period.weekly', defaultMessage: 'Weekly' },
+  monthly: { id: 'report.period.monthly', defaultMessage: 'Monthly' },
+  yearly: { id: 'report.period.yearly', defaultMessage: 'Yearly' },
+  all: { id: 'report.period.all', defaultMessage: 'All time' },
+  custom: { id: 'report.period.custom', defaultMessage: 'Custom' },
+});
 
 /** A small label above its field. */
 function Field({ label, htmlFor, children }: { label: string; htmlFor?: string; children: React.ReactNode }) {
@@ -54,11 +78,12 @@ export function usePeriodState(choice?: PeriodChoice): PeriodState {
 }
 
 export function PeriodFieldsBar({ state }: { state: PeriodState }) {
+  const { t } = useLanguage();
   const id = React.useId();
   const { fields, change } = state;
   return (
     <>
-      <Field label="Period" htmlFor={`${id}-period`}>
+      <Field label={t(FILTERS.period)} htmlFor={`${id}-period`}>
         <Select value={fields.choice} onValueChange={(choice) => change({ choice: choice as PeriodChoice })}>
           <SelectTrigger id={`${id}-period`} className="w-36">
             <SelectValue />
@@ -66,7 +91,7 @@ export function PeriodFieldsBar({ state }: { state: PeriodState }) {
           <SelectContent>
             {PERIOD_CHOICES.map((choice) => (
               <SelectItem key={choice.key} value={choice.key}>
-                {choice.label}
+                {t(PERIOD_LABELS[choice.key])}
               </SelectItem>
             ))}
           </SelectContent>
@@ -74,10 +99,10 @@ export function PeriodFieldsBar({ state }: { state: PeriodState }) {
       </Field>
       {fields.choice === 'custom' ? (
         <>
-          <Field label="From" htmlFor={`${id}-from`}>
+          <Field label={t(FILTERS.from)} htmlFor={`${id}-from`}>
             <Input id={`${id}-from`} type="date" className="w-40" value={fields.from} onChange={(event) => change({ from: event.target.value })} />
           </Field>
-          <Field label="To" htmlFor={`${id}-to`}>
+          <Field label={t(FILTERS.to)} htmlFor={`${id}-to`}>
             <Input id={`${id}-to`} type="date" className="w-40" value={fields.to} onChange={(event) => change({ to: event.target.value })} />
           </Field>
         </>
@@ -98,19 +123,20 @@ export function InvoiceField({
   selected: readonly string[];
   onChange(selected: string[]): void;
 }) {
+  const { t } = useLanguage();
   return (
-    <Field label="Invoice">
+    <Field label={t(FILTERS.invoice)}>
       <div className="flex flex-col gap-1.5">
         <Popover>
           <PopoverTrigger asChild>
             <Button variant="outline" className="w-44 justify-between font-normal">
-              {selected.length === 0 ? 'All invoices' : `${selected.length} selected`}
+              {selected.length === 0 ? t(FILTERS.allInvoices) : t(FILTERS.selected, { count: selected.length })}
               <ChevronDownIcon className="opacity-50" />
             </Button>
           </PopoverTrigger>
           <PopoverContent align="start" className="w-64 p-0">
             {options.length === 0 ? (
-              <p className="p-3 text-sm text-muted-foreground">No invoices.</p>
+              <p className="p-3 text-sm text-muted-foreground">{t(FILTERS.noInvoices)}</p>
             ) : (
               <InvoiceList options={options} selected={selected} onChange={onChange} />
             )}
@@ -141,12 +167,13 @@ function InvoiceList({ options, selected, onChange }: { options: readonly string
     overscan: 8,
     initialRect: { width: 256, height: 288 },
   });
+  const { t } = useLanguage();
   const toggle = (number: string, on: boolean) => onChange(on ? [...selected, number] : selected.filter((other) => other !== number));
   return (
     <>
       <div className="border-b px-2 py-1">
         <Button variant="link" size="sm" className="h-7 px-1" onClick={() => onChange([])}>
-          Clear selection
+          {t(FILTERS.clear)}
         </Button>
       </div>
       <div ref={scroller} className="max-h-72 overflow-y-auto p-1">
@@ -216,11 +243,12 @@ export interface BranchFilter {
 /** A report's branch filter: every branch at first, narrowed to one by its drop-down. */
 export function useBranchFilter(): BranchFilter {
   const scope = useBranchScope();
+  const { t } = useLanguage();
   const [chosen, setChosen] = React.useState('all');
   const names = React.useMemo(() => (scope.kind === 'all' ? scope.branches.map((branch) => branch.name) : null), [scope]);
   const options = React.useMemo(() => (names ?? []).map((name, i) => ({ value: String(i), label: name })), [names]);
   const branch = names === null || chosen === 'all' ? null : Number(chosen);
   const column = React.useMemo(() => (names === null ? null : { names, chosen: branch }), [names, branch]);
-  const field = names === null ? null : <ChoiceField label="Branch" allLabel="All branches" options={options} value={chosen} onChange={setChosen} />;
+  const field = names === null ? null : <ChoiceField label={t(FILTERS.branch)} allLabel={t(FILTERS.allBranches)} options={options} value={chosen} onChange={setChosen} />;
   return { branch, column, field };
 }

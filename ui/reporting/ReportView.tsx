@@ -13,6 +13,7 @@ import { FooterCell, ReportCard, Stacked } from './ReportCard';
 import { ChoiceField, InvoiceField, PeriodFieldsBar, useBranchFilter, usePeriodState, type BranchFilter } from './ReportFilters';
 import { initialValues, type FilterField, type ReportDefinition, type ReportRecords } from './report-definition';
 import type { ReportDocument } from './report-kit';
+import { useLanguage } from '@/i18n/LanguageProvider';
 
 const NONE: readonly never[] = Object.freeze([]);
 
@@ -50,6 +51,7 @@ export function ReportView<S extends StoreName, Fields extends Record<string, Fi
 }: {
   report: ReportDefinition<S, Fields, Row, Totals>;
 }) {
+  const { t } = useLanguage();
   const branches = useBranchFilter();
   const records = useReportRecords(report.stores, branches.branch);
   const period = usePeriodState(report.period);
@@ -80,8 +82,8 @@ export function ReportView<S extends StoreName, Fields extends Record<string, Fi
                 return (
                   <ChoiceField
                     key={key}
-                    label={field.label}
-                    allLabel={field.allLabel}
+                    label={t(field.label)}
+                    allLabel={t(field.allLabel)}
                     options={options[i] as readonly { value: string; label: string }[]}
                     value={value as string}
                     onChange={(chosen) => change(key, chosen)}
@@ -91,7 +93,7 @@ export function ReportView<S extends StoreName, Fields extends Record<string, Fi
                 return (
                   <div key={key} className="flex min-w-0 flex-col gap-1.5">
                     <Label htmlFor={field.id} className="text-xs text-muted-foreground">
-                      {field.label}
+                      {t(field.label)}
                     </Label>
                     <Input id={field.id} type="number" inputMode="decimal" step="any" min={1} className="w-36" value={value as string} onChange={(e) => change(key, e.target.value)} />
                   </div>

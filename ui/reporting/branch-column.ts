@@ -3,6 +3,7 @@
 
 import { branchOfId } from '@/data/all-branches';
 import type { ReportDocument } from './report-kit';
+import { word, WORDS } from './report-words';
 
 export const BRANCH_HEADER = 'Branch';
 
@@ -20,7 +21,7 @@ export function branchNameOf(column: BranchColumn, id: number | null | undefined
 
 /** The heading line naming the branches a report covers. */
 export function branchesLine(column: BranchColumn): string {
-  return column.chosen === null ? `Branches: ${column.names.join(', ')}` : `Branch: ${column.names[column.chosen] ?? ''}`;
+  return column.chosen === null ? word(WORDS.branchesLine, { names: column.names.join(', ') }) : word(WORDS.branchLine, { name: column.names[column.chosen] ?? '' });
 }
 
 /**

@@ -15,6 +15,7 @@
 import type { Sampling } from '@/data/records';
 import { samplingKgPerFish } from '@/data/units';
 import { IdSlots, num } from './economics-kit';
+import { defineMessages } from '@/i18n/messages';
 
 /** Samplings of fewer fish than this give ranges. */
 export const RANGE_BELOW = 30;
@@ -22,9 +23,13 @@ export const RANGE_BELOW = 30;
 export const ASSUMED_CV = 0.25;
 
 /** What the table says under ranges. */
-export const RANGE_NOTE =
-  'Ranges: the latest sampling weighed fewer than 30 fish, so biomass and FCR show a 95 % interval ' +
-  "(Student's t, assuming single fish weights vary by 25 % around their average).";
+export const { RANGE_NOTE } = defineMessages({
+  RANGE_NOTE: {
+    id: 'report.economics.rangeNote',
+    defaultMessage:
+      "Ranges: the latest sampling weighed fewer than 30 fish, so biomass and FCR show a 95 % interval (Student's t, assuming single fish weights vary by 25 % around their average).",
+  },
+});
 
 /** t(0.975, df) for df = 1 … 29. */
 const T_975 = [

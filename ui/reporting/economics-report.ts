@@ -12,6 +12,16 @@ import { RANGE_NOTE } from './economics-growth';
 import type { EconomicsRow } from './economics-table';
 import { createEconomicsModel } from './pond-economics';
 import type { ReportPeriod } from './report-period';
+import { defineMessages } from '@/i18n/messages';
+import { word, WORDS } from './report-words';
+
+const ECONOMICS = defineMessages({
+  reached: { id: 'report.economics.reached', defaultMessage: 'Reached' },
+  moreMissing: { id: 'report.economics.moreMissing', defaultMessage: '— and {count, plural, one {# more missing input} other {# more missing inputs}}' },
+  counts: { id: 'report.economics.counts', defaultMessage: 'Ponds: {ponds} · Products: {products}' },
+  noTarget: { id: 'report.economics.noTarget', defaultMessage: 'Harvest target: none' },
+  target: { id: 'report.economics.target', defaultMessage: 'Harvest target: {grams} g per fish' },
+});
 
 export const ECONOMICS_HEADERS = [
   'Product',
@@ -58,7 +68,7 @@ export function moneyText(figure: MoneyFigure, locale?: string): string {
 /** The eighteen cell texts of a row, in the order of ECONOMICS_HEADERS. */
 export function economicsCells(row: EconomicsRow, locale?: string): string[] {
   const kg = (value: number) => groupedAmountTwoPlaces(value, locale);
-  const harvest = isMissing(row.harvestAt) ? DASH : row.harvestAt.reached ? 'Reached' : mediumDate(row.harvestAt.value);
+  const harvest = isMissing(row.harvestAt) ? DASH : row.harvestAt.reached ? word(ECONOMICS.reached) : mediumDate(row.harvestAt.value);
   return [
     row.name,
     row.pondName,
@@ -113,13 +123,13 @@ export const hasRanges = (rows: readonly EconomicsRow[]): boolean =>
 
 /** The heading line of a report period. */
 export const periodLine = (period: ReportPeriod): string =>
-  period.start <= 0 ? `Period: All time, to ${mediumDate(period.end)}` : `Period: ${mediumDate(period.start)} – ${mediumDate(period.end)}`;
+  period.start <= 0 ? word(WORDS.periodAllTime, { end: mediumDate(period.end) }) : word(WORDS.periodRange, { start: mediumDate(period.start), end: mediumDate(period.end) });
 
 /** A page has no tooltips: the reasons behind the dashes of a table (each row's cell titles) are listed, the first few of them. */
 export function reasonLines(titles: readonly (readonly (string | undefined)[])[]): string[] {
   const reasons = [...new Set(titles.flatMap((row) => row.filter((t): t is string => t !== undefined)))];
   const lines = reasons.slice(0, MAX_REASONS).map((reason) => `— ${reason}`);
-  if (reasons.length > MAX_REASONS) lines.push(`— and ${reasons.length - MAX_REASONS} more missing inputs`);
+  if (reasons.length > MAX_REASONS) lines.push(word(ECONOMICS.moreMissing, { count: reasons.length - MAX_REASONS }));
   return lines;
 }
 
@@ -132,10 +142,10 @@ export function economicsDocument(
 ): ReportDocument {
   const summary = [
     periodLine(period),
-    `Ponds: ${rows.filter((row) => row.kind === 'pond').length} · Products: ${rows.filter((row) => row.kind === 'product').length}`,
-    `Harvest target: ${targetGrams === null ? 'none' : `${groupedAmountTwoPlaces(targetGrams, locale)} g per fish`}`,
+    word(ECONOMICS.counts, { ponds: rows.filter((row) => row.kind === 'pond').length, products: rows.filter((row) => row.kind === 'product').length }),
+    targetGrams === null ? word(ECONOMICS.noTarget) : word(ECONOMICS.target, { grams: groupedAmountTwoPlaces(targetGrams, locale) }),
   ];
-  if (hasRanges(rows)) summary.push(RANGE_NOTE);
+  if (hasRanges(rows)) summary.push(word(RANGE_NOTE));
   summary.push(...reasonLines(rows.map(economicsTitles)));
   return {
     company,

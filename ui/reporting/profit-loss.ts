@@ -19,6 +19,8 @@ import { FarmShares, indexExpenses, type ExpensesIndex } from './economics-share
 import { indexSales, type SalesIndex } from './economics-table';
 import { rememberLast, type ReportDocument, type ReportResult } from './report-kit';
 import type { ReportPeriod } from './report-period';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 
 export interface ProfitLossRecords {
   products: readonly Product[];
@@ -208,12 +210,14 @@ export function profitLossRows(records: ProfitLossRecords, indexes: ProfitLossIn
 export const PROFIT_LOSS_HEADERS = ['Pond / Farm', 'Line', 'Currency', 'Amount'];
 
 /** The note under the table, in lines short enough for the page's heading block. */
-export const PROFIT_LOSS_NOTE_LINES = [
-  "A pond's statement: its stocks' sales, its feed, its own and its stocks' expenses,",
-  "and its share of the farm's expenses (by pond area × days stocked).",
-  "The farm's statement counts every sale, allocation and expense of the period once.",
-];
-export const PROFIT_LOSS_NOTE = PROFIT_LOSS_NOTE_LINES.join(' ');
+const NOTE = defineMessages({
+  pond: { id: 'report.profitLoss.notePond', defaultMessage: "A pond's statement: its stocks' sales, its feed, its own and its stocks' expenses," },
+  share: { id: 'report.profitLoss.noteShare', defaultMessage: "and its share of the farm's expenses (by pond area × days stocked)." },
+  farm: { id: 'report.profitLoss.noteFarm', defaultMessage: "The farm's statement counts every sale, allocation and expense of the period once." },
+});
+
+export const profitLossNoteLines = (): string[] => [NOTE.pond, NOTE.share, NOTE.farm].map((line) => formatMessage(line));
+export const profitLossNote = (): string => profitLossNoteLines().join(' ');
 
 export function profitLossCells(row: ProfitLossRow, locale?: string): string[] {
   const amount = typeof row.amount === 'number' ? moneyTextTwoPlaces(row.currency, row.amount, locale) : '—';
@@ -228,7 +232,7 @@ export function profitLossDocument(rows: readonly ProfitLossRow[], company: stri
     rows: rows.map((row) => profitLossCells(row, locale)),
     summary: [
       periodLine(period),
-      ...PROFIT_LOSS_NOTE_LINES,
+      ...profitLossNoteLines(),
       ...reasonLines(rows.map((row) => [typeof row.amount === 'number' ? undefined : row.amount.missing])),
     ],
   };

@@ -6,6 +6,7 @@
 // new report is one definition here plus its tab.
 
 import type { SheetTable } from '@/components/export/sheet-table';
+import type { Message } from '@/i18n/messages';
 import type { StoreName, StoreRecords } from '@/data/records';
 import type { ReportResult } from './report-kit';
 import type { PeriodChoice, ReportPeriod } from './report-period';
@@ -28,8 +29,8 @@ export interface InvoicesField<S extends StoreName> {
 /** A drop-down whose first choice, `all`, applies no filter. */
 export interface ChoiceField<S extends StoreName> {
   kind: 'choice';
-  label: string;
-  allLabel: string;
+  label: Message;
+  allLabel: Message;
   options(records: ReportRecords<S>): readonly ChoiceOption[];
 }
 
@@ -37,7 +38,7 @@ export interface ChoiceField<S extends StoreName> {
 export interface AmountField {
   kind: 'amount';
   id: string;
-  label: string;
+  label: Message;
   initial: string;
 }
 
@@ -49,6 +50,7 @@ export type FilterValue<F> = F extends { kind: 'invoices' } ? readonly string[] 
 export type FilterValues<Fields> = { readonly [K in keyof Fields]: FilterValue<Fields[K]> };
 
 export interface ReportColumn {
+  /** The English heading: the key the card folds and wraps the column by, shown in the language in force. */
   header: string;
   /** Classes of the column's header and cells (alignment, weight). */
   className?: string;

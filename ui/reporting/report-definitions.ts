@@ -4,13 +4,15 @@
 
 import { formatMessage } from '@/i18n/catalogue';
 import { plainFigure, twoDecimalFigure } from '@/data/number-format';
+import { defineMessages } from '@/i18n/messages';
 import { columns, defineReport, type ReportColumn } from './report-definition';
+import { word, WORDS } from './report-words';
 import { ECONOMICS_HEADERS, economicsCells, economicsFigures, economicsTitles, hasRanges } from './economics-report';
 import { RANGE_NOTE } from './economics-growth';
 import type { EconomicsRow } from './economics-table';
-import { CYCLE, WHOLE_COST_HEADERS, WHOLE_COST_NOTE, wholeCostCells, wholeCostFigures, wholeCostSheet, wholeCostTitles } from './whole-cost-report';
+import { CYCLE, WHOLE_COST_HEADERS, wholeCostNote, wholeCostCells, wholeCostFigures, wholeCostSheet, wholeCostTitles } from './whole-cost-report';
 import type { WholeCostRow } from './economics-cost';
-import { PROFIT_LOSS_HEADERS, PROFIT_LOSS_NOTE, profitLossCells, profitLossFigures, profitLossSheet, type ProfitLossRow } from './profit-loss';
+import { PROFIT_LOSS_HEADERS, profitLossNote, profitLossCells, profitLossFigures, profitLossSheet, type ProfitLossRow } from './profit-loss';
 import { economicsSheet, feedSheet, fishSheet, inventorySheet, pondSheet, purchaseSheet, salesSheet } from './report-sheets';
 import {
   costTotalTexts,
@@ -43,6 +45,17 @@ import {
   salesReport,
 } from './transaction-reports';
 
+const FIELDS = defineMessages({
+  pond: { id: 'report.field.pond', defaultMessage: 'Pond' },
+  allPonds: { id: 'report.field.allPonds', defaultMessage: 'All ponds' },
+  customer: { id: 'report.field.customer', defaultMessage: 'Customer' },
+  allCustomers: { id: 'report.field.allCustomers', defaultMessage: 'All customers' },
+  target: { id: 'report.field.target', defaultMessage: 'Target weight (g per fish)' },
+  over: { id: 'report.field.over', defaultMessage: 'Over' },
+  reportPeriod: { id: 'report.field.reportPeriod', defaultMessage: 'The report period' },
+  wholeCycle: { id: 'report.field.wholeCycle', defaultMessage: "Each stock's whole cycle" },
+});
+
 const RIGHT = 'text-right';
 const LOW_STOCK = 'font-bold text-destructive';
 
@@ -55,7 +68,7 @@ export const INVENTORY_REPORT = defineReport({
   cells: inventoryCells,
   cellClass: (row, column) => (row.lowStock && (column === 3 || column === 4) ? LOW_STOCK : undefined),
   footer: ({ totals }) => [
-    { span: 3, className: RIGHT, text: 'Totals' },
+    { span: 3, className: RIGHT, text: word(WORDS.totals) },
     { text: twoDecimalFigure(totals.remainingQty) },
     { text: plainFigure(totals.remainingWeight) },
     { lines: costTotalTexts(totals.costs) },
@@ -71,7 +84,7 @@ export const PURCHASE_REPORT = defineReport({
   columns: columns(PURCHASE_HEADERS),
   cells: purchaseCells,
   footer: ({ totals }) => [
-    { span: 5, className: RIGHT, text: 'Totals' },
+    { span: 5, className: RIGHT, text: word(WORDS.totals) },
     { text: plainFigure(totals.quantity) },
     { lines: moneyTexts(totals.costs) },
     { text: plainFigure(totals.weight) },
@@ -83,14 +96,14 @@ export const FEED_REPORT = defineReport({
   stores: ['feed', 'purchases', 'ponds'],
   fields: {
     invoices: { kind: 'invoices', options: (records) => invoiceOptions(records.purchases) },
-    pond: { kind: 'choice', label: 'Pond', allLabel: 'All ponds', options: (records) => pondOptions(records.ponds) },
+    pond: { kind: 'choice', label: FIELDS.pond, allLabel: FIELDS.allPonds, options: (records) => pondOptions(records.ponds) },
   },
   figures: () => (records, filter, period) => feedAllocationReport(records, filter, period),
   branchId: (row) => row.id,
   columns: columns(FEED_HEADERS),
   cells: feedCells,
   footer: ({ totals }) => [
-    { span: 3, className: RIGHT, text: 'Overall Used' },
+    { span: 3, className: RIGHT, text: word(WORDS.overallUsed) },
     { text: twoDecimalFigure(totals.qtyUsed) },
     { text: feedUsedText(totals) },
   ],
@@ -104,19 +117,19 @@ export const POND_REPORT = defineReport({
   branchId: (row) => row.pond.id,
   columns: columns(POND_HEADERS, { 1: 'font-medium' }),
   cells: pondCells,
-  footer: ({ totals }) => [{ span: 3, className: RIGHT, text: 'Totals' }, { text: pondFooterText(totals) }],
+  footer: ({ totals }) => [{ span: 3, className: RIGHT, text: word(WORDS.totals) }, { text: pondFooterText(totals) }],
   sheet: pondSheet,
 });
 
 export const SALES_REPORT = defineReport({
   stores: ['sales', 'customers'],
-  fields: { customer: { kind: 'choice', label: 'Customer', allLabel: 'All customers', options: (records) => customerOptions(records.customers) } },
+  fields: { customer: { kind: 'choice', label: FIELDS.customer, allLabel: FIELDS.allCustomers, options: (records) => customerOptions(records.customers) } },
   figures: () => (records, filter, period) => salesReport(records.sales, filter, period),
   branchId: (row) => row.id,
   columns: columns(SALES_HEADERS, { 1: 'font-mono text-xs', 4: RIGHT, 5: RIGHT, 6: `${RIGHT} font-bold` }),
   cells: salesCells,
   footer: ({ totals }) => [
-    { span: 4, className: RIGHT, text: 'Overall Quantity / Overall Total' },
+    { span: 4, className: RIGHT, text: word(WORDS.overallQuantityTotal) },
     {},
     { className: RIGHT, text: plainFigure(totals.quantity) },
     { className: RIGHT, lines: moneyTexts(totals.sales) },
@@ -138,7 +151,7 @@ export const FISH_REPORT = defineReport({
   }),
   cells: fishCells,
   footer: (result) => [
-    { span: 2, className: RIGHT, text: 'Overall' },
+    { span: 2, className: RIGHT, text: word(WORDS.overall) },
     ...[result.totals.total, result.totals.sold].map((value) => ({ className: RIGHT, text: plainFigure(value) })),
     // The dead of the period by cause below their total, once deaths name causes.
     { className: RIGHT, lines: [plainFigure(result.totals.dead), ...fishCauses(result).map((c) => `${formatMessage(c.label)}: ${plainFigure(c.dead)}`)] },
@@ -166,7 +179,7 @@ function remembered<Row extends object>(cellsOf: (row: Row) => string[]): (row: 
 export const ECONOMICS_REPORT = defineReport({
   stores: ['products', 'items', 'purchases', 'feed', 'sales', 'deaths', 'samplings'],
   period: 'all',
-  fields: { target: { kind: 'amount', id: 'economics-target', label: 'Target weight (g per fish)', initial: '500' } },
+  fields: { target: { kind: 'amount', id: 'economics-target', label: FIELDS.target, initial: '500' } },
   figures: economicsFigures,
   // A pond's row names its pond; a product's row its product.
   branchId: (row) => row.productId ?? row.pondId,
@@ -178,7 +191,7 @@ export const ECONOMICS_REPORT = defineReport({
     {
       span: ECONOMICS_HEADERS.length,
       className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground',
-      text: `${hasRanges(rows) ? `${RANGE_NOTE} ` : ''}A “—” means an input is missing: point at it to see which.`,
+      text: hasRanges(rows) ? `${word(RANGE_NOTE)} ${word(WORDS.missingNote)}` : word(WORDS.missingNote),
     },
   ],
   sheet: ({ rows }) => economicsSheet(rows),
@@ -188,7 +201,7 @@ export const WHOLE_COST_REPORT = defineReport({
   stores: ['products', 'ponds', 'items', 'purchases', 'feed', 'sales', 'deaths', 'samplings', 'expenses'],
   period: 'all',
   fields: {
-    over: { kind: 'choice', label: 'Over', allLabel: 'The report period', options: () => [{ value: CYCLE, label: "Each stock's whole cycle" }] },
+    over: { kind: 'choice', label: FIELDS.over, allLabel: FIELDS.reportPeriod, options: () => [{ value: CYCLE, label: word(FIELDS.wholeCycle) }] },
   },
   figures: wholeCostFigures,
   branchId: (row) => row.productId ?? row.pondId,
@@ -203,7 +216,7 @@ export const WHOLE_COST_REPORT = defineReport({
     {
       span: WHOLE_COST_HEADERS.length,
       className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground',
-      text: `${WHOLE_COST_NOTE} A “—” means an input is missing: point at it to see which.`,
+      text: `${wholeCostNote()} ${word(WORDS.missingNote)}`,
     },
   ],
   sheet: ({ rows }) => wholeCostSheet(rows),
@@ -219,6 +232,6 @@ export const PROFIT_LOSS_REPORT = defineReport({
   cells: remembered<ProfitLossRow>((row) => profitLossCells(row)),
   cellClass: (row) => (row.kind === 'profit' ? 'bg-muted/60 font-bold' : undefined),
   cellTitle: (row, column) => (column === 3 && typeof row.amount !== 'number' ? row.amount.missing : undefined),
-  footer: () => [{ span: PROFIT_LOSS_HEADERS.length, className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground', text: PROFIT_LOSS_NOTE }],
+  footer: () => [{ span: PROFIT_LOSS_HEADERS.length, className: 'text-left text-xs font-normal whitespace-normal text-muted-foreground', text: profitLossNote() }],
   sheet: ({ rows }) => profitLossSheet(rows),
 });

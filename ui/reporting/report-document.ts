@@ -26,6 +26,8 @@ export interface PlacedText {
   fontSize: number;
   x: number;
   y: number;
+  /** Right to left, the text ends at `x`. */
+  align?: 'right';
 }
 
 export interface ReportLayout {
@@ -37,6 +39,9 @@ export interface ReportLayout {
   body: string[][];
   foot: string[] | null;
   keyColumns: number;
+  rightToLeft: boolean;
+  /** The line above each further part of a wide table. */
+  caption?: (part: number, parts: number) => string;
 }
 
 /** Points to millimetres: table margins are given in points. */
@@ -57,15 +62,21 @@ export const REPORT_PAGE = {
 
 /** Where everything of the document goes; `now` gives the "Generated: " time. */
 export function reportLayout(document: ReportDocument, now: number | Date): ReportLayout {
+  const rightToLeft = document.rightToLeft === true;
+  const width = (document.orientation ?? 'portrait') === 'landscape' ? 297 : 210;
+  // Right to left the heading block keeps its margin from the right edge instead.
+  const place = (text: string, fontSize: number, y: number): PlacedText =>
+    rightToLeft ? { text, fontSize, x: width - REPORT_PAGE.left, y, align: 'right' } : { text, fontSize, x: REPORT_PAGE.left, y };
+  const time = mediumDateTime(now);
   const heading: PlacedText[] = [
-    { text: document.company, fontSize: 16, x: REPORT_PAGE.left, y: 16 },
-    { text: document.title, fontSize: 12, x: REPORT_PAGE.left, y: 24 },
-    { text: `Generated: ${mediumDateTime(now)}`, fontSize: 9, x: REPORT_PAGE.left, y: 30 },
+    place(document.company, 16, 16),
+    place(document.title, 12, 24),
+    place(document.generated === undefined ? `Generated: ${time}` : document.generated.replace('{time}', time), 9, 30),
   ];
   let y = 36;
   const summary = document.summary ?? [];
   for (const line of summary) {
-    heading.push({ text: line, fontSize: 10, x: REPORT_PAGE.left, y });
+    heading.push(place(line, 10, y));
     y += 5;
   }
   if (summary.length > 0) y += 2;
@@ -77,5 +88,7 @@ export function reportLayout(document: ReportDocument, now: number | Date): Repo
     body: document.rows.map((row) => row.map(cellText)),
     foot: document.totals ? document.totals.map(cellText) : null,
     keyColumns: document.keyColumns ?? 1,
+    rightToLeft,
+    caption: document.partCaption === undefined ? undefined : (part, parts) => document.partCaption!.replace('{part}', String(part)).replace('{parts}', String(parts)),
   };
 }

@@ -20,6 +20,16 @@ export interface ReportDocument {
    * in parts of whole columns, and each part repeats these.
    */
   keyColumns?: number;
+  /**
+   * Written on the page before the export hands the document on, so the writer (off the page,
+   * where no catalogue is loaded) prints the interface language: the "Generated" line with `{time}`
+   * still to fill, the caption of a table's further parts with `{part}` and `{parts}`, the file's
+   * name when the title is translated, and whether the page reads right to left.
+   */
+  generated?: string;
+  partCaption?: string;
+  fileTitle?: string;
+  rightToLeft?: boolean;
 }
 
 export interface ReportResult<Row, Totals> {

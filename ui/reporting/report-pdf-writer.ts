@@ -7,6 +7,7 @@
 import { createPdf, PDF_FONT } from '@/components/pdf/create-pdf';
 import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import { REPORT_PAGE, reportLayout, type ReportDocument } from './report-document';
+import { mirrorTable } from '@/components/pdf/mirrored-table';
 
 export type ProgressListener = (fraction: number) => void;
 
@@ -39,12 +40,12 @@ export async function writeReportPdf(
   doc.setTextColor(0, 0, 0);
   for (const line of layout.heading) {
     doc.setFontSize(line.fontSize);
-    doc.text(line.text, line.x, line.y);
+    doc.text(line.text, line.x, line.y, line.align ? { align: line.align } : undefined);
   }
 
-  const texts = { head: layout.head, body: layout.body, foot: layout.foot };
   const fitting = { margin: REPORT_PAGE.tableMargin, fontSize: REPORT_PAGE.fontSize, cellPadding: REPORT_PAGE.cellPadding, keyColumns: layout.keyColumns };
-  const fitted = fitTable(pdf, texts, fitting);
+  const asRead = { head: layout.head, body: layout.body, foot: layout.foot };
+  const { texts, fitted } = layout.rightToLeft ? mirrorTable(asRead, fitTable(pdf, asRead, fitting)) : { texts: asRead, fitted: fitTable(pdf, asRead, fitting) };
   const columns = fitted.parts.reduce((sum, part) => sum + part.length, 0);
   const cells = Math.max(layout.body.length, 1) * Math.max(columns, 1);
   const step = STEP * Math.max(layout.head.length, 1);
@@ -63,6 +64,7 @@ export async function writeReportPdf(
       {
         ...fitting,
         startY: layout.tableStartY,
+        caption: layout.caption,
         style: {
           theme: 'striped',
           showHead: 'everyPage',
@@ -73,7 +75,7 @@ export async function writeReportPdf(
             fontSize: REPORT_PAGE.fontSize,
             cellPadding: REPORT_PAGE.cellPadding,
             overflow: 'linebreak',
-            halign: 'left',
+            halign: layout.rightToLeft ? 'right' : 'left',
           },
           headStyles: { fillColor: REPORT_PAGE.headFill, textColor: 255, fontStyle: 'bold' },
           bodyStyles: { fillColor: 255, textColor: REPORT_PAGE.bodyText, fontStyle: 'normal' },

@@ -10,6 +10,9 @@ import { exportPdf, savePdfBytes } from '@/components/pdf/pdf-writer';
 import { reportFileName, type ReportDocument } from './report-document';
 import type { ProgressListener } from './report-pdf-writer';
 import type { ReportPdfReply, ReportPdfRequest } from './report-pdf.worker';
+import { activeLanguage } from '@/i18n/catalogue';
+import { directionOf } from '@/i18n/languages';
+import { headings, reportTitle, word, WORDS } from './report-words';
 
 export interface ExportReportOptions {
   /** Also told the progress, from 0 to 1 (for a busy button, say). */
@@ -20,10 +23,27 @@ export interface ExportReportOptions {
 
 /** "Writing PDF… 40%" */
 export function progressText(fraction: number): string {
-  return `Writing PDF… ${Math.floor(Math.min(Math.max(fraction, 0), 1) * 100)}%`;
+  return word(WORDS.writingPdf, { percent: Math.floor(Math.min(Math.max(fraction, 0), 1) * 100) });
 }
 
-export function exportReport(document: ReportDocument, options: ExportReportOptions = {}): Promise<boolean> {
+/**
+ * The document as the interface language prints it: title, headings, the "Generated" line and the
+ * parts' caption translated here on the page, the file still named from the English title.
+ */
+export function inInterfaceLanguage(document: ReportDocument): ReportDocument {
+  return {
+    ...document,
+    title: reportTitle(document.title),
+    fileTitle: document.fileTitle ?? document.title,
+    headers: headings(document.headers),
+    generated: word(WORDS.generated, { time: '{time}' }),
+    partCaption: word(WORDS.continued, { part: '{part}', parts: '{parts}' }),
+    rightToLeft: directionOf(activeLanguage()) === 'rtl',
+  };
+}
+
+export function exportReport(given: ReportDocument, options: ExportReportOptions = {}): Promise<boolean> {
+  const document = inInterfaceLanguage(given);
   const now = options.now ?? Date.now();
   const progressId = toast.loading(progressText(0));
   let shown = 0;
@@ -39,7 +59,7 @@ export function exportReport(document: ReportDocument, options: ExportReportOpti
     try {
       const bytes = await writeOffThePage(document, now, onProgress);
       toast.dismiss(progressId);
-      savePdfBytes(bytes, reportFileName(document.title, now));
+      savePdfBytes(bytes, reportFileName(document.fileTitle ?? document.title, now));
     } finally {
       toast.dismiss(progressId);
     }

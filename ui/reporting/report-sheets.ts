@@ -17,6 +17,7 @@ import { num, orDash, type ReportResult } from './report-kit';
 import { formatMessage } from '@/i18n/catalogue';
 import { fishCauses, type FishRow, type FishTotals, type InventoryRow, type InventoryTotals, type PondRow, type PondTotals } from './stock-reports';
 import type { FeedTotals, PurchaseTotals, SalesTotals } from './transaction-reports';
+import { word, WORDS } from './report-words';
 
 const money = (amount: number) => figure(amount, MONEY_FORMAT);
 /** As the screen rounds it: two places at most. */
@@ -53,7 +54,7 @@ export function inventorySheet({ rows, totals }: ReportResult<InventoryRow, Inve
     ]),
     totals: totalsByCurrency(
       headers.length,
-      ['', 'Totals', '', twoPlaces(totals.remainingQty), totals.remainingWeight, '', ''],
+      ['', word(WORDS.totals), '', twoPlaces(totals.remainingQty), totals.remainingWeight, '', ''],
       5,
       6,
       totals.costs.map((total) => ({ currency: total.currency, sum: twoPlaces(total.sum) })),
@@ -66,7 +67,7 @@ export function pondSheet({ rows, totals }: ReportResult<PondRow, PondTotals>): 
     title: 'Pond Report',
     headers: ['Date', 'Name', 'Length', 'Width', 'Unit', 'Area'],
     rows: rows.map(({ pond, area }) => [mediumDate(pond.createdAt), orDash(pond.name), num(pond.length), num(pond.width), pond.unit ?? '', area]),
-    totals: [['', `${totals.count} ${totals.count === 1 ? 'pond' : 'ponds'}`, '', '', totals.unitsAgree ? totals.unit : 'mixed', totals.area]],
+    totals: [['', word(WORDS.pondCount, { count: totals.count }), '', '', totals.unitsAgree ? totals.unit : word(WORDS.mixedCell), totals.area]],
   };
 }
 
@@ -76,7 +77,7 @@ export function fishSheet(result: ReportResult<FishRow, FishTotals>): SheetTable
     title: 'Fish Inventory Report',
     headers: ['Product name', 'Pond', 'Total fish', 'Sold', 'Dead', 'Remaining'],
     rows: rows.map(({ product, stock }) => [orDash(product.name), orDash(product.pondName), stock.total, stock.sold, stock.dead, stock.remaining]),
-    totals: [['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining], ...fishCauses(result).map((c) => [`Dead: ${formatMessage(c.label)}`, '', '', '', c.dead, ''])],
+    totals: [[word(WORDS.overall), '', totals.total, totals.sold, totals.dead, totals.remaining], ...fishCauses(result).map((c) => [word(WORDS.deadOfCause, { cause: formatMessage(c.label) }), '', '', '', c.dead, ''])],
   };
 }
 
@@ -97,7 +98,7 @@ export function purchaseSheet({ rows, totals }: ReportResult<Purchase, PurchaseT
       num(line.sumWeight),
       line.unit ?? '',
     ]),
-    totals: totalsByCurrency(headers.length, ['', '', 'Totals', '', '', '', totals.quantity, '', totals.weight, ''], 4, 7, totals.costs),
+    totals: totalsByCurrency(headers.length, ['', '', word(WORDS.totals), '', '', '', totals.quantity, '', totals.weight, ''], 4, 7, totals.costs),
   };
 }
 
@@ -109,7 +110,7 @@ export function feedSheet({ rows, totals }: ReportResult<FeedAllocation, FeedTot
       const used = num(allocation.quantityUsed);
       return [mediumDate(allocation.createdAt), orDash(allocation.itemName), orDash(allocation.pondName), twoPlaces(used), used, allocation.unit ?? ''];
     }),
-    totals: [['', '', 'Overall Used', twoPlaces(totals.qtyUsed), totals.used, totals.unitsAgree ? totals.unit : 'mixed units']],
+    totals: [['', '', word(WORDS.overallUsed), twoPlaces(totals.qtyUsed), totals.used, totals.unitsAgree ? totals.unit : word(WORDS.mixedUnitsCell)]],
   };
 }
 
@@ -132,7 +133,7 @@ export function salesSheet({ rows, totals }: ReportResult<Sale, SalesTotals>): S
       soldByWeight(line) ? num(line.weightSold) : '',
       soldByWeight(line) ? (line.weightUnit ?? 'Kg') : '',
     ]),
-    totals: totalsByCurrency(headers.length, ['', '', '', 'Overall', '', '', totals.quantity, '', '', '', ''], 4, 7, totals.sales),
+    totals: totalsByCurrency(headers.length, ['', '', '', word(WORDS.overall), '', '', totals.quantity, '', '', '', ''], 4, 7, totals.sales),
   };
 }
 

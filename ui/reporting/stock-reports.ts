@@ -12,6 +12,7 @@ import { plainFigure, twoDecimalFigure } from '@/data/number-format';
 import { mediumDate } from '@/data/date-format';
 import { inPeriod, inPeriodEndExcluded, type ReportPeriod } from './report-period';
 import { newestFirst, num, orDash, periodSlice, rememberLast, type ReportResult } from './report-kit';
+import { word, WORDS } from './report-words';
 
 /** Ascending `createdAt`, equal times by ascending `id`. */
 const oldestFirst = (a: { id: number; createdAt: number }, b: { id: number; createdAt: number }) => a.createdAt - b.createdAt || a.id - b.id;
@@ -111,11 +112,11 @@ export function inventoryReport(records: InventoryRecords, period: ReportPeriod 
       orientation: 'portrait',
       headers: INVENTORY_HEADERS,
       rows: rows.map(inventoryCells),
-      totals: ['', 'Totals', '', twoDecimalFigure(remainingQty), plainFigure(remainingWeight), costTotalTexts(totals.costs).join(' + ')],
+      totals: ['', word(WORDS.totals), '', twoDecimalFigure(remainingQty), plainFigure(remainingWeight), costTotalTexts(totals.costs).join(' + ')],
       summary: [
-        `Total items: ${rows.length}`,
-        `Total remaining qty: ${twoDecimalFigure(remainingQty)}`,
-        `Total remaining weight: ${plainFigure(remainingWeight)}`,
+        word(WORDS.totalItems, { count: rows.length }),
+        word(WORDS.totalRemainingQty, { quantity: twoDecimalFigure(remainingQty) }),
+        word(WORDS.totalRemainingWeight, { weight: plainFigure(remainingWeight) }),
       ],
     }),
   };
@@ -153,12 +154,12 @@ export function pondCells(row: PondRow): string[] {
 
 /** "1200 m²" when every pond has the same unit, else "1200 (mixed)". */
 export function pondTotalAreaText(totals: PondTotals): string {
-  return totals.unitsAgree ? areaText(totals.area, totals.unit) : `${plainFigure(totals.area)} (mixed)`;
+  return totals.unitsAgree ? areaText(totals.area, totals.unit) : word(WORDS.mixed, { figure: plainFigure(totals.area) });
 }
 
 /** "3 ponds · 1200 m²". */
 export function pondFooterText(totals: PondTotals): string {
-  return `${totals.count} ${totals.count === 1 ? 'pond' : 'ponds'} · ${pondTotalAreaText(totals)}`;
+  return word(WORDS.pondsAndArea, { count: totals.count, area: pondTotalAreaText(totals) });
 }
 
 export function pondReport(ponds: readonly Pond[], period: ReportPeriod | null): ReportResult<PondRow, PondTotals> {
@@ -186,10 +187,10 @@ export function pondReport(ponds: readonly Pond[], period: ReportPeriod | null):
         row.pond.unit ?? '',
         areaText(row.area, row.pond.unit ?? ''),
       ]),
-      totals: ['', `Total Ponds: ${rows.length}`, '', '', '', pondTotalAreaText(totals)],
+      totals: ['', word(WORDS.totalPondsCell, { count: rows.length }), '', '', '', pondTotalAreaText(totals)],
       summary: [
-        `Total ponds: ${rows.length}`,
-        `Total area: ${unitsAgree ? areaText(area, unit) : `${plainFigure(area)} (mixed units)`}`,
+        word(WORDS.totalPonds, { count: rows.length }),
+        word(WORDS.totalArea, { area: unitsAgree ? areaText(area, unit) : word(WORDS.mixedUnits, { figure: plainFigure(area) }) }),
       ],
     }),
   };
@@ -272,12 +273,12 @@ export function fishInventoryReport(records: FishRecords, period: ReportPeriod |
         stock.dead,
         stock.remaining,
       ]),
-      totals: ['Overall', '', totals.total, totals.sold, totals.dead, totals.remaining],
+      totals: [word(WORDS.overall), '', totals.total, totals.sold, totals.dead, totals.remaining],
       summary: [
-        `Products: ${rows.length}`,
-        `Overall Total: ${plainFigure(totals.total)}`,
-        `Overall Remaining: ${plainFigure(totals.remaining)}`,
-        ...(causes.length ? [`Deaths by cause: ${causesText(causes, formatMessage, plainFigure)}`] : []),
+        word(WORDS.products, { count: rows.length }),
+        word(WORDS.overallTotalFish, { count: plainFigure(totals.total) }),
+        word(WORDS.overallRemaining, { count: plainFigure(totals.remaining) }),
+        ...(causes.length ? [word(WORDS.deathsByCause, { causes: causesText(causes, formatMessage, plainFigure) })] : []),
       ],
     }),
   };

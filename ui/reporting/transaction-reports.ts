@@ -11,6 +11,7 @@ import { salePriceText, saleRevenue, saleWeightText, soldByWeight } from '@/data
 import type { ReportPeriod } from './report-period';
 import { idMatcher, keepWhere, num, orDash, rememberLast, type ReportResult } from './report-kit';
 import { periodSales } from './stock-reports';
+import { word, WORDS } from './report-words';
 
 /** The drop-down value that applies no pond or customer filter. */
 export const ALL = 'all';
@@ -23,7 +24,8 @@ function withNumberAt(cells: (string | number)[], column: number, value: number)
   return cells;
 }
 
-const invoicesLine = (selected: readonly string[]) => (selected.length === 0 ? 'Invoices: all' : `Invoices: ${selected.join(', ')}`);
+const invoicesLine = (selected: readonly string[]) =>
+  selected.length === 0 ? word(WORDS.invoicesAll) : word(WORDS.invoicesChosen, { invoices: selected.join(', ') });
 
 /** The distinct non-empty invoice numbers of all purchase lines, in code-unit order. */
 export const invoiceOptions = rememberLast((purchases: readonly Purchase[]): string[] => {
@@ -90,11 +92,11 @@ export function purchaseReport(
       orientation: 'landscape',
       headers: PURCHASE_HEADERS,
       rows: rows.map((line) => withNumberAt(purchaseCells(line), 5, num(line.quantity))),
-      totals: ['', '', 'Totals', '', '', quantity, moneyTexts(totals.costs).join(' + '), weight],
+      totals: ['', '', word(WORDS.totals), '', '', quantity, moneyTexts(totals.costs).join(' + '), weight],
       summary: [
-        `Total purchase lines: ${rows.length}`,
-        `Total quantity: ${plainFigure(quantity)}`,
-        `Total cost: ${totals.costs.length === 0 ? '—' : moneyTexts(totals.costs).join(', ')}`,
+        word(WORDS.purchaseLines, { count: rows.length }),
+        word(WORDS.totalQuantity, { quantity: plainFigure(quantity) }),
+        word(WORDS.totalCost, { cost: totals.costs.length === 0 ? '—' : moneyTexts(totals.costs).join(', ') }),
         invoicesLine(invoices),
       ],
     }),
@@ -239,14 +241,14 @@ export function feedAllocationReport(
       orientation: 'portrait',
       headers: FEED_HEADERS,
       rows: rows.map(feedCells),
-      totals: ['', '', 'Overall Used', twoDecimalFigure(qtyUsed), unitsAgree ? `${plainFigure(used)} ${unit}` : used],
+      totals: ['', '', word(WORDS.overallUsed), twoDecimalFigure(qtyUsed), unitsAgree ? `${plainFigure(used)} ${unit}` : used],
       summary: [
-        `Total allocations: ${rows.length}`,
-        `Overall qty used: ${twoDecimalFigure(qtyUsed)}`,
-        `Overall quantity used: ${feedUsedText(totals)}`,
+        word(WORDS.allocations, { count: rows.length }),
+        word(WORDS.overallQtyUsed, { quantity: twoDecimalFigure(qtyUsed) }),
+        word(WORDS.overallQuantityUsed, { quantity: feedUsedText(totals) }),
         ...groups.map((group) => `  • ${group.name}: ${plainFigure(group.total)} ${group.unit}`),
         invoicesLine(invoices),
-        `Pond: ${pondLabel}`,
+        filter.pond === ALL ? word(WORDS.pondAll) : word(WORDS.pondLine, { pond: pondLabel }),
       ],
     }),
   };
@@ -254,7 +256,7 @@ export function feedAllocationReport(
 
 /** Overall used with the common unit, or marked as mixed when the groups' units differ. */
 export function feedUsedText(totals: FeedTotals): string {
-  return totals.unitsAgree ? `${plainFigure(totals.used)} ${totals.unit}` : `${plainFigure(totals.used)} (mixed units)`;
+  return totals.unitsAgree ? `${plainFigure(totals.used)} ${totals.unit}` : word(WORDS.mixedUnits, { figure: plainFigure(totals.used) });
 }
 
 // ---- Sales ----
@@ -316,11 +318,11 @@ export function salesReport(sales: readonly Sale[], filter: SalesFilter, period:
       orientation: 'landscape',
       headers: SALES_HEADERS,
       rows: rows.map((line) => withNumberAt(salesCells(line), 5, num(line.quantitySold))),
-      totals: ['', '', '', 'Overall', '', quantity, moneyTexts(totals.sales).join(' + ')],
+      totals: ['', '', '', word(WORDS.overall), '', quantity, moneyTexts(totals.sales).join(' + ')],
       summary: [
-        `Total sales lines: ${rows.length}`,
-        `Overall quantity: ${plainFigure(quantity)}`,
-        `Overall total: ${totals.sales.length === 0 ? '—' : moneyTexts(totals.sales).join(', ')}`,
+        word(WORDS.salesLines, { count: rows.length }),
+        word(WORDS.overallQuantity, { quantity: plainFigure(quantity) }),
+        word(WORDS.overallTotal, { total: totals.sales.length === 0 ? '—' : moneyTexts(totals.sales).join(', ') }),
       ],
     }),
   };

@@ -27,6 +27,8 @@ import { PondGroups, PondStores, splitByPond, type PondKey } from './pond-econom
 import { rememberLast, type ReportDocument, type ReportResult } from './report-kit';
 import type { ReportPeriod } from './report-period';
 import { economicsFigure, economicsMoney } from './report-sheets';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
 
 export const WHOLE_COST_HEADERS = [
   'Product',
@@ -52,12 +54,23 @@ export const WHOLE_COST_HEADERS = [
 export const CYCLE = 'cycle';
 
 /** The note under the table, in lines short enough for the page's heading block. */
-export const WHOLE_COST_NOTE_LINES = [
-  'Farm expenses are shared among the ponds by pond area × days stocked (the share key).',
-  'Lost with Deaths is the part of the costs carried by the fish that died (deaths × costs per fish stocked), already within Total Cost.',
-  'Produced is the kilograms harvested plus those still standing; Break-even / kg is what a kilogram of the standing fish must fetch to cover the costs.',
-];
-export const WHOLE_COST_NOTE = WHOLE_COST_NOTE_LINES.join(' ');
+const NOTE = defineMessages({
+  share: { id: 'report.wholeCost.noteShare', defaultMessage: 'Farm expenses are shared among the ponds by pond area × days stocked (the share key).' },
+  lost: {
+    id: 'report.wholeCost.noteLost',
+    defaultMessage: 'Lost with Deaths is the part of the costs carried by the fish that died (deaths × costs per fish stocked), already within Total Cost.',
+  },
+  produced: {
+    id: 'report.wholeCost.noteProduced',
+    defaultMessage:
+      'Produced is the kilograms harvested plus those still standing; Break-even / kg is what a kilogram of the standing fish must fetch to cover the costs.',
+  },
+  overCycle: { id: 'report.wholeCost.overCycle', defaultMessage: "Over: each stock's whole cycle, from its date to its harvest (or today)" },
+  overPeriod: { id: 'report.wholeCost.overPeriod', defaultMessage: 'Over: the report period' },
+});
+
+export const wholeCostNoteLines = (): string[] => [NOTE.share, NOTE.lost, NOTE.produced].map((line) => formatMessage(line));
+export const wholeCostNote = (): string => wholeCostNoteLines().join(' ');
 
 export function shareKeyText(key: ShareKey | { missing: string }, locale?: string): string {
   if ('missing' in key) return '—';
@@ -117,8 +130,8 @@ export function wholeCostTitles(row: WholeCostRow): (string | undefined)[] {
 export function wholeCostDocument(rows: readonly WholeCostRow[], company: string, period: ReportPeriod, span: CostSpan, locale?: string): ReportDocument {
   const summary = [
     periodLine(period),
-    span === 'cycle' ? "Over: each stock's whole cycle, from its date to its harvest (or today)" : 'Over: the report period',
-    ...WHOLE_COST_NOTE_LINES,
+    formatMessage(span === 'cycle' ? NOTE.overCycle : NOTE.overPeriod),
+    ...wholeCostNoteLines(),
   ];
   summary.push(...reasonLines(rows.map(wholeCostTitles)));
   return {
