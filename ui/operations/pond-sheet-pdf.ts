@@ -2,7 +2,7 @@
 // write in. Loaded only when the sheet is asked for, together with the writer and its face.
 
 import { createPdf, exportPdf, PDF_FONT, savePdf, type jsPDF } from '@/components/pdf/pdf-writer';
-import { mirrorTable } from '@/components/pdf/mirrored-table';
+import { mirrorTable, textEndingAt } from '@/components/pdf/mirrored-table';
 import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import type { PondSheetLayout } from './pond-sheet';
 import { receiptCompanyName } from './receipt-pdf';
@@ -16,12 +16,12 @@ export async function drawPondSheet(layout: PondSheetLayout): Promise<jsPDF> {
   const { doc } = pdf;
   doc.setFont(PDF_FONT, 'normal');
   // Right to left the heading keeps its margin from the right edge.
-  const x = layout.rightToLeft ? doc.internal.pageSize.getWidth() - MARGIN.right : MARGIN.left;
-  const align = layout.rightToLeft ? { align: 'right' as const } : undefined;
+  const right = doc.internal.pageSize.getWidth() - MARGIN.right;
+  const place = (text: string, y: number) => (layout.rightToLeft ? textEndingAt(doc, text, right, y) : doc.text(text, MARGIN.left, y));
   doc.setFontSize(16);
-  doc.text(layout.title, x, MARGIN.top + 2, align);
+  place(layout.title, MARGIN.top + 2);
   doc.setFontSize(10);
-  layout.lines.forEach((line, i) => doc.text(line, x, MARGIN.top + 9 + i * 5, align));
+  layout.lines.forEach((line, i) => place(line, MARGIN.top + 9 + i * 5));
   const fitting = { startY: MARGIN.top + 9 + layout.lines.length * 5 + 2, margin: MARGIN, fontSize: 9, cellPadding: 1.5 };
   const asRead = { head: layout.head, body: layout.body };
   const table = layout.rightToLeft ? mirrorTable(asRead, fitTable(pdf, asRead, fitting)) : { texts: asRead, fitted: fitTable(pdf, asRead, fitting) };

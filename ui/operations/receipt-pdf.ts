@@ -2,7 +2,7 @@
 // Loaded only when a receipt is asked for, together with the writer and its face.
 
 import { createPdf, exportPdf, PDF_FONT, savePdf, type jsPDF } from '@/components/pdf/pdf-writer';
-import { mirrorTable } from '@/components/pdf/mirrored-table';
+import { mirrorTable, textEndingAt } from '@/components/pdf/mirrored-table';
 import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import { getCurrentBranchId, registry } from '@/data/branch-registry';
 import type { OwedInvoice } from '@/data/money-owed';
@@ -35,7 +35,8 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
   doc.setFontSize(title.fontSize);
   for (const line of [title, ...details]) {
     doc.setFontSize(line.fontSize);
-    doc.text(line.text, line.x, line.y, line.align ? { align: line.align } : undefined);
+    if (line.align === 'right') textEndingAt(doc, line.text, line.x, line.y);
+    else doc.text(line.text, line.x, line.y);
   }
   const fitting = { startY: t.startY, margin: t.margin, fontSize: t.fontSize, cellPadding: t.cellPadding };
   const asRead = { head: t.head, body: t.body, foot: t.foot };
@@ -69,8 +70,9 @@ export async function drawReceipt(layout: ReceiptLayout): Promise<jsPDF> {
     doc.setFontSize(t.fontSize + 1);
     doc.setTextColor(0, 0, 0);
     // Under the totals column: at the right edge, or at the left where the columns run from the right.
-    const edge = layout.rightToLeft ? { x: t.margin.left, align: 'left' as const } : { x: layout.page.width - t.margin.right, align: 'right' as const };
-    layout.settlement.forEach((text, i) => doc.text(text, edge.x, y + SETTLEMENT_STEP * i, { align: edge.align }));
+    layout.settlement.forEach((text, i) =>
+      layout.rightToLeft ? doc.text(text, t.margin.left, y + SETTLEMENT_STEP * i) : textEndingAt(doc, text, layout.page.width - t.margin.right, y + SETTLEMENT_STEP * i),
+    );
   }
   return doc;
 }

@@ -7,7 +7,7 @@
 import { createPdf, PDF_FONT } from '@/components/pdf/create-pdf';
 import { drawFittedTable, fitTable } from '@/components/pdf/table-fit';
 import { REPORT_PAGE, reportLayout, type ReportDocument } from './report-document';
-import { mirrorTable } from '@/components/pdf/mirrored-table';
+import { mirrorTable, textEndingAt } from '@/components/pdf/mirrored-table';
 
 export type ProgressListener = (fraction: number) => void;
 
@@ -40,7 +40,8 @@ export async function writeReportPdf(
   doc.setTextColor(0, 0, 0);
   for (const line of layout.heading) {
     doc.setFontSize(line.fontSize);
-    doc.text(line.text, line.x, line.y, line.align ? { align: line.align } : undefined);
+    if (line.align === 'right') textEndingAt(doc, line.text, line.x, line.y);
+    else doc.text(line.text, line.x, line.y);
   }
 
   const fitting = { margin: REPORT_PAGE.tableMargin, fontSize: REPORT_PAGE.fontSize, cellPadding: REPORT_PAGE.cellPadding, keyColumns: layout.keyColumns };

@@ -21,3 +21,11 @@ export function mirrorTable(texts: TableTexts, fitted: FittedTable): { texts: Ta
     },
   };
 }
+
+/**
+ * Writes `text` so that it ends at `x`: the shaped faces place text from its start only, so a line
+ * set against the right margin is measured first and started that far to the left.
+ */
+export function textEndingAt(doc: { text(text: string, x: number, y: number): unknown; getTextWidth(text: string): number }, text: string, x: number, y: number): void {
+  doc.text(text, x - doc.getTextWidth(text), y);
+}
