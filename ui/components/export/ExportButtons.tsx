@@ -21,7 +21,7 @@ export interface ExportButtonsProps {
   disabled?: boolean;
   variant?: 'default' | 'outline';
   /**
-   * What the table is, for a screen with more than one: the buttons then read "Ageing CSV" and
+   * What the table is (in the language in force), for a screen with more than one: the buttons then read "Ageing CSV" and
    * "Ageing Excel", so each has a name of its own beside the screen's main "Export CSV".
    */
   subject?: string;
