@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { EconomicsRecords } from './economics-kit';
-import { samplingSpread, weightAt, type GrowthSeries } from './economics-growth';
+import { indexSamplings, samplingSpread, weightAt, type GrowthSeries } from './economics-growth';
 import { allocate, bagFeed, day, death, expectProductFigures, missingReason, pond, productRow, range, rows, sale, sample, tilapia, value } from './economics-test-support';
 
 describe('pond economics: growth', () => {
@@ -44,6 +44,37 @@ describe('pond economics: growth', () => {
     },
   ] as const)('says which input is missing: $name', ({ patch, field, reason }) => {
     expect(missingReason(patch as Partial<EconomicsRecords>, field)).toBe(reason);
+  });
+
+  it.each([
+    {
+      name: 'each product oldest first, whatever the storage order',
+      samplings: [sample(2, 10, 300, day(30)), sample(1, 40, 200, day(20)), sample(2, 10, 100, day(10)), sample(1, 40, 100, day(5))],
+      want: { 2: [[day(10), 100, 10], [day(30), 300, 10]], 1: [[day(5), 100, 40], [day(20), 200, 40]] },
+    },
+    {
+      name: 'samplings of one moment keep their storage order',
+      samplings: [sample(1, 40, 150, day(9)), sample(1, 20, 100, day(9)), sample(1, 30, 120, day(3))],
+      want: { 1: [[day(3), 120, 30], [day(9), 150, 40], [day(9), 100, 20]] },
+    },
+    {
+      name: 'samplings that weigh nothing or have no date are left out',
+      samplings: [sample(1, 0, 100, day(1)), { ...sample(1, 40, 100, day(2)), createdAt: undefined as unknown as number }, sample(1, 40, 120, day(3)), sample(3, 40, 100, day(1), 'g')],
+      want: { 1: [[day(3), 120, 40]], 3: [[day(1), 100, 40]] },
+    },
+    {
+      name: 'ids beyond the small whole numbers are kept apart',
+      samplings: [sample(1.5, 10, 100, day(2)), sample(-1, 10, 200, day(1)), sample(1.5, 10, 50, day(1)), sample(2 ** 30, 10, 70, day(1))],
+      want: { 1.5: [[day(1), 50, 10], [day(2), 100, 10]], [-1]: [[day(1), 200, 10]], [2 ** 30]: [[day(1), 70, 10]] },
+    },
+  ])('indexes the samplings by product: $name', ({ samplings, want }) => {
+    const index = indexSamplings(samplings);
+    const got = Object.fromEntries(
+      [...index].map(([id, s]) => [id, Array.from(s.at, (at, k) => [at, Math.round(s.kg[k] * 1e6) / 1e3, s.fish[k]])]),
+    );
+    expect(got).toEqual(want);
+    // Products in order of their first usable sampling.
+    expect([...index.keys()]).toEqual([...new Set(samplings.filter((s) => index.has(s.productId)).map((s) => s.productId))]);
   });
 
   it('gives a 95 % range when the latest sampling weighed fewer than 30 fish', () => {

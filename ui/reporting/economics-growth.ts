@@ -46,40 +46,81 @@ export function samplingSpread(fishCount: number): number {
 
 /** One product's samplings, oldest first: moment, kilograms per fish, fish weighed. */
 export interface GrowthSeries {
-  at: number[];
-  kg: number[];
-  fish: number[];
+  at: ArrayLike<number>;
+  kg: ArrayLike<number>;
+  fish: ArrayLike<number>;
 }
 
+/**
+ * Every product's samplings as a series, products in order of their first sampling. The samplings
+ * are counted by product first and laid out in three flat arrays, each product's series a view of
+ * its stretch: a series of its own per product, grown one sampling at a time, cost more in
+ * allocations than the reading of the samplings itself.
+ */
 export function indexSamplings(samplings: readonly Sampling[]): Map<number, GrowthSeries> {
-  const byProduct = new Map<number, GrowthSeries>();
+  const n = samplings.length;
   const slots = new IdSlots();
-  const list: GrowthSeries[] = [];
-  for (let i = 0; i < samplings.length; i++) {
+  // Product ids that are not small whole numbers, by slot (kept apart as the Map keys them).
+  const otherSlots = new Map<unknown, number>();
+  const ids: number[] = [];
+  const counts: number[] = [];
+  const slotOf = new Int32Array(n);
+  const kgOf = new Float64Array(n);
+  for (let i = 0; i < n; i++) {
     const sampling = samplings[i];
     const kg = samplingKgPerFish(sampling);
-    if (Number.isNaN(kg) || typeof sampling.createdAt !== 'number') continue;
-    const slot = slots.get(sampling.productId);
-    let series = slot < 0 ? byProduct.get(sampling.productId) : list[slot];
-    if (series === undefined) {
-      byProduct.set(sampling.productId, (series = { at: [], kg: [], fish: [] }));
-      slots.setFirst(sampling.productId, list.length);
-      list.push(series);
+    if (Number.isNaN(kg) || typeof sampling.createdAt !== 'number') {
+      slotOf[i] = -1;
+      continue;
     }
-    // Insertion from the end: samplings are mostly stored in date order, so this rarely moves far.
-    let k = series.at.length;
-    series.at.push(0);
-    series.kg.push(0);
-    series.fish.push(0);
-    while (k > 0 && series.at[k - 1] > sampling.createdAt) {
-      series.at[k] = series.at[k - 1];
-      series.kg[k] = series.kg[k - 1];
-      series.fish[k] = series.fish[k - 1];
+    const id = sampling.productId;
+    let slot = slots.get(id);
+    if (slot < 0) {
+      slot = otherSlots.get(id) ?? -1;
+      if (slot < 0) {
+        slot = ids.length;
+        if (typeof id === 'number' && (id | 0) === id && id >= 0) slots.setFirst(id, slot);
+        else otherSlots.set(id, slot);
+        ids.push(id);
+        counts.push(0);
+      }
+    }
+    slotOf[i] = slot;
+    kgOf[i] = kg;
+    counts[slot]++;
+  }
+  const starts = new Int32Array(ids.length + 1);
+  for (let s = 0; s < ids.length; s++) starts[s + 1] = starts[s] + counts[s];
+  const total = starts[ids.length];
+  const at = new Float64Array(total);
+  const kgs = new Float64Array(total);
+  const fish = new Float64Array(total);
+  const next = starts.slice(0, ids.length);
+  for (let i = 0; i < n; i++) {
+    const slot = slotOf[i];
+    if (slot < 0) continue;
+    const sampling = samplings[i];
+    const moment = sampling.createdAt;
+    const weighed = num(sampling.fishCount);
+    // Insertion from the stretch's end: samplings are mostly stored in date order, so this rarely
+    // moves far, and samplings of one moment keep their storage order.
+    let k = next[slot]++;
+    const first = starts[slot];
+    while (k > first && at[k - 1] > moment) {
+      at[k] = at[k - 1];
+      kgs[k] = kgs[k - 1];
+      fish[k] = fish[k - 1];
       k--;
     }
-    series.at[k] = sampling.createdAt;
-    series.kg[k] = kg;
-    series.fish[k] = num(sampling.fishCount);
+    at[k] = moment;
+    kgs[k] = kgOf[i];
+    fish[k] = weighed;
+  }
+  const byProduct = new Map<number, GrowthSeries>();
+  for (let s = 0; s < ids.length; s++) {
+    const from = starts[s];
+    const to = starts[s + 1];
+    byProduct.set(ids[s], { at: at.subarray(from, to), kg: kgs.subarray(from, to), fish: fish.subarray(from, to) });
   }
   return byProduct;
 }
