@@ -26,9 +26,7 @@ const RECORDS = ['Tilapia', 'North Pond', 'Catfish Pellets', 'Kg', 'Feet', 'NGN'
 // period filter, the export buttons, the owed card above the customers and vendors, the names of
 // units and calling codes, and dates.
 const OTHER_AREAS = [
-  'All time', 'Export CSV', 'Export Excel', 'Ageing CSV', 'Ageing Excel', 'Payments CSV', 'Payments Excel',
-  'You owe by age', 'You owe', 'Owed to you by age', 'Owed to you', 'Nothing is due.', 'Currency', 'Balance', 'Current', 'Overdue',
-  '1–30 days', '31–60 days', '61–90 days', 'Over 90 days', 'Inches', 'Cm', 'Liters', 'Km',
+  'Inches', 'Cm', 'Liters', 'Km',
   ...PHONE_CODES.map(phoneCodeOptionLabel),
 ];
 const DAY = 86_400_000;

@@ -3,6 +3,7 @@
 import { moneyText } from '@/data/money';
 import { AGEING_BUCKETS } from '@/data/money-owed';
 import { formatMessage } from '@/i18n/catalogue';
+import { OWED_TEXTS } from './owed-texts';
 
 export interface AgeingLine {
   currency: string;
@@ -20,13 +21,13 @@ export function AgeingTable({ label, lines, emptyText }: { label: string; lines:
       <table className="w-full text-sm" aria-label={label}>
         <thead className="text-muted-foreground">
           <tr>
-            <th className={`${CELL} text-start font-medium`}>Currency</th>
+            <th className={`${CELL} text-start font-medium`}>{formatMessage(OWED_TEXTS.currency)}</th>
             {AGEING_BUCKETS.map((bucket) => (
               <th key={bucket.id} className={`${CELL} text-end font-medium`}>
                 {formatMessage(bucket)}
               </th>
             ))}
-            <th className={`${CELL} text-end font-medium`}>Balance</th>
+            <th className={`${CELL} text-end font-medium`}>{formatMessage(OWED_TEXTS.balance)}</th>
           </tr>
         </thead>
         <tbody>
