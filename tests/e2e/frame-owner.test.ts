@@ -152,8 +152,9 @@ describe('owner journey', () => {
     await page.getByRole('button', { name: /Register|Registrieren/ }).first().click();
     expect(await sidebarLink('Artikel erfassen').isVisible()).toBe(true);
 
-    await page.getByRole('tab', { name: 'Languages' }).click();
-    await page.getByLabel('Display language').click();
+    // The settings are German now too.
+    await page.getByRole('tab', { name: 'Sprachen' }).click();
+    await page.getByLabel('Anzeigesprache').click();
     await page.getByRole('option', { name: /العربية/ }).click();
     await heading('الإعدادات').waitFor();
     expect(await page.evaluate(() => [document.documentElement.lang, document.documentElement.dir])).toEqual(['ar', 'rtl']);
