@@ -2,14 +2,15 @@
 // The reports screen opened in the pseudo-language, each tab with rows and its totals (harness in
 // pseudo-sweep-kit.tsx). The records' names and the dates they carry are the only English left.
 import type * as React from 'react';
-import { beforeAll, describe } from 'vitest';
-import { screen } from '@testing-library/react';
+import { beforeAll, describe, expect } from 'vitest';
+import { screen, waitFor } from '@testing-library/react';
 import { mediumDate } from '@/data/date-format';
 import { freshEnvironment } from '@/data/test-support';
 import { sweepEach, usePseudoLanguage, type SweptScreen } from './pseudo-sweep-kit';
 
 const at = Date.now() - 60_000;
-const RECORDS = ['Ada Obi', 'Floating Feed', 'North Pond', 'Tilapia A', 'INV-1', 'S-1', 'Kg', 'USD', mediumDate(at)];
+// An all-time period starts at the epoch, which the whole-cost table shows as its first day.
+const RECORDS = ['Ada Obi', 'Floating Feed', 'North Pond', 'Tilapia A', 'INV-1', 'S-1', 'Kg', 'USD', mediumDate(at), mediumDate(0)];
 
 // The data modules open their database when loaded, so they load after the fake one is in place.
 let ReportScreen: () => React.ReactElement;
@@ -23,6 +24,10 @@ beforeAll(async () => {
     unobserve() {}
     disconnect() {}
   } as unknown as typeof ResizeObserver;
+  // The tables draw only the rows that fit their scroller, and jsdom lays nothing out: give every
+  // element a window's size, or no body row is ever drawn and the sweep never sees one.
+  Object.defineProperty(HTMLElement.prototype, 'clientWidth', { configurable: true, get: () => 1280 });
+  Object.defineProperty(HTMLElement.prototype, 'clientHeight', { configurable: true, get: () => 800 });
   await addRecords('items', [{ name: 'Floating Feed', weight: 25, unit: 'Kg', createdAt: at }]);
   await addRecords('ponds', [{ name: 'North Pond', length: 30, width: 20, unit: 'm', createdAt: at }]);
   await addRecords('customers', [{ name: 'Ada Obi', address: '', phone: '0801', email: '', createdAt: at }]);
@@ -43,8 +48,9 @@ const tab = (index: number, view?: number): SweptScreen => ({
     await user.click(screen.getAllByRole('tab')[index]!);
     if (view !== undefined) await user.click(screen.getAllByRole('tab')[8 + view]!);
     await screen.findAllByRole('row', {}, { timeout: 15_000 });
-    // Rows arrive after the stores are read: wait for a body cell.
-    await screen.findAllByRole('cell', {}, { timeout: 15_000 });
+    // Rows arrive after the stores are read. The footer's cells are there before any row, so wait
+    // for a body row: the cells' tooltips (the reasons behind a "—") are only in the rows.
+    await waitFor(() => expect(document.querySelector('tbody tr[data-index]')).not.toBeNull(), { timeout: 15_000 });
   },
 });
 

@@ -25,6 +25,7 @@ import { latestAtOrBefore, weightAt } from './economics-growth';
 import { cycleEnd, FarmShares, indexExpenses, isFarmExpense, pondAreaM2, type ExpensesIndex, type ShareKey } from './economics-share';
 import { economicsIndexes, pondOrder, productsByPond, type EconomicsIndexes } from './economics-table';
 import type { ReportPeriod } from './report-period';
+import { LINES, REASONS, says } from './economics-words';
 
 export interface CostRecords extends EconomicsRecords {
   ponds: readonly Pond[];
@@ -230,7 +231,7 @@ export function wholeCostRows(
         kg = Number.isNaN(each) ? NaN : sales.fish[i] * each;
       }
       harvested[k] = Number.isNaN(kg)
-        ? `A sale of ${products[k].name} on ${dateText(at)} was sold by count, and no weight of its fish is known then`
+        ? says(REASONS.saleByCount, { name: products[k].name, date: dateText(at) })
         : (harvested[k] as number) + kg;
     }
     return { sales, revenue, harvested, soldToEnd, stockings };
@@ -320,15 +321,15 @@ export function wholeCostRows(
   // What each stock adds up besides its share of the farm's expenses, which a farm expense alone changes.
   const ownTallies = memo.of('tallies', [frame, revenue, deadIn, memberFeed, stockFingerlings, indexes.growth, records.ponds], () =>
     products.map((p, k): OwnTally => {
-      const pondLabel = p.pondName || (typeof p.pondId === 'number' ? `Pond #${p.pondId}` : '—');
-      const noPond = typeof p.pondId !== 'number' ? 'No pond: feed and pond expenses are kept by pond' : null;
-      const shared = alone[k] === 1 ? null : `${pondLabel} held another stock at the same time: its feed and expenses are in the pond's total`;
+      const pondLabel = p.pondName || (typeof p.pondId === 'number' ? says(LINES.pondNumber, { id: p.pondId }) : '—');
+      const noPond = typeof p.pondId !== 'number' ? says(REASONS.noPondCosts) : null;
+      const shared = alone[k] === 1 ? null : says(REASONS.pondHeldAnother, { pond: pondLabel });
       const withheld = noPond ?? shared;
       const stockedInSpan = num(p.createdAt) >= from[k] && num(p.createdAt) <= to[k];
       const fingerlingsKnown = hasFingerlings[k] === 1 || !stockedInSpan;
       const own = money(stockFingerlings[k], exNames);
       const fingerlings: Part = !fingerlingsKnown
-        ? `No Fingerlings expense for ${p.name}`
+        ? says(REASONS.noFingerlings, { name: p.name })
         : withheld === null
           ? addInto(own, money(memberFingerlings[k], exNames))
           : own;
@@ -361,8 +362,8 @@ export function wholeCostRows(
     members.sort((a, b) => NAME_ORDER.compare(products[a].name, products[b].name) || products[a].id - products[b].id);
     const pondName = pondId === null ? '—' : nameOf(members);
     for (const k of members) rows.push(rowOf('product', products[k].id, pondId, products[k].name, pondName, from[k], to[k], tallies[k]));
-    const share = pondId === null ? { part: 'No pond', key: 'No pond' } : shareOf(pondId, groupFrom[g], groupTo[g]);
-    const noPond = 'No pond: feed and pond expenses are kept by pond';
+    const share = pondId === null ? { part: says(REASONS.noPond), key: says(REASONS.noPond) } : shareOf(pondId, groupFrom[g], groupTo[g]);
+    const noPond = says(REASONS.noPondCosts);
     const pondTally: Tally = {
       revenue: members.reduce((sum, k) => addInto(sum, tallies[k].revenue), new Map() as Money),
       fingerlings: sumParts([
@@ -380,7 +381,7 @@ export function wholeCostRows(
       areaM2: pondId === null ? NaN : (areaOf.get(pondId) ?? NaN),
       pondLabel: pondName,
     };
-    rows.push(rowOf('pond', null, pondId, `${pondId === null ? 'No pond' : pondName} total`, pondName, groupFrom[g], groupTo[g], pondTally));
+    rows.push(rowOf('pond', null, pondId, pondId === null ? says(LINES.noPondTotal) : says(LINES.pondTotal, { pond: pondName }), pondName, groupFrom[g], groupTo[g], pondTally));
   }
   return rows;
 }
@@ -401,17 +402,17 @@ function standingKg(product: Product, indexes: CostIndexes, at: number, alive: n
   const series = indexes.growth.get(product.id);
   const each = weightAt(series, stocking, at);
   if (!Number.isNaN(each)) return alive * each;
-  return latestAtOrBefore(series, at) < 0 && series === undefined ? `No sampling of ${product.name} yet` : `No weight of ${product.name} at ${dateText(at)}`;
+  return latestAtOrBefore(series, at) < 0 && series === undefined ? says(REASONS.noSampling, { name: product.name }) : says(REASONS.noWeightAt, { name: product.name, date: dateText(at) });
 }
 
 function rowOf(kind: WholeCostRow['kind'], productId: number | null, pondId: number | null, name: string, pondName: string, from: number, to: number, t: Tally): WholeCostRow {
   const costs = sumParts([t.fingerlings, t.feed, t.direct, t.farmShare]);
   const profit: Part = typeof costs === 'string' ? costs : addInto(new Map(t.revenue), costs, -1);
-  const lost: Part = t.stocked > 0 ? scaled(costs, t.dead / t.stocked) : 'No fish stocked';
+  const lost: Part = t.stocked > 0 ? scaled(costs, t.dead / t.stocked) : says(REASONS.noFishStocked);
   const produced: number | string =
     typeof t.harvestedKg === 'string' ? t.harvestedKg : typeof t.standingKg === 'string' ? t.standingKg : t.harvestedKg + t.standingKg;
   const costPerKg: Part =
-    typeof costs === 'string' ? costs : typeof produced === 'string' ? produced : produced > 0 ? scaled(costs, 1 / produced) : 'Nothing harvested or standing';
+    typeof costs === 'string' ? costs : typeof produced === 'string' ? produced : produced > 0 ? scaled(costs, 1 / produced) : says(REASONS.nothingProduced);
   let breakEven: Part;
   if (typeof costs === 'string') breakEven = costs;
   else if (typeof t.standingKg === 'string') breakEven = t.standingKg;
@@ -423,12 +424,12 @@ function rowOf(kind: WholeCostRow['kind'], productId: number | null, pondId: num
       if (value <= 0) breakEven.set(currency, 0);
       else if (standing > 0) breakEven.set(currency, value / standing);
       else {
-        breakEven = 'No fish left to sell, and the revenue did not cover the costs';
+        breakEven = says(REASONS.nothingToSell);
         break;
       }
     }
   }
-  const perM2: Part = typeof profit === 'string' ? profit : Number.isNaN(t.areaM2) ? `${t.pondLabel} has no area` : scaled(profit, 1 / t.areaM2);
+  const perM2: Part = typeof profit === 'string' ? profit : Number.isNaN(t.areaM2) ? says(REASONS.noArea, { name: t.pondLabel }) : scaled(profit, 1 / t.areaM2);
   return {
     kind,
     productId,

@@ -6,6 +6,7 @@ import type { FeedAllocation, Item, Purchase } from '@/data/records';
 import { kgPerUnit } from '@/data/units';
 import { CurrencySums, IdSlots, Interned, num } from './economics-kit';
 import type { ReportPeriod } from './report-period';
+import { REASONS, says } from './economics-words';
 
 /** Every allocation read once: its moment, pond, kilograms and cost, or why either is unknown. */
 export interface FeedIndex {
@@ -152,16 +153,16 @@ export function indexFeed(
     const itemId = allocation.itemId ?? line?.itemId;
     const slot = itemId === undefined ? -1 : itemSlots.get(itemId);
     const item = slot < 0 ? undefined : items[slot];
-    const name = allocation.itemName || item?.name || line?.itemName || 'An allocated item';
+    const name = allocation.itemName || item?.name || line?.itemName || says(REASONS.anAllocatedItem);
     const unit = allocation.unit ?? item?.unit ?? line?.unit;
     const factor = kgPerUnit(unit);
-    const kgReason = Number.isNaN(factor) ? reasons.of(unit ? `${name} is counted in ${unit}, not by weight` : `${name} has no unit`) : -1;
+    const kgReason = Number.isNaN(factor) ? reasons.of(unit ? says(REASONS.notByWeight, { name, unit }) : says(REASONS.noUnit, { name })) : -1;
     // The cost of a weight unit: that of the allocation's own purchase line, else the item's average.
     let price: ItemPrice | undefined;
     if (line !== undefined && num(line.weight) > 0) price = { currency: line.currency, perWeight: num(line.cost) / line.weight };
     else if (itemId !== undefined) price = prices(itemId);
     return price === undefined
-      ? { itemId: allocation.itemId, unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: -1, perWeight: 0, costReason: reasons.of(`No purchase price for ${name}`) }
+      ? { itemId: allocation.itemId, unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: -1, perWeight: 0, costReason: reasons.of(says(REASONS.noPurchasePrice, { name })) }
       : { itemId: allocation.itemId, unit: allocation.unit, name: allocation.itemName, factor, kgReason, currency: currencies.of(price.currency), perWeight: price.perWeight, costReason: -1 };
   };
   // The first facts worked out for an item (or a line), by its slot in `known`.

@@ -3,6 +3,7 @@
 
 import { DAY_MS, figure, isMissing, plusRange, point, type Figure, type Range } from './economics-kit';
 import type { GrowthSeries } from './economics-growth';
+import { REASONS, says } from './economics-words';
 
 /** When a product or a pond is at the target, and the kilograms it has to gain; or why it cannot be told. */
 export type Harvest = { at: number; reached: boolean; gainKg: Range } | string;
@@ -15,15 +16,15 @@ export function harvestOf(
   alive: number,
   targetGrams: number | null,
 ): Harvest {
-  if (targetGrams === null || !(targetGrams > 0)) return 'Type a target weight';
+  if (targetGrams === null || !(targetGrams > 0)) return says(REASONS.typeTarget);
   if (typeof weight === 'string') return weight;
   const target = targetGrams / 1000;
   const last = series!.kg[latest];
   if (last >= target) return { at: series!.at[latest], reached: true, gainKg: point(0) };
-  if (latest < 1) return `Needs two samplings of ${name} to see its growth`;
+  if (latest < 1) return says(REASONS.needsTwoSamplings, { name });
   const days = (series!.at[latest] - series!.at[latest - 1]) / DAY_MS;
   const rate = (last - series!.kg[latest - 1]) / days;
-  if (!(days > 0) || !(rate > 0)) return `${name} did not grow between its last two samplings`;
+  if (!(days > 0) || !(rate > 0)) return says(REASONS.noGrowth, { name });
   return {
     at: series!.at[latest] + ((target - last) / rate) * DAY_MS,
     reached: false,
@@ -50,7 +51,7 @@ export function harvestFigures(harvest: Harvest, fcr: Figure, fcrRange: Range | 
     harvestAt = harvest.reached ? { value: harvest.at, reached: true } : { value: harvest.at };
     const gain = harvest.gainKg;
     if (gain.value === 0 && gain.high === 0) feedToTarget = { value: 0 };
-    else if (fcrRange === null) feedToTarget = missing(`Needs the FCR: ${isMissing(fcr) ? fcr.missing : ''}`);
+    else if (fcrRange === null) feedToTarget = missing(says(REASONS.needsFcr, { reason: isMissing(fcr) ? fcr.missing : '' }));
     else feedToTarget = figure({ value: gain.value * fcrRange.value, low: gain.low * fcrRange.low, high: gain.high * fcrRange.high });
   }
   return { harvestAt, feedToTarget };

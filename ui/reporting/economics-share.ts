@@ -9,6 +9,7 @@ import { branchOfId } from '@/data/all-branches';
 import { FINGERLINGS_CATEGORY } from '@/data/expense-categories';
 import type { Expense, Pond, Product } from '@/data/records';
 import { CurrencySums, DAY_MS, IdSlots, Interned, num } from './economics-kit';
+import { LINES, REASONS, says } from './economics-words';
 
 /** Every expense read once. Ids it does not name are NaN. */
 export interface ExpensesIndex {
@@ -124,7 +125,7 @@ export class FarmShares {
         const pond = pondById.get(product.pondId);
         this.ponds.push({
           id: product.pondId,
-          name: pond?.name || product.pondName || `Pond #${product.pondId}`,
+          name: pond?.name || product.pondName || says(LINES.pondNumber, { id: product.pondId }),
           branch: branchOfId(product.pondId, branches),
           area: pondAreaM2(pond),
           starts: [],
@@ -206,7 +207,7 @@ export class FarmShares {
       if (held <= 0) continue;
       if (Number.isNaN(each.area)) {
         if (farm.order.length === 0) continue;
-        return { missing: `${each.name} has no area, and the farm's expenses are shared by pond area × days stocked` };
+        return { missing: says(REASONS.noAreaShared, { name: each.name }) };
       }
       whole += each.area * held;
     }

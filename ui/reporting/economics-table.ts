@@ -36,6 +36,7 @@ import { indexSamplings, latestAtOrBefore, samplingSpread, weightAt, type Growth
 import { harvestFigures, harvestOf, harvestSum, type Harvest } from './economics-planner';
 import { keepWhere } from './report-kit';
 import type { ReportPeriod } from './report-period';
+import { LINES, REASONS, says } from './economics-words';
 
 export interface EconomicsRow {
   kind: 'product' | 'pond';
@@ -223,8 +224,8 @@ export function economicsRows(
     const kg = weightAt(seriesOf[k], stockings[k], at);
     soldKg[k] = Number.isNaN(kg)
       ? seriesOf[k] !== undefined
-        ? `A sale of ${product.name} on ${dateText(at)} comes before its first sampling, and it has no stocking weight`
-        : `No sampling of ${product.name} yet`
+        ? says(REASONS.saleBeforeSampling, { name: product.name, date: dateText(at) })
+        : says(REASONS.noSampling, { name: product.name })
       : (soldKg[k] as number) + sales.fish[i] * kg;
   }
 
@@ -250,7 +251,7 @@ export function economicsRows(
     const stocked = num(product.quantity);
     const stock = { dead: deadToEnd[k], remaining: stockNum(product.quantity) - soldToEnd[k] - deadToEnd[k] };
     const latest = latestAtOrBefore(series, end);
-    let weight: Range | string = `No sampling of ${product.name} yet`;
+    let weight: Range | string = says(REASONS.noSampling, { name: product.name });
     let weightAt_: number | null = null;
     if (latest >= 0) {
       const kg = series!.kg[latest];
@@ -265,11 +266,11 @@ export function economicsRows(
     let startKg: number | string;
     const created = num(product.createdAt);
     if (created >= start || !startsBefore) {
-      startKg = stockings[k] === null ? `No stocking weight for ${product.name}` : stocked * stockings[k]!.kg;
+      startKg = stockings[k] === null ? says(REASONS.noStockingWeight, { name: product.name }) : stocked * stockings[k]!.kg;
     } else {
       const kg = weightAt(series, stockings[k], start);
       startKg = Number.isNaN(kg)
-        ? `No weight of ${product.name} at ${dateText(start)}: no sampling before it and no stocking weight`
+        ? says(REASONS.noWeightAtStart, { name: product.name, date: dateText(start) })
         : (stockNum(product.quantity) - soldBefore[k] - deadBefore[k]) * kg;
     }
 
@@ -297,8 +298,8 @@ export function economicsRows(
     members.sort((a, b) => NAME_ORDER.compare(products[a].name, products[b].name) || products[a].id - products[b].id);
     const name = pondId === null ? '—' : pondName(members);
     const pondFeedOf = pondId === null ? null : (pondFeed.get(pondId) ?? { kg: 0, kgReason: null, cost: new CurrencySums(), costReason: null });
-    const shared = members.length > 1 ? `Feed goes to the pond, which holds ${members.length} products: see the pond's total` : null;
-    const noPond = 'No pond: feed is allocated to ponds';
+    const shared = members.length > 1 ? says(REASONS.pondShared, { count: members.length }) : null;
+    const noPond = says(REASONS.noPondFeed);
     const pondTally: Tally = {
       stocked: 0,
       alive: 0,
@@ -332,8 +333,8 @@ export function economicsRows(
         ? b
         : pondTally.alive > 0
           ? { value: b.value / pondTally.alive, low: b.low / pondTally.alive, high: b.high / pondTally.alive }
-          : 'No fish alive';
-    rows.push(rowOf('pond', null, pondId, `${pondId === null ? 'No pond' : name} total`, name, pondTally, pondFeedOf, pondFeedOf === null ? noPond : null, indexes));
+          : says(REASONS.noFishAlive);
+    rows.push(rowOf('pond', null, pondId, pondId === null ? says(LINES.noPondTotal) : says(LINES.pondTotal, { pond: name }), name, pondTally, pondFeedOf, pondFeedOf === null ? noPond : null, indexes));
   }
   return rows;
 }
@@ -367,7 +368,7 @@ function rowOf(
   indexes: EconomicsIndexes,
 ): EconomicsRow {
   const missing = (reason: string) => ({ missing: reason });
-  const survival: Figure = t.stocked > 0 ? { value: ((t.stocked - t.dead) / t.stocked) * 100 } : missing('No fish stocked');
+  const survival: Figure = t.stocked > 0 ? { value: ((t.stocked - t.dead) / t.stocked) * 100 } : missing(says(REASONS.noFishStocked));
   const gained: Range | string =
     typeof t.biomass === 'string'
       ? t.biomass
@@ -380,8 +381,8 @@ function rowOf(
   let feedKg: Figure;
   let feedCost: MoneyFigure;
   if (feedWithheld !== null || pondFeed === null) {
-    feedKg = missing(feedWithheld ?? 'No pond');
-    feedCost = missing(feedWithheld ?? 'No pond');
+    feedKg = missing(feedWithheld ?? says(REASONS.noPond));
+    feedCost = missing(feedWithheld ?? says(REASONS.noPond));
   } else {
     feedKg = pondFeed.kgReason !== null ? missing(pondFeed.kgReason) : { value: pondFeed.kg };
     feedCost = pondFeed.costReason !== null ? missing(pondFeed.costReason) : { amounts: pondFeed.cost.amounts(indexes.feed.currencies) };
@@ -391,9 +392,9 @@ function rowOf(
   let fcrRange: Range | null = null;
   if (isMissing(feedKg)) fcr = feedKg;
   else if (typeof gained === 'string') fcr = missing(gained);
-  else if (!(feedKg.value > 0)) fcr = missing('No feed allocated to the pond in the period');
-  else if (!(gained.value > 0)) fcr = missing('No weight gained in the period');
-  else if (!(gained.low > 0)) fcr = missing('The latest sampling weighed too few fish to tell whether the fish gained weight');
+  else if (!(feedKg.value > 0)) fcr = missing(says(REASONS.noFeedAllocated));
+  else if (!(gained.value > 0)) fcr = missing(says(REASONS.noWeightGained));
+  else if (!(gained.low > 0)) fcr = missing(says(REASONS.tooFewWeighed));
   else {
     fcrRange = { value: feedKg.value / gained.value, low: feedKg.value / gained.high, high: feedKg.value / gained.low };
     fcr = figure(fcrRange);
@@ -415,7 +416,7 @@ function rowOf(
 
   const revenueAmounts = t.revenue.amounts(indexes.sales.currencies);
   let margin: MoneyFigure;
-  if (isMissing(feedCost)) margin = feedWithheld !== null ? feedCost : missing(`Feed cost unknown: ${feedCost.missing}`);
+  if (isMissing(feedCost)) margin = feedWithheld !== null ? feedCost : missing(says(REASONS.feedCostUnknown, { reason: feedCost.missing }));
   else {
     const byCurrency = new Map<string, number>();
     for (const a of revenueAmounts) byCurrency.set(a.currency, (byCurrency.get(a.currency) ?? 0) + a.value);

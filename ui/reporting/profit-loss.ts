@@ -21,6 +21,7 @@ import { rememberLast, type ReportDocument, type ReportResult } from './report-k
 import type { ReportPeriod } from './report-period';
 import { formatMessage } from '@/i18n/catalogue';
 import { defineMessages } from '@/i18n/messages';
+import { LINES, says } from './economics-words';
 
 export interface ProfitLossRecords {
   products: readonly Product[];
@@ -61,7 +62,8 @@ class Statement {
   feedWhy: string | null = null;
   readonly expenses = new Map<string, Money>();
   share: Money | string | null = null;
-  shareLabel = '';
+  /** The share line's name with its key, once the key is known. */
+  shareLabel: string | undefined;
   constructor(
     readonly place: string,
     readonly pondId: number | null,
@@ -87,22 +89,22 @@ class Statement {
       rows.push({ kind, pondId: this.pondId, branch: this.branch, place: this.place, line, currency, amount });
     for (const currency of currencies) {
       const revenue = this.revenue.get(currency) ?? 0;
-      row('revenue', 'Revenue', currency, revenue);
+      row('revenue', says(LINES.revenue), currency, revenue);
       let profit: number | string = revenue;
       const cost = (line: string, amount: number | string) => {
         row('cost', line, currency, typeof amount === 'string' ? { missing: amount } : amount);
         profit = typeof profit === 'string' ? profit : typeof amount === 'string' ? amount : profit - amount;
       };
-      cost('Feed', this.feedWhy ?? this.feed.get(currency) ?? 0);
+      cost(says(LINES.feed), this.feedWhy ?? this.feed.get(currency) ?? 0);
       for (const category of categories) {
         const value = this.expenses.get(category)?.get(currency);
         if (value !== undefined) cost(category, value);
       }
       if (this.share !== null) {
         const share = typeof this.share === 'string' ? this.share : this.share.get(currency);
-        if (share !== undefined) cost(`Share of farm expenses${this.shareLabel}`, share);
+        if (share !== undefined) cost(this.shareLabel ?? says(LINES.farmShare), share);
       }
-      row('profit', 'Profit', currency, typeof profit === 'string' ? { missing: profit } : profit);
+      row('profit', says(LINES.profit), currency, typeof profit === 'string' ? { missing: profit } : profit);
     }
     return rows;
   }
@@ -132,17 +134,17 @@ export function profitLossRows(records: ProfitLossRecords, indexes: ProfitLossIn
 
   const pondNames = new Map<number, string>();
   for (const pond of records.ponds) pondNames.set(pond.id, pond.name);
-  for (const product of records.products) if (typeof product.pondId === 'number' && !pondNames.has(product.pondId)) pondNames.set(product.pondId, product.pondName || `Pond #${product.pondId}`);
+  for (const product of records.products) if (typeof product.pondId === 'number' && !pondNames.has(product.pondId)) pondNames.set(product.pondId, product.pondName || says(LINES.pondNumber, { id: product.pondId }));
   const ponds = new Map<number, Statement>();
   const pond = (id: number, fallback?: string): Statement => {
     let statement = ponds.get(id);
-    if (statement === undefined) ponds.set(id, (statement = new Statement(pondNames.get(id) || fallback || `Pond #${id}`, id, branchOfId(id, branches))));
+    if (statement === undefined) ponds.set(id, (statement = new Statement(pondNames.get(id) || fallback || says(LINES.pondNumber, { id }), id, branchOfId(id, branches))));
     return statement;
   };
   const farms = new Map<number, Statement>();
   const farm = (branch: number): Statement => {
     let statement = farms.get(branch);
-    if (statement === undefined) farms.set(branch, (statement = new Statement('Farm', null, branch)));
+    if (statement === undefined) farms.set(branch, (statement = new Statement(says(LINES.farm), null, branch)));
     return statement;
   };
 
@@ -191,7 +193,7 @@ export function profitLossRows(records: ProfitLossRecords, indexes: ProfitLossIn
       const money: Money = new Map();
       for (let c = 0; c < share.amounts.order.length; c++) add(money, shares.currencies[share.amounts.order[c]], share.amounts.sums[c]);
       statement.share = money;
-      statement.shareLabel = ` (${twoDecimalFigure(share.key.share * 100)}%: ${groupedAmountTwoPlaces(share.key.areaM2)} m² × ${Math.round(share.key.days)} d)`;
+      statement.shareLabel = says(LINES.farmShareOf, { percent: twoDecimalFigure(share.key.share * 100), area: groupedAmountTwoPlaces(share.key.areaM2), days: Math.round(share.key.days) });
     }
   }
 

@@ -29,6 +29,7 @@ import type { ReportPeriod } from './report-period';
 import { economicsFigure, economicsMoney } from './report-sheets';
 import { formatMessage } from '@/i18n/catalogue';
 import { defineMessages } from '@/i18n/messages';
+import { REASONS, says } from './economics-words';
 
 export const WHOLE_COST_HEADERS = [
   'Product',
@@ -105,7 +106,7 @@ export function wholeCostCells(row: WholeCostRow, locale?: string): string[] {
 /** The tooltip of each cell: the missing input behind a "—", nothing elsewhere. */
 export function wholeCostTitles(row: WholeCostRow): (string | undefined)[] {
   const why = (figure: Figure | MoneyFigure | ShareKey | { missing: string }) => ('missing' in figure ? figure.missing : undefined);
-  const key = 'missing' in row.shareKey ? row.shareKey.missing : Number.isNaN(row.shareKey.areaM2) ? `${row.pondName} has no area` : undefined;
+  const key = 'missing' in row.shareKey ? row.shareKey.missing : Number.isNaN(row.shareKey.areaM2) ? says(REASONS.noArea, { name: row.pondName }) : undefined;
   return [
     undefined,
     undefined,
