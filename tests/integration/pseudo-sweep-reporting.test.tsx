@@ -14,10 +14,12 @@ const RECORDS = ['Ada Obi', 'Floating Feed', 'North Pond', 'Tilapia A', 'INV-1',
 
 // The data modules open their database when loaded, so they load after the fake one is in place.
 let ReportScreen: () => React.ReactElement;
+let OwedSummaryCard: () => React.ReactElement | null;
 
 beforeAll(async () => {
   freshEnvironment();
   ({ ReportScreen } = await import('@/reporting/ReportScreen'));
+  ({ OwedSummaryCard } = await import('@/reporting/OwedSummaryCard'));
   const { addRecords } = await import('@/data/commands');
   globalThis.ResizeObserver ??= class {
     observe() {}
@@ -57,4 +59,12 @@ const tab = (index: number, view?: number): SweptScreen => ({
 describe('the pseudo-language on the reports screen', () => {
   usePseudoLanguage();
   sweepEach([tab(0), tab(1), tab(2), tab(3), tab(4), tab(5), tab(6, 0), tab(6, 1), tab(7)]);
+  // The dashboard's money-owed card, with nothing owed either way (no invoices in the fixture).
+  sweepEach([
+    {
+      name: 'dashboard, money owed',
+      render: () => <OwedSummaryCard />,
+      before: async () => void (await screen.findByTestId('money-owed-summary', {}, { timeout: 15_000 })),
+    },
+  ]);
 });

@@ -15,6 +15,7 @@ import { mediumDate } from '@/data/date-format';
 import { groupedAmount } from '@/data/number-format';
 import { safeRangeText, SILENT_DAYS, waterValueText } from '@/data/water';
 import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 import { nextDayStart, purchaseCostTexts, type KeyFigures } from './dashboard-figures';
 import { useStoreRows } from '@/data/rows';
 import { createDashboardModel, type DashboardRecords, type DashboardView } from './dashboard-model';
@@ -240,6 +241,12 @@ function CurrencyChoice({ currencies, chosen, choose }: { currencies: readonly s
   );
 }
 
+const COST_CARD = defineMessages({
+  title: { id: 'dashboard.cost.title', defaultMessage: 'Profit this month' },
+  profit: { id: 'dashboard.cost.profit', defaultMessage: 'Profit' },
+  costPerKg: { id: 'dashboard.cost.costPerKg', defaultMessage: 'Cost per kg' },
+});
+
 /**
  * Each pond's profit and cost per kilogram over the current month, from the whole cost, and the
  * pond whose kilogram cost the most with its largest cost line; a dash tells why on hover.
@@ -255,14 +262,15 @@ function PondCostCard({ records }: { records: DashboardRecords }) {
     const now = thisMinute();
     return model.rows(all, { start: monthStart, end: now }, 'period', now);
   }, [samplings.loading, expenses.loading, model, records, samplings.rows, expenses.rows, monthStart]);
+  const { t } = useLanguage();
   const ponds = pondCostLines(rows);
   if (ponds.length === 0) return null;
   return (
-    <Card className="gap-3 px-4 py-4 sm:px-6" aria-label="Profit this month">
+    <Card className="gap-3 px-4 py-4 sm:px-6" aria-label={t(COST_CARD.title)}>
       <div className="grid grid-cols-[minmax(0,max-content)_auto_auto] gap-x-6 gap-y-1 text-sm">
-        <h2 className="font-bold">Profit this month</h2>
-        <span className="text-end text-muted-foreground">Profit</span>
-        <span className="text-end text-muted-foreground">Cost per kg</span>
+        <h2 className="font-bold">{t(COST_CARD.title)}</h2>
+        <span className="text-end text-muted-foreground">{t(COST_CARD.profit)}</span>
+        <span className="text-end text-muted-foreground">{t(COST_CARD.costPerKg)}</span>
         {ponds.map((pond) => (
           <React.Fragment key={pond.pondId}>
             <span className="truncate text-muted-foreground">{pond.pondName}</span>

@@ -7,28 +7,37 @@ import { largestOverdue, owedTotals } from '@/data/money-owed';
 import { overdueInsight } from './owed-insight';
 import { useMoneyOwed } from '@/data/use-money-owed';
 import * as React from 'react';
+import { defineMessages } from '@/i18n/messages';
+import { useLanguage } from '@/i18n/LanguageProvider';
 
-const totalsText = (totals: readonly CurrencyTotal[]) => (totals.length ? totals.map((t) => moneyText(t.currency, t.sum)).join(' · ') : 'Nothing');
+const WORDS = defineMessages({
+  owedToYou: { id: 'dashboard.owed.toYou', defaultMessage: 'Owed to you' },
+  youOwe: { id: 'dashboard.owed.youOwe', defaultMessage: 'You owe' },
+  nothing: { id: 'dashboard.owed.nothing', defaultMessage: 'Nothing' },
+});
+
+const totalsText = (totals: readonly CurrencyTotal[], nothing: string) => (totals.length ? totals.map((t) => moneyText(t.currency, t.sum)).join(' · ') : nothing);
 
 export function OwedSummaryCard() {
+  const { lang, t } = useLanguage();
   const customers = useMoneyOwed('received');
   const vendors = useMoneyOwed('paid');
   const owedToYou = React.useMemo(() => owedTotals(customers.invoices), [customers.invoices]);
   const youOwe = React.useMemo(() => owedTotals(vendors.invoices), [vendors.invoices]);
-  const insight = React.useMemo(() => overdueInsight(largestOverdue(customers.invoices)), [customers.invoices]);
+  const insight = React.useMemo(() => overdueInsight(largestOverdue(customers.invoices)), [customers.invoices, lang]);
   if (customers.loading || vendors.loading) return null;
   return (
     <Card className="grid gap-3 p-4 sm:grid-cols-[auto_auto_1fr] sm:items-center sm:gap-8" data-testid="money-owed-summary">
       <div>
-        <p className="text-sm text-muted-foreground">Owed to you</p>
+        <p className="text-sm text-muted-foreground">{t(WORDS.owedToYou)}</p>
         <p className="text-xl font-bold tabular-nums" data-testid="owed-to-you">
-          {totalsText(owedToYou)}
+          {totalsText(owedToYou, t(WORDS.nothing))}
         </p>
       </div>
       <div>
-        <p className="text-sm text-muted-foreground">You owe</p>
+        <p className="text-sm text-muted-foreground">{t(WORDS.youOwe)}</p>
         <p className="text-xl font-bold tabular-nums" data-testid="you-owe">
-          {totalsText(youOwe)}
+          {totalsText(youOwe, t(WORDS.nothing))}
         </p>
       </div>
       <p className="text-sm" data-testid="overdue-insight">
