@@ -5,14 +5,13 @@ import { Card } from '@/components/card';
 import { moneyText, type CurrencyTotal } from '@/data/money';
 import { largestOverdue, owedTotals } from '@/data/money-owed';
 import { overdueInsight } from './owed-insight';
+import { OWED_TEXTS } from './owed-texts';
 import { useMoneyOwed } from '@/data/use-money-owed';
 import * as React from 'react';
 import { defineMessages } from '@/i18n/messages';
 import { useLanguage } from '@/i18n/LanguageProvider';
 
 const WORDS = defineMessages({
-  owedToYou: { id: 'dashboard.owed.toYou', defaultMessage: 'Owed to you' },
-  youOwe: { id: 'dashboard.owed.youOwe', defaultMessage: 'You owe' },
   nothing: { id: 'dashboard.owed.nothing', defaultMessage: 'Nothing' },
 });
 
@@ -29,13 +28,13 @@ export function OwedSummaryCard() {
   return (
     <Card className="grid gap-3 p-4 sm:grid-cols-[auto_auto_1fr] sm:items-center sm:gap-8" data-testid="money-owed-summary">
       <div>
-        <p className="text-sm text-muted-foreground">{t(WORDS.owedToYou)}</p>
+        <p className="text-sm text-muted-foreground">{t(OWED_TEXTS.owedToYou)}</p>
         <p className="text-xl font-bold tabular-nums" data-testid="owed-to-you">
           {totalsText(owedToYou, t(WORDS.nothing))}
         </p>
       </div>
       <div>
-        <p className="text-sm text-muted-foreground">{t(WORDS.youOwe)}</p>
+        <p className="text-sm text-muted-foreground">{t(OWED_TEXTS.youOwe)}</p>
         <p className="text-xl font-bold tabular-nums" data-testid="you-owe">
           {totalsText(youOwe, t(WORDS.nothing))}
         </p>
