@@ -1,4 +1,6 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
+import { activateCatalogue } from '@/i18n/catalogue';
+import german from '@/i18n/catalogues/de.json';
 import { indexFeed } from './economics-feed';
 import { indexExpenses } from './economics-share';
 import { indexSales } from './economics-table';
@@ -74,5 +76,22 @@ describe('profit and loss', () => {
       [0, 1_780_000],
       [1, -1000],
     ]);
+  });
+});
+
+describe('profit and loss in the interface language', () => {
+  afterEach(() => activateCatalogue('en', {}));
+
+  it('names its lines and gives the reason behind a missing profit in German, on screen and in the PDF', () => {
+    activateCatalogue('de', german);
+    const rows = statements(harvest({ purchases: [] }));
+    expect(lines(rows).slice(0, 2)).toEqual(['Pond A | Umsatz | ₦1,870,000', 'Pond A | Futter | —']);
+    const farmProfit = rows.find((row) => row.kind === 'profit' && row.pondId === null)!;
+    expect(farmProfit.place).toBe('Betrieb');
+    expect(farmProfit.line).toBe('Gewinn');
+    expect(farmProfit.amount).toEqual({ missing: 'Kein Einkaufspreis für Grower' });
+    const shareLine = rows.find((row) => row.line.startsWith('Anteil an Betriebsausgaben'))!.line;
+    expect(shareLine).toBe('Anteil an Betriebsausgaben (33.33 %: 200 m² × 30 T.)');
+    expect(profitLossDocument(rows, 'Fish Farm Ltd', MARCH).summary).toContain('— Kein Einkaufspreis für Grower');
   });
 });
