@@ -21,9 +21,43 @@ import {
   withoutWhitespace,
   type StaffForm,
 } from './staff-rules';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  signInFirst: { id: 'admin.staff.signInFirst', defaultMessage: 'Sign in as the business owner to manage branch staff accounts.' },
+  title: { id: 'admin.staff.title', defaultMessage: 'Branch Staff Accounts' },
+  description: {
+    id: 'admin.staff.description',
+    defaultMessage: 'Staff sign in with a username + password and only see data for their assigned branch.',
+  },
+  add: { id: 'admin.staff.add', defaultMessage: 'Add Staff' },
+  none: { id: 'admin.staff.none', defaultMessage: 'No staff accounts yet.' },
+  list: { id: 'admin.staff.list', defaultMessage: 'Staff accounts' },
+  branch: { id: 'admin.staff.branch', defaultMessage: 'Branch: {name}' },
+  resetOf: { id: 'admin.staff.resetOf', defaultMessage: 'Reset password of {username}' },
+  reset: { id: 'admin.staff.reset', defaultMessage: 'Reset password' },
+  created: { id: 'admin.staff.created', defaultMessage: 'Staff account created' },
+  createFailed: { id: 'admin.staff.createFailed', defaultMessage: 'Failed to create staff' },
+  addTitle: { id: 'admin.staff.addTitle', defaultMessage: 'Add Branch Staff' },
+  create: { id: 'admin.staff.create', defaultMessage: 'Create Staff' },
+  creating: { id: 'admin.staff.creating', defaultMessage: 'Creating…' },
+  username: { id: 'admin.staff.username', defaultMessage: 'Username' },
+  usernameHint: { id: 'admin.staff.usernameHint', defaultMessage: 'Use letters, numbers, or symbols only — no spaces.' },
+  usernameExample: { id: 'admin.staff.usernameExample', defaultMessage: 'e.g. OhioBranchManager' },
+  password: { id: 'admin.staff.password', defaultMessage: 'Password' },
+  assign: { id: 'admin.staff.assign', defaultMessage: 'Assign to Branch' },
+  choose: { id: 'admin.staff.choose', defaultMessage: 'Choose a branch' },
+  wasReset: { id: 'admin.staff.wasReset', defaultMessage: 'Password reset' },
+  failed: { id: 'admin.staff.failed', defaultMessage: 'Failed' },
+  update: { id: 'admin.staff.update', defaultMessage: 'Update' },
+  updating: { id: 'admin.staff.updating', defaultMessage: 'Updating…' },
+  newPassword: { id: 'admin.staff.newPassword', defaultMessage: 'New Password' },
+});
 
 /** The owner's branch staff accounts; the owner's id comes from the account service each time the tab opens. */
 export function StaffTab() {
+  const { t } = useLanguage();
   const [ownerId, setOwnerId] = React.useState<string | null>(null);
   const [branches, setBranches] = React.useState<Branch[]>([]);
   const [staff, setStaff] = React.useState<StaffAccount[] | null>(null);
@@ -50,7 +84,7 @@ export function StaffTab() {
     return (
       <Card>
         <CardContent>
-          <p className="text-sm text-muted-foreground">Sign in as the business owner to manage branch staff accounts.</p>
+          <p className="text-sm text-muted-foreground">{t(m.signInFirst)}</p>
         </CardContent>
       </Card>
     );
@@ -58,28 +92,28 @@ export function StaffTab() {
 
   return (
     <SectionCard
-      title="Branch Staff Accounts"
-      description="Staff sign in with a username + password and only see data for their assigned branch."
+      title={t(m.title)}
+      description={t(m.description)}
       action={
         <Button size="sm" onClick={() => setAdding(true)}>
           <UserPlusIcon aria-hidden />
-          Add Staff
+          {t(m.add)}
         </Button>
       }
     >
       {staff === null ? null : staff.length === 0 ? (
-        <p className="text-sm text-muted-foreground">No staff accounts yet.</p>
+        <p className="text-sm text-muted-foreground">{t(m.none)}</p>
       ) : (
-        <ul aria-label="Staff accounts" className="divide-y rounded-lg border">
+        <ul aria-label={t(m.list)} className="divide-y rounded-lg border">
           {staff.map((account) => (
             <li key={account.id} className="flex items-center gap-3 px-4 py-3">
               <div className="min-w-0 flex-1">
                 <p className="font-semibold break-words">{account.username}</p>
-                <p className="text-sm break-words text-muted-foreground">Branch: {account.branchName}</p>
+                <p className="text-sm break-words text-muted-foreground">{t(m.branch, { name: account.branchName })}</p>
               </div>
-              <Button variant="ghost" size="sm" onClick={() => setResetting(account)} aria-label={`Reset password of ${account.username}`}>
+              <Button variant="ghost" size="sm" onClick={() => setResetting(account)} aria-label={t(m.resetOf, { username: account.username })}>
                 <KeyRoundIcon aria-hidden />
-                Reset password
+                {t(m.reset)}
               </Button>
             </li>
           ))}
@@ -108,6 +142,7 @@ interface AddStaffDialogProps {
 }
 
 function AddStaffDialog({ open, onOpenChange, ownerId, branches, free, onCreated }: AddStaffDialogProps) {
+  const { t } = useLanguage();
   const [form, setForm] = React.useState<StaffForm>(EMPTY_STAFF_FORM);
   const [busy, run] = useBusy();
   const hint = branchChoiceHint(branches.length, free.length);
@@ -127,11 +162,11 @@ function AddStaffDialog({ open, onOpenChange, ownerId, branches, free, onCreated
     void run(async () => {
       try {
         await createStaff(ownerId, username, password, branchId, branchName);
-        toast.success('Staff account created');
+        toast.success(t(m.created));
         close();
         onCreated();
       } catch (err) {
-        toast.error(failureText(err, 'Failed to create staff'));
+        toast.error(failureText(err, t(m.createFailed)));
       }
     });
   };
@@ -140,23 +175,23 @@ function AddStaffDialog({ open, onOpenChange, ownerId, branches, free, onCreated
     <FormDialog
       open={open}
       onClose={close}
-      title="Add Branch Staff"
-      submitText="Create Staff"
-      busyText="Creating…"
+      title={t(m.addTitle)}
+      submitText={t(m.create)}
+      busyText={t(m.creating)}
       busy={busy}
       onSubmit={submit}
     >
-      <FormField id="staff-username" label="Username" hint="Use letters, numbers, or symbols only — no spaces.">
+      <FormField id="staff-username" label={t(m.username)} hint={t(m.usernameHint)}>
         <Input
           id="staff-username"
           autoComplete="username"
-          placeholder="e.g. OhioBranchManager"
+          placeholder={t(m.usernameExample)}
           aria-describedby="staff-username-hint"
           value={form.username}
           onChange={(event) => setForm((f) => ({ ...f, username: withoutWhitespace(event.target.value) }))}
         />
       </FormField>
-      <FormField id="staff-password" label="Password">
+      <FormField id="staff-password" label={t(m.password)}>
         <Input
           id="staff-password"
           type="password"
@@ -165,10 +200,10 @@ function AddStaffDialog({ open, onOpenChange, ownerId, branches, free, onCreated
           onChange={(event) => setForm((f) => ({ ...f, password: event.target.value }))}
         />
       </FormField>
-      <FormField id="staff-branch" label="Assign to Branch" hint={hint}>
+      <FormField id="staff-branch" label={t(m.assign)} hint={hint}>
         <Select value={form.branchId} onValueChange={(branchId) => setForm((f) => ({ ...f, branchId }))} disabled={free.length === 0}>
           <SelectTrigger id="staff-branch" aria-describedby={hint ? 'staff-branch-hint' : undefined}>
-            <SelectValue placeholder="Choose a branch" />
+            <SelectValue placeholder={t(m.choose)} />
           </SelectTrigger>
           <SelectContent>
             {free.map((branch) => (
@@ -184,6 +219,7 @@ function AddStaffDialog({ open, onOpenChange, ownerId, branches, free, onCreated
 }
 
 function ResetPasswordDialog({ account, onClose }: { account: StaffAccount | null; onClose: () => void }) {
+  const { t } = useLanguage();
   const [password, setPassword] = React.useState('');
   const [busy, run] = useBusy();
 
@@ -197,10 +233,10 @@ function ResetPasswordDialog({ account, onClose }: { account: StaffAccount | nul
     void run(async () => {
       try {
         await setStaffPassword(account.id, password);
-        toast.success('Password reset');
+        toast.success(t(m.wasReset));
         close();
       } catch (err) {
-        toast.error(failureText(err, 'Failed'));
+        toast.error(failureText(err, t(m.failed)));
       }
     });
   };
@@ -210,13 +246,13 @@ function ResetPasswordDialog({ account, onClose }: { account: StaffAccount | nul
       open={account !== null}
       onClose={close}
       title={account ? resetPasswordTitle(account.username) : null}
-      submitText="Update"
-      busyText="Updating…"
+      submitText={t(m.update)}
+      busyText={t(m.updating)}
       busy={busy}
       submitDisabled={password === ''}
       onSubmit={submit}
     >
-      <FormField id="staff-new-password" label="New Password">
+      <FormField id="staff-new-password" label={t(m.newPassword)}>
         <Input
           id="staff-new-password"
           type="password"

@@ -11,8 +11,38 @@ import { writeFarmGuides } from '@/data/commands';
 import { useStoreRows } from '@/data/rows';
 import { DEFAULT_WATER_RANGES, WATER_PARAMETERS, WATER_RANGES_SOURCE, waterRangesOf } from '@/data/water';
 import { SectionCard } from './SectionCard';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
 import { bandText, DEFAULT_FEEDING_RATES, FEEDING_RATES_SOURCE, feedingRatesOf } from '@/reporting/feeding-guide';
 import { rangesFormOf, rangesProblems, rangesToWrite, ratesFormOf, ratesProblems, ratesToWrite, type RangesForm, type RatesForm } from './water-ranges-form';
+
+const m = defineMessages({
+  rangesTitle: { id: 'admin.water.rangesTitle', defaultMessage: 'Water Safe Ranges' },
+  rangesDescription: {
+    id: 'admin.water.rangesDescription',
+    defaultMessage: 'A reading outside its range shows red and raises a dashboard alert. Leave a side blank for no limit.',
+  },
+  defaults: { id: 'admin.water.defaults', defaultMessage: 'Defaults' },
+  rangesSaved: { id: 'admin.water.rangesSaved', defaultMessage: 'Safe ranges saved' },
+  saveRanges: { id: 'admin.water.saveRanges', defaultMessage: 'Save Ranges' },
+  rangesTable: { id: 'admin.water.rangesTable', defaultMessage: 'Water safe ranges' },
+  figure: { id: 'admin.water.figure', defaultMessage: 'Figure' },
+  lowest: { id: 'admin.water.lowest', defaultMessage: 'Lowest' },
+  highest: { id: 'admin.water.highest', defaultMessage: 'Highest' },
+  lowestOf: { id: 'admin.water.lowestOf', defaultMessage: '{figure} lowest' },
+  highestOf: { id: 'admin.water.highestOf', defaultMessage: '{figure} highest' },
+  ratesTitle: { id: 'admin.water.ratesTitle', defaultMessage: 'Feeding Rates' },
+  ratesDescription: {
+    id: 'admin.water.ratesDescription',
+    defaultMessage:
+      "Daily feed in % of the fish's body weight, by average weight and water temperature. Feed Allocation suggests each pond's ration from it.",
+  },
+  ratesSaved: { id: 'admin.water.ratesSaved', defaultMessage: 'Feeding rates saved' },
+  saveRates: { id: 'admin.water.saveRates', defaultMessage: 'Save Rates' },
+  ratesTable: { id: 'admin.water.ratesTable', defaultMessage: 'Feeding rates' },
+  averageWeight: { id: 'admin.water.averageWeight', defaultMessage: 'Average weight' },
+  rateFor: { id: 'admin.water.rateFor', defaultMessage: 'Rate for {weight} at {temperature}' },
+});
 
 export function WaterFeedingTab() {
   return (
@@ -24,6 +54,7 @@ export function WaterFeedingTab() {
 }
 
 function SafeRangesCard() {
+  const { t } = useLanguage();
   const { rows: settings, loading } = useStoreRows('settings');
   const saved = React.useMemo(() => waterRangesOf(settings[0]), [settings]);
   const [form, setForm] = React.useState<RangesForm>(() => rangesFormOf(saved));
@@ -33,26 +64,26 @@ function SafeRangesCard() {
 
   return (
     <SectionCard
-      title="Water Safe Ranges"
+      title={t(m.rangesTitle)}
       icon={<DropletsIcon aria-hidden className="size-5 text-primary" />}
-      description="A reading outside its range shows red and raises a dashboard alert. Leave a side blank for no limit."
+      description={t(m.rangesDescription)}
       action={
         <div className="flex gap-2">
           <WriteButton variant="outline" onClick={() => setForm(rangesFormOf(DEFAULT_WATER_RANGES))}>
-            Defaults
+            {t(m.defaults)}
           </WriteButton>
-          <WriteButton disabled={loading || problems.length > 0} onClick={() => void runWrite(() => writeFarmGuides({ waterRanges: rangesToWrite(form) }), 'Safe ranges saved')}>
-            Save Ranges
+          <WriteButton disabled={loading || problems.length > 0} onClick={() => void runWrite(() => writeFarmGuides({ waterRanges: rangesToWrite(form) }), t(m.rangesSaved))}>
+            {t(m.saveRanges)}
           </WriteButton>
         </div>
       }
     >
-      <Table aria-label="Water safe ranges">
+      <Table aria-label={t(m.rangesTable)}>
         <TableHeader>
           <TableRow>
-            <TableHead>Figure</TableHead>
-            <TableHead>Lowest</TableHead>
-            <TableHead>Highest</TableHead>
+            <TableHead>{t(m.figure)}</TableHead>
+            <TableHead>{t(m.lowest)}</TableHead>
+            <TableHead>{t(m.highest)}</TableHead>
           </TableRow>
         </TableHeader>
         <TableBody>
@@ -65,7 +96,7 @@ function SafeRangesCard() {
               {(['min', 'max'] as const).map((side) => (
                 <TableCell key={side}>
                   <Input
-                    aria-label={`${p.label} ${side === 'min' ? 'lowest' : 'highest'}`}
+                    aria-label={t(side === 'min' ? m.lowestOf : m.highestOf, { figure: p.label })}
                     className="h-8 w-28"
                     inputMode="decimal"
                     value={form[p.key][side]}
@@ -88,6 +119,7 @@ function SafeRangesCard() {
 }
 
 function FeedingRatesCard() {
+  const { t } = useLanguage();
   const { rows: settings, loading } = useStoreRows('settings');
   const table = React.useMemo(() => feedingRatesOf(settings[0]), [settings]);
   const [form, setForm] = React.useState<RatesForm>(() => ratesFormOf(table));
@@ -97,28 +129,28 @@ function FeedingRatesCard() {
 
   return (
     <SectionCard
-      title="Feeding Rates"
+      title={t(m.ratesTitle)}
       icon={<UtensilsIcon aria-hidden className="size-5 text-primary" />}
-      description="Daily feed in % of the fish's body weight, by average weight and water temperature. Feed Allocation suggests each pond's ration from it."
+      description={t(m.ratesDescription)}
       action={
         <div className="flex gap-2">
           <WriteButton variant="outline" onClick={() => setForm(ratesFormOf(DEFAULT_FEEDING_RATES))}>
-            Defaults
+            {t(m.defaults)}
           </WriteButton>
           <WriteButton
             disabled={loading || problems.length > 0}
-            onClick={() => void runWrite(() => writeFarmGuides({ feedingRates: ratesToWrite(form, table) }), 'Feeding rates saved')}
+            onClick={() => void runWrite(() => writeFarmGuides({ feedingRates: ratesToWrite(form, table) }), t(m.ratesSaved))}
           >
-            Save Rates
+            {t(m.saveRates)}
           </WriteButton>
         </div>
       }
     >
       <div className="overflow-x-auto">
-        <Table aria-label="Feeding rates">
+        <Table aria-label={t(m.ratesTable)}>
           <TableHeader>
             <TableRow>
-              <TableHead>Average weight</TableHead>
+              <TableHead>{t(m.averageWeight)}</TableHead>
               {table.temperatureFrom.map((_, column) => (
                 <TableHead key={column}>{bandText(table.temperatureFrom, column, '°C')}</TableHead>
               ))}
@@ -131,7 +163,7 @@ function FeedingRatesCard() {
                 {cells.map((cell, column) => (
                   <TableCell key={column}>
                     <Input
-                      aria-label={`Rate for ${bandText(table.weightFrom, row, 'g')} at ${bandText(table.temperatureFrom, column, '°C')}`}
+                      aria-label={t(m.rateFor, { weight: bandText(table.weightFrom, row, 'g'), temperature: bandText(table.temperatureFrom, column, '°C') })}
                       className="h-8 w-20"
                       inputMode="decimal"
                       value={cell}

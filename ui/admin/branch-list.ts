@@ -1,6 +1,15 @@
 // What the branch list shows for each branch, and what creating one sends to the registry.
 
 import type { Branch } from '@/data/branch-registry';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  noAddress: { id: 'admin.branches.noAddress', defaultMessage: 'No address' },
+  contact: { id: 'admin.branches.contact', defaultMessage: '{address} • {phone}' },
+  nameRequired: { id: 'admin.branches.nameRequired', defaultMessage: 'Branch name is required' },
+  created: { id: 'admin.branches.created', defaultMessage: 'Branch "{name}" created' },
+});
 
 export interface BranchRow {
   primary: boolean;
@@ -11,11 +20,11 @@ export interface BranchRow {
 }
 
 export function branchRow(branch: Pick<Branch, 'id' | 'address' | 'phone' | 'isPrimary'>, currentId: number | null): BranchRow {
-  const address = branch.address ? branch.address : 'No address';
+  const address = branch.address ? branch.address : formatMessage(m.noAddress);
   return {
     primary: branch.isPrimary === true,
     active: currentId !== null && branch.id === currentId,
-    contact: branch.phone ? `${address} • ${branch.phone}` : address,
+    contact: branch.phone ? formatMessage(m.contact, { address, phone: branch.phone }) : address,
   };
 }
 
@@ -38,10 +47,10 @@ export function newBranchRequest(form: NewBranchForm): NewBranchRequest {
     phone: form.phone.trim(),
     email: form.email.trim(),
   };
-  if (branch.name === '') return { ok: false, message: 'Branch name is required' };
+  if (branch.name === '') return { ok: false, message: formatMessage(m.nameRequired) };
   return { ok: true, branch };
 }
 
 export function branchCreatedMessage(name: string): string {
-  return `Branch "${name}" created`;
+  return formatMessage(m.created, { name });
 }

@@ -2,6 +2,16 @@
 // a staff account, and what the branch pick list says when it has nothing to offer.
 
 import type { Branch } from '@/data/branch-registry';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  incomplete: { id: 'admin.staff.incomplete', defaultMessage: 'Fill in username, password, and branch' },
+  primaryOption: { id: 'admin.staff.primaryOption', defaultMessage: '{name} (Primary)' },
+  noBranches: { id: 'admin.staff.noBranches', defaultMessage: 'Create a branch in the Branches tab first.' },
+  allTaken: { id: 'admin.staff.allTaken', defaultMessage: 'Every branch already has one staff account.' },
+  resetTitle: { id: 'admin.staff.resetTitle', defaultMessage: 'Reset password for {username}' },
+});
 
 /** Applied on every keystroke and paste, so the box never holds whitespace. */
 export function withoutWhitespace(typed: string): string {
@@ -37,7 +47,7 @@ export function staffRequest(
   const username = staffUsername(form.username);
   const branch = form.branchId === '' ? undefined : branches.find((b) => String(b.id) === form.branchId);
   if (username === '' || form.password === '' || !branch) {
-    return { ok: false, message: 'Fill in username, password, and branch' };
+    return { ok: false, message: formatMessage(m.incomplete) };
   }
   return { ok: true, request: { username, password: form.password, branchId: branch.id, branchName: branch.name } };
 }
@@ -52,16 +62,16 @@ export function freeBranches<B extends Pick<Branch, 'id'>>(
 }
 
 export function branchOptionLabel(branch: Pick<Branch, 'name' | 'isPrimary'>): string {
-  return branch.isPrimary ? `${branch.name} (Primary)` : branch.name;
+  return branch.isPrimary ? formatMessage(m.primaryOption, { name: branch.name }) : branch.name;
 }
 
 /** The grey line under the branch pick list, or null while some branch is free. */
 export function branchChoiceHint(branchCount: number, freeCount: number): string | null {
-  if (branchCount === 0) return 'Create a branch in the Branches tab first.';
-  if (freeCount === 0) return 'Every branch already has one staff account.';
+  if (branchCount === 0) return formatMessage(m.noBranches);
+  if (freeCount === 0) return formatMessage(m.allTaken);
   return null;
 }
 
 export function resetPasswordTitle(username: string): string {
-  return `Reset password for ${username}`;
+  return formatMessage(m.resetTitle, { username });
 }

@@ -4,6 +4,14 @@
 import { entryText } from '@/components/decimal-entry';
 import type { FeedingRateTable, SafeRange, WaterParameter } from '@/data/records';
 import { WATER_PARAMETERS, type WaterRanges } from '@/data/water';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  notNumbers: { id: 'admin.water.notNumbers', defaultMessage: '{figure}: the limits must be numbers' },
+  crossed: { id: 'admin.water.crossed', defaultMessage: '{figure}: the lowest value is above the highest' },
+  badRate: { id: 'admin.water.badRate', defaultMessage: 'Every rate must be a number from 0 to {most} (% of body weight a day)' },
+});
 
 export type RangesForm = Record<WaterParameter, { min: string; max: string }>;
 
@@ -18,8 +26,8 @@ export function rangesProblems(form: RangesForm): string[] {
   return WATER_PARAMETERS.flatMap(({ key, label }) => {
     const min = read(form[key].min);
     const max = read(form[key].max);
-    if (min === null || max === null) return [`${label}: the limits must be numbers`];
-    if (min !== undefined && max !== undefined && min > max) return [`${label}: the lowest value is above the highest`];
+    if (min === null || max === null) return [formatMessage(m.notNumbers, { figure: label })];
+    if (min !== undefined && max !== undefined && min > max) return [formatMessage(m.crossed, { figure: label })];
     return [];
   });
 }
@@ -50,7 +58,7 @@ export function ratesProblems(form: RatesForm): string[] {
     const rate = read(text);
     return rate === undefined || rate === null || rate < 0 || rate > MOST_RATE;
   });
-  return bad ? [`Every rate must be a number from 0 to ${MOST_RATE} (% of body weight a day)`] : [];
+  return bad ? [formatMessage(m.badRate, { most: MOST_RATE })] : [];
 }
 
 export const ratesToWrite = (form: RatesForm, table: FeedingRateTable): FeedingRateTable => ({
