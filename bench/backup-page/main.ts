@@ -121,7 +121,7 @@ async function runBackupBench(runs: number, scale: Scale = 'large') {
     // Restored over the records already there, as on the machine that made the backup.
     const restore = await watched(async () => {
       const opened = await openBackupArchive('bench.zip', archive, { pause: pacer() });
-      if (!opened.ok) throw new Error(opened.message);
+      if (!opened.ok) throw new Error(opened.message.defaultMessage);
       await restoreBackup(opened.content);
       return opened.content.summary.recordCount;
     });

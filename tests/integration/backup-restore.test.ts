@@ -17,6 +17,7 @@ import { recordingNavigation, setNavigationHandler } from '@/data/navigation';
 import { freshEnvironment, type MemoryStorage } from '@/data/test-support';
 import { resetStaffRegistryForTests, STAFF_REGISTRY_NAME, staffRegistry, type StaffAccount } from '@/accounts/staff-db';
 import { openBackupArchive, REFUSAL } from '@/backup/backup-archive';
+import type { Message } from '@/i18n/messages';
 import { restoreBackup, runBackup } from '@/backup/backup-commands';
 
 const A = '7f3c1e9a-0000-4000-8000-00000000000a';
@@ -132,7 +133,7 @@ async function backUp(): Promise<{ bytes: Uint8Array; fileName: string; recordCo
 
 async function open(name: string, bytes: Uint8Array) {
   const opened = await openBackupArchive(name, bytes);
-  if (!opened.ok) throw new Error(opened.message);
+  if (!opened.ok) throw new Error(opened.message.defaultMessage);
   return opened.content;
 }
 
@@ -389,7 +390,7 @@ describe('archives that are refused change nothing', () => {
     const flipped = good.slice();
     // A bit inside the first entry's compressed data.
     flipped[200] ^= 0x10;
-    const cases: [string, string, Uint8Array, string][] = [
+    const cases: [string, string, Uint8Array, Message][] = [
       ['not a .zip name', 'backup.json', good, REFUSAL.notZip],
       ['a .zip.txt name', 'backup.zip.txt', good, REFUSAL.notZip],
       ['truncated', 'b.zip', good.slice(0, good.length - 40), REFUSAL.damaged],

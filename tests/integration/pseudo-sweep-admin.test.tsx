@@ -3,6 +3,7 @@
 import 'fake-indexeddb/auto';
 import { beforeAll, describe } from 'vitest';
 import { screen } from '@testing-library/react';
+import { BackupTab } from '@/admin/BackupTab';
 import { BranchesTab } from '@/admin/BranchesTab';
 import { CompanyProfileCard } from '@/admin/CompanyProfileCard';
 import { LanguageTab } from '@/admin/LanguageTab';
@@ -37,6 +38,8 @@ const SCREENS: SweptScreen[] = [
   { name: 'language tab', render: () => <LanguageTab />, records: LANGUAGE_NAMES },
   // Without an owner's session the tab says what it needs; its list and dialogs are run in the window.
   { name: 'staff tab signed out', render: () => <StaffTab /> },
+  // With the cloud copy's card above it; the copy is off, so nothing is asked of the service.
+  { name: 'local backup tab', render: () => <BackupTab /> },
   {
     // The list stays in the page behind the dialog, so both are looked at.
     name: 'branches tab with the create dialog',

@@ -24,14 +24,56 @@ import { CloudCopyCard } from './CloudCopyCard';
 import { ProgressBar } from './ProgressBar';
 import { BACKUP_EVENT, backupTime, LAST_BACKUP_KEY, type BackupContent } from '@/backup/backup-format';
 import { WriteButton } from '@/components/write-gate';
+import { Sentence, useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  saved: { id: 'admin.backup.saved', defaultMessage: 'Backup saved: {file}' },
+  savedDetail: {
+    id: 'admin.backup.savedDetail',
+    defaultMessage: '{records, plural, one {# record} other {# records}} from {accounts, plural, one {# account} other {# accounts}}.',
+  },
+  failed: { id: 'admin.backup.failed', defaultMessage: 'Backup failed' },
+  checking: { id: 'admin.backup.checking', defaultMessage: 'Checking backup…' },
+  invalid: { id: 'admin.backup.invalid', defaultMessage: 'Invalid backup file' },
+  restored: { id: 'admin.backup.restored', defaultMessage: 'Restore complete. Reloading…' },
+  restoreFailed: { id: 'admin.backup.restoreFailed', defaultMessage: 'Restore failed' },
+  backupTitle: { id: 'admin.backup.backupTitle', defaultMessage: 'Backup' },
+  backupText: {
+    id: 'admin.backup.backupText',
+    defaultMessage:
+      'Compiles everything on this software — inventory, purchases, feed allocations, sales, customers, products, ponds, mortality, reports data and company settings for your main account and every branch account — into one zip file saved to this computer.',
+  },
+  compiling: { id: 'admin.backup.compiling', defaultMessage: 'Compiling…' },
+  backUp: { id: 'admin.backup.backUp', defaultMessage: 'Backup Files' },
+  last: { id: 'admin.backup.last', defaultMessage: 'Last backup: {when}' },
+  never: { id: 'admin.backup.never', defaultMessage: 'Never' },
+  at: { id: 'admin.backup.at', defaultMessage: '{date} at {time}' },
+  restoreTitle: { id: 'admin.backup.restoreTitle', defaultMessage: 'Restore' },
+  restoreText: {
+    id: 'admin.backup.restoreText',
+    defaultMessage:
+      'Select an Pondwise backup zip from this computer. Every record and branch in it is restored exactly as it was when the backup was made. Restoring overwrites the data currently on this device.',
+  },
+  restoring: { id: 'admin.backup.restoring', defaultMessage: 'Restoring…' },
+  restore: { id: 'admin.backup.restore', defaultMessage: 'Restore Files' },
+  file: { id: 'admin.backup.file', defaultMessage: 'Backup file' },
+  overwrite: { id: 'admin.backup.overwrite', defaultMessage: 'Overwrite data on this device?' },
+  overwriteText: {
+    id: 'admin.backup.overwriteText',
+    defaultMessage:
+      'This backup was created on {date} and contains {records, plural, one {# record} other {# records}} across {accounts, plural, one {# account} other {# accounts}}. Everything currently stored on this device will be replaced.',
+  },
+  unknownDate: { id: 'admin.backup.unknownDate', defaultMessage: 'an unknown date' },
+  cancel: { id: 'admin.backup.cancel', defaultMessage: 'Cancel' },
+  restoreNow: { id: 'admin.backup.restoreNow', defaultMessage: 'Restore now' },
+});
 
 // The archive code and its ZIP library load when a backup or restore starts, not with the tab.
 const commands = () => import('@/backup/backup-commands');
 const lastBackupTime = () => backupTime(readKey(LAST_BACKUP_KEY));
 
 const RELOAD_DELAY_MS = 900;
-
-const accounts = (count: number) => `${count} account${count === 1 ? '' : 's'}`;
 
 function messageOf(error: unknown): string {
   return error instanceof Error ? error.message : typeof error === 'string' ? error : '';
@@ -48,6 +90,7 @@ function useLastBackup(): number | null {
 }
 
 export function BackupTab() {
+  const { t } = useLanguage();
   const lastBackup = useLastBackup();
   const [backingUp, setBackingUp] = React.useState(false);
   const [opening, setOpening] = React.useState(false);
@@ -62,11 +105,11 @@ export function BackupTab() {
     try {
       const { runBackup } = await commands();
       const archive = await runBackup({ onProgress: setProgress });
-      toast.success(`Backup saved: ${archive.fileName}`, {
-        description: `${archive.recordCount} records from ${accounts(archive.branchCount)}.`,
+      toast.success(t(m.saved, { file: archive.fileName }), {
+        description: t(m.savedDetail, { records: archive.recordCount, accounts: archive.branchCount }),
       });
     } catch (error) {
-      toast.error(messageOf(error) || 'Backup failed');
+      toast.error(messageOf(error) || t(m.failed));
     } finally {
       setBackingUp(false);
       setProgress(null);
@@ -84,12 +127,12 @@ export function BackupTab() {
       const [{ openBackupArchive }, { pacer }] = await Promise.all([import('@/backup/backup-archive'), commands()]);
       const opened = await openBackupArchive(file.name, async () => new Uint8Array(await file.arrayBuffer()), {
         pause: pacer(),
-        onProgress: (fraction) => setProgress({ label: 'Checking backup…', fraction }),
+        onProgress: (fraction) => setProgress({ label: t(m.checking), fraction }),
       });
       if (opened.ok) setPending(opened.content);
-      else toast.error(opened.message || 'Invalid backup file');
+      else toast.error(t(opened.message));
     } catch (error) {
-      toast.error(messageOf(error) || 'Invalid backup file');
+      toast.error(messageOf(error) || t(m.invalid));
     } finally {
       setOpening(false);
       setProgress(null);
@@ -104,11 +147,11 @@ export function BackupTab() {
     try {
       const { restoreBackup } = await commands();
       await restoreBackup(content, setProgress);
-      toast.success('Restore complete. Reloading…');
+      toast.success(t(m.restored));
       // The button stays busy: the page is about to load afresh on the restored data.
       setTimeout(reloadPage, RELOAD_DELAY_MS);
     } catch (error) {
-      toast.error(messageOf(error) || 'Restore failed');
+      toast.error(messageOf(error) || t(m.restoreFailed));
       setRestoring(false);
       setProgress(null);
     }
@@ -120,23 +163,25 @@ export function BackupTab() {
       <Card>
         <CardContent className="grid gap-4">
           <div className="grid gap-1">
-            <h3 className="text-sm font-semibold">Backup</h3>
-            <p className="text-sm text-muted-foreground">
-              Compiles everything on this software — inventory, purchases, feed allocations, sales, customers, products,
-              ponds, mortality, reports data and company settings for your main account and every branch account —{' '}
-              into one zip file saved to this computer.
-            </p>
+            <h3 className="text-sm font-semibold">{t(m.backupTitle)}</h3>
+            <p className="text-sm text-muted-foreground">{t(m.backupText)}</p>
           </div>
           <div className="flex flex-wrap items-center gap-x-4 gap-y-2">
             <Button onClick={backUp} disabled={busy}>
               {backingUp ? <Loader2Icon className="animate-spin" aria-hidden /> : <DownloadIcon aria-hidden />}
-              {backingUp ? 'Compiling…' : 'Backup Files'}
+              {t(backingUp ? m.compiling : m.backUp)}
             </Button>
             <p className="text-sm text-muted-foreground">
-              Last backup:{' '}
-              <strong className="font-medium text-foreground">
-                {lastBackup === null ? 'Never' : `${mediumDate(lastBackup)} at ${format(lastBackup, 'h:mm a')}`}
-              </strong>
+              <Sentence
+                message={m.last}
+                values={{
+                  when: (
+                    <strong className="font-medium text-foreground">
+                      {lastBackup === null ? t(m.never) : t(m.at, { date: mediumDate(lastBackup), time: format(lastBackup, 'h:mm a') })}
+                    </strong>
+                  ),
+                }}
+              />
             </p>
           </div>
           {backingUp && progress && <ProgressBar progress={progress} />}
@@ -148,24 +193,21 @@ export function BackupTab() {
           <div className="flex items-start gap-3">
             <ArchiveRestoreIcon className="mt-0.5 size-5 shrink-0 text-primary" aria-hidden />
             <div className="grid gap-1">
-              <h3 className="text-sm font-semibold">Restore</h3>
-              <p className="text-sm text-muted-foreground">
-                Select an Pondwise backup zip from this computer. Every record and branch in it is restored exactly as it
-                was when the backup was made. Restoring overwrites the data currently on this device.
-              </p>
+              <h3 className="text-sm font-semibold">{t(m.restoreTitle)}</h3>
+              <p className="text-sm text-muted-foreground">{t(m.restoreText)}</p>
             </div>
           </div>
           <div>
             <WriteButton size="lg" onClick={() => chooser.current?.click()} disabled={busy}>
               {restoring ? <Loader2Icon className="animate-spin" aria-hidden /> : <UploadIcon aria-hidden />}
-              {restoring ? 'Restoring…' : 'Restore Files'}
+              {t(restoring ? m.restoring : m.restore)}
             </WriteButton>
             <input
               ref={chooser}
               type="file"
               accept=".zip,application/zip"
               className="hidden"
-              aria-label="Backup file"
+              aria-label={t(m.file)}
               data-testid="backup-file"
               onChange={open}
             />
@@ -177,20 +219,26 @@ export function BackupTab() {
       <AlertDialog open={pending !== null} onOpenChange={(next) => !next && setPending(null)}>
         <AlertDialogContent className="border-destructive">
           <AlertDialogHeader>
-            <AlertDialogTitle className="text-destructive">Overwrite data on this device?</AlertDialogTitle>
+            <AlertDialogTitle className="text-destructive">{t(m.overwrite)}</AlertDialogTitle>
             <AlertDialogDescription>
-              This backup was created on{' '}
-              <strong className="text-foreground">
-                {pending?.summary.exportedAt == null ? 'an unknown date' : mediumDateTime(pending.summary.exportedAt)}
-              </strong>{' '}
-              and contains {pending?.summary.recordCount ?? 0} records across {accounts(pending?.summary.branchCount ?? 0)}.
-              Everything currently stored on this device will be replaced.
+              <Sentence
+                message={m.overwriteText}
+                values={{
+                  date: (
+                    <strong className="text-foreground">
+                      {pending?.summary.exportedAt == null ? t(m.unknownDate) : mediumDateTime(pending.summary.exportedAt)}
+                    </strong>
+                  ),
+                  records: pending?.summary.recordCount ?? 0,
+                  accounts: pending?.summary.branchCount ?? 0,
+                }}
+              />
             </AlertDialogDescription>
           </AlertDialogHeader>
           <AlertDialogFooter>
-            <AlertDialogCancel>Cancel</AlertDialogCancel>
+            <AlertDialogCancel>{t(m.cancel)}</AlertDialogCancel>
             <WriteButton variant="destructive" onClick={restore}>
-              Restore now
+              {t(m.restoreNow)}
             </WriteButton>
           </AlertDialogFooter>
         </AlertDialogContent>

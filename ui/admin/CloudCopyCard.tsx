@@ -22,10 +22,51 @@ import type { CopiedBranch } from '@/cloud/cloud-restore';
 import { copyStatusText } from '@/cloud/cloud-sync';
 import { MACHINE_NAME_MAX } from '@/data/machine';
 import { ProgressBar } from './ProgressBar';
+import { useLanguage } from '@/i18n/LanguageProvider';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  changeFailed: { id: 'admin.cloud.changeFailed', defaultMessage: 'The cloud copy could not be changed' },
+  title: { id: 'admin.cloud.title', defaultMessage: 'Cloud copy' },
+  description: {
+    id: 'admin.cloud.description',
+    defaultMessage:
+      "Keep a copy of this computer's branches in your account, updated as you work, so the books outlive this computer. While it is off, nothing leaves this computer.",
+  },
+  renamed: { id: 'admin.cloud.renamed', defaultMessage: 'The computer was renamed' },
+  renameFailed: { id: 'admin.cloud.renameFailed', defaultMessage: 'The computer could not be renamed' },
+  machineName: { id: 'admin.cloud.machineName', defaultMessage: 'Name of this computer' },
+  saveName: { id: 'admin.cloud.saveName', defaultMessage: 'Save name' },
+  readFailed: { id: 'admin.cloud.readFailed', defaultMessage: 'The cloud copy could not be read' },
+  back: { id: 'admin.cloud.back', defaultMessage: '"{name}" is back on this computer' },
+  backSentence: { id: 'admin.cloud.backSentence', defaultMessage: '"{name}" is back on this computer.' },
+  restoreFailed: { id: 'admin.cloud.restoreFailed', defaultMessage: 'The branch could not be restored' },
+  restoreTitle: { id: 'admin.cloud.restoreTitle', defaultMessage: 'Restore from the cloud copy' },
+  restoreText: {
+    id: 'admin.cloud.restoreText',
+    defaultMessage:
+      "Bring a branch of your account's copy back to this computer, every record as the copy holds it. It is then kept by this computer.",
+  },
+  show: { id: 'admin.cloud.show', defaultMessage: 'Show branches in the copy' },
+  allHere: { id: 'admin.cloud.allHere', defaultMessage: 'Every branch of the copy is on this computer.' },
+  list: { id: 'admin.cloud.list', defaultMessage: 'Branches in the copy' },
+  unnamed: { id: 'admin.cloud.unnamed', defaultMessage: 'Unnamed branch' },
+  keptOn: {
+    id: 'admin.cloud.keptOn',
+    defaultMessage: 'Kept on {machine} · {records, plural, one {# record} other {# records}}',
+  },
+  incomplete: { id: 'admin.cloud.incomplete', defaultMessage: 'The first copy of this branch has not been completed' },
+  restoreNamed: { id: 'admin.cloud.restoreNamed', defaultMessage: 'Restore {name} here' },
+  restoreHere: { id: 'admin.cloud.restoreHere', defaultMessage: 'Restore here' },
+  restoring: { id: 'admin.cloud.restoring', defaultMessage: 'Restoring {name}: {written, number} of {total, number} records…' },
+  open: { id: 'admin.cloud.open', defaultMessage: 'Open {name}' },
+  another: { id: 'admin.cloud.another', defaultMessage: 'Restore another' },
+});
 
 const messageOf = (error: unknown, fallback: string) => (error instanceof Error && error.message ? error.message : fallback);
 
 export function CloudCopyCard() {
+  const { t } = useLanguage();
   const [on, setOn] = React.useState(cloudCopyOn);
   const [changing, setChanging] = React.useState(false);
   const status = useCloudCopyStatus();
@@ -36,7 +77,7 @@ export function CloudCopyCard() {
       await setCloudCopy(next);
       setOn(next);
     } catch (error) {
-      toast.error(messageOf(error, 'The cloud copy could not be changed'));
+      toast.error(messageOf(error, t(m.changeFailed)));
     } finally {
       setChanging(false);
     }
@@ -46,15 +87,12 @@ export function CloudCopyCard() {
     <Card>
       <CardContent className="grid gap-3">
         <div className="grid gap-1">
-          <h3 className="text-sm font-semibold">Cloud copy</h3>
-          <p className="text-sm text-muted-foreground">
-            Keep a copy of this computer's branches in your account, updated as you work, so the books outlive this
-            computer. While it is off, nothing leaves this computer.
-          </p>
+          <h3 className="text-sm font-semibold">{t(m.title)}</h3>
+          <p className="text-sm text-muted-foreground">{t(m.description)}</p>
         </div>
         <div className="flex items-center gap-2">
           <Checkbox id="cloud-copy-switch" checked={on} disabled={changing} onCheckedChange={(value) => void change(value === true)} />
-          <Label htmlFor="cloud-copy-switch">Cloud copy</Label>
+          <Label htmlFor="cloud-copy-switch">{t(m.title)}</Label>
         </div>
         {on && status ? (
           <p className="text-sm" aria-live="polite" data-testid="cloud-copy-status">
@@ -70,6 +108,7 @@ export function CloudCopyCard() {
 
 /** This computer's name as the copy shows it to the owner's other computers. */
 function MachineName() {
+  const { t } = useLanguage();
   const [name, setName] = React.useState<string | null>(null);
   const [saved, setSaved] = React.useState('');
   React.useEffect(() => {
@@ -91,15 +130,15 @@ function MachineName() {
       const renamed = renameThisMachine(name);
       setName(renamed.name);
       setSaved(renamed.name);
-      toast.success('The computer was renamed');
+      toast.success(t(m.renamed));
     } catch (error) {
-      toast.error(messageOf(error, 'The computer could not be renamed'));
+      toast.error(messageOf(error, t(m.renameFailed)));
     }
   };
 
   return (
     <form className="grid gap-1.5" onSubmit={save}>
-      <Label htmlFor="cloud-machine-name">Name of this computer</Label>
+      <Label htmlFor="cloud-machine-name">{t(m.machineName)}</Label>
       <div className="flex flex-wrap items-center gap-2">
         <Input
           id="cloud-machine-name"
@@ -109,7 +148,7 @@ function MachineName() {
           onChange={(event) => setName(event.target.value)}
         />
         <Button type="submit" variant="outline" disabled={name.trim() === saved}>
-          Save name
+          {t(m.saveName)}
         </Button>
       </div>
     </form>
@@ -125,6 +164,7 @@ type RestoreView =
 
 /** Lists the account's branches that this computer lacks and brings the chosen one home. */
 function RestoreFromCopy() {
+  const { t } = useLanguage();
   const [view, setView] = React.useState<RestoreView>({ step: 'idle' });
 
   const list = async () => {
@@ -132,7 +172,7 @@ function RestoreFromCopy() {
     try {
       setView({ step: 'listed', branches: await branchesToRestore() });
     } catch (error) {
-      toast.error(messageOf(error, 'The cloud copy could not be read'));
+      toast.error(messageOf(error, t(m.readFailed)));
       setView({ step: 'idle' });
     }
   };
@@ -141,10 +181,10 @@ function RestoreFromCopy() {
     setView({ step: 'restoring', branch, written: 0, total: branch.records });
     try {
       const restored = await restoreFromCopy(branch, (p) => setView({ step: 'restoring', branch, ...p }));
-      toast.success(`"${restored.name}" is back on this computer`);
+      toast.success(t(m.back, { name: restored.name }));
       setView({ step: 'restored', branch: restored });
     } catch (error) {
-      toast.error(messageOf(error, 'The branch could not be restored'));
+      toast.error(messageOf(error, t(m.restoreFailed)));
       await list();
     }
   };
@@ -152,40 +192,37 @@ function RestoreFromCopy() {
   return (
     <section aria-labelledby="cloud-restore-heading" className="grid gap-2 border-t pt-3">
       <h4 id="cloud-restore-heading" className="text-sm font-semibold">
-        Restore from the cloud copy
+        {t(m.restoreTitle)}
       </h4>
-      <p className="text-sm text-muted-foreground">
-        Bring a branch of your account's copy back to this computer, every record as the copy holds it. It is then kept
-        by this computer.
-      </p>
+      <p className="text-sm text-muted-foreground">{t(m.restoreText)}</p>
       {view.step === 'idle' || view.step === 'listing' ? (
         <div>
           <Button variant="outline" disabled={view.step === 'listing'} onClick={() => void list()}>
-            Show branches in the copy
+            {t(m.show)}
           </Button>
         </div>
       ) : null}
       {view.step === 'listed' ? (
         view.branches.length === 0 ? (
-          <p className="text-sm">Every branch of the copy is on this computer.</p>
+          <p className="text-sm">{t(m.allHere)}</p>
         ) : (
-          <ul aria-label="Branches in the copy" className="divide-y rounded-lg border">
+          <ul aria-label={t(m.list)} className="divide-y rounded-lg border">
             {view.branches.map((branch) => (
               <li key={branch.branch} className="flex flex-wrap items-center gap-3 px-3 py-2">
                 <div className="min-w-0 flex-1">
-                  <p className="font-medium break-words">{branch.name || 'Unnamed branch'}</p>
+                  <p className="font-medium break-words">{branch.name || t(m.unnamed)}</p>
                   <p className="text-xs text-muted-foreground">
-                    Kept on {branch.machineName} · {branch.records.toLocaleString()} {branch.records === 1 ? 'record' : 'records'}
+                    {t(m.keptOn, { machine: branch.machineName, records: branch.records })}
                   </p>
                 </div>
                 <Button
                   size="sm"
                   disabled={!branch.complete}
-                  title={branch.complete ? undefined : 'The first copy of this branch has not been completed'}
-                  aria-label={`Restore ${branch.name} here`}
+                  title={branch.complete ? undefined : t(m.incomplete)}
+                  aria-label={t(m.restoreNamed, { name: branch.name })}
                   onClick={() => void restore(branch)}
                 >
-                  Restore here
+                  {t(m.restoreHere)}
                 </Button>
               </li>
             ))}
@@ -195,19 +232,19 @@ function RestoreFromCopy() {
       {view.step === 'restoring' ? (
         <ProgressBar
           progress={{
-            label: `Restoring ${view.branch.name}: ${view.written.toLocaleString()} of ${view.total.toLocaleString()} records…`,
+            label: t(m.restoring, { name: view.branch.name, written: view.written, total: view.total }),
             fraction: view.total ? view.written / view.total : 1,
           }}
         />
       ) : null}
       {view.step === 'restored' ? (
         <div className="flex flex-wrap items-center gap-2">
-          <p className="text-sm">"{view.branch.name}" is back on this computer.</p>
+          <p className="text-sm">{t(m.backSentence, { name: view.branch.name })}</p>
           <Button size="sm" onClick={() => switchBranch(view.branch.id)}>
-            Open {view.branch.name}
+            {t(m.open, { name: view.branch.name })}
           </Button>
           <Button size="sm" variant="outline" onClick={() => void list()}>
-            Restore another
+            {t(m.another)}
           </Button>
         </div>
       ) : null}

@@ -31,16 +31,16 @@ import {
   BRANCH_STORES,
   type BranchStore,
 } from './backup-format';
+import { defineMessages, type Message } from '@/i18n/messages';
 
-export const REFUSAL = {
-  notZip: 'That is not an Pondwise backup. Please select a .zip backup file.',
-  damaged: 'This zip file is damaged and cannot be opened.',
-  notBackup: 'This is not an Pondwise backup file.',
-} as const;
+export const REFUSAL = defineMessages({
+  notZip: { id: 'backup.refusal.notZip', defaultMessage: 'That is not an Pondwise backup. Please select a .zip backup file.' },
+  damaged: { id: 'backup.refusal.damaged', defaultMessage: 'This zip file is damaged and cannot be opened.' },
+  notBackup: { id: 'backup.refusal.notBackup', defaultMessage: 'This is not an Pondwise backup file.' },
+});
 
-export type Refusal = (typeof REFUSAL)[keyof typeof REFUSAL];
-
-export type OpenedArchive = { ok: true; content: BackupContent } | { ok: false; message: Refusal };
+/** Why an archive was refused, for the screen to say in the language in force. */
+export type OpenedArchive = { ok: true; content: BackupContent } | { ok: false; message: Message };
 
 export interface PacingOptions {
   /** Awaited between pieces of work; resolve on the next task to let the page breathe. */

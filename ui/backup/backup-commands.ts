@@ -34,6 +34,18 @@ import {
   STORES_EMPTIED_WHEN_ABSENT,
   type BackupContent,
 } from './backup-format';
+import { formatMessage } from '@/i18n/catalogue';
+import { defineMessages } from '@/i18n/messages';
+
+const m = defineMessages({
+  reading: { id: 'backup.progress.reading', defaultMessage: 'Reading branch {index} of {count}…' },
+  packing: { id: 'backup.progress.packing', defaultMessage: 'Packing branch {index} of {count}…' },
+  finishing: { id: 'backup.progress.finishing', defaultMessage: 'Finishing…' },
+  restoringSettings: { id: 'backup.progress.restoringSettings', defaultMessage: 'Restoring settings…' },
+  restoringBranch: { id: 'backup.progress.restoringBranch', defaultMessage: 'Restoring branch {index} of {count}…' },
+  restoringStaff: { id: 'backup.progress.restoringStaff', defaultMessage: 'Restoring staff accounts…' },
+  restored: { id: 'backup.progress.restored', defaultMessage: 'Restore complete' },
+});
 
 export interface Progress {
   /** What is being done, e.g. "Reading branch 1 of 2…". */
@@ -120,14 +132,14 @@ export async function runBackup(options: BackupOptions = {}): Promise<WrittenArc
 
   for (const [index, branch] of branches.entries()) {
     const base = index * share;
-    const label = `branch ${index + 1} of ${branches.length}`;
-    onProgress?.({ label: `Reading ${label}…`, fraction: base });
+    const place = { index: index + 1, count: branches.length };
+    onProgress?.({ label: formatMessage(m.reading, place), fraction: base });
     const database = openBusinessStore(dbNameForBranch(branch.id));
     let tables: Record<BranchStore, unknown[]>;
     try {
       await database.open();
       tables = await readStores(database, (done) =>
-        onProgress?.({ label: `Reading ${label}…`, fraction: base + (share / 2) * (done / BRANCH_STORES.length) }),
+        onProgress?.({ label: formatMessage(m.reading, place), fraction: base + (share / 2) * (done / BRANCH_STORES.length) }),
       );
     } finally {
       database.close();
@@ -136,11 +148,11 @@ export async function runBackup(options: BackupOptions = {}): Promise<WrittenArc
     let packed = 0;
     await writer.addBranch({ branch, tables }, (records) => {
       packed += records;
-      onProgress?.({ label: `Packing ${label}…`, fraction: base + share / 2 + (share / 2) * (packed / Math.max(total, 1)) });
+      onProgress?.({ label: formatMessage(m.packing, place), fraction: base + share / 2 + (share / 2) * (packed / Math.max(total, 1)) });
     });
   }
 
-  onProgress?.({ label: 'Finishing…', fraction: 0.95 });
+  onProgress?.({ label: formatMessage(m.finishing), fraction: 0.95 });
   const storage: [string, string][] = [];
   for (const key of listKeys()) {
     if (!isCarriedKey(key)) continue;
@@ -150,7 +162,7 @@ export async function runBackup(options: BackupOptions = {}): Promise<WrittenArc
   const archive = await writer.finish({ userId, storage, staff: await readStaff(userId) });
   const fileName = options.fileName ?? archive.fileName;
   save(archive.bytes, fileName);
-  onProgress?.({ label: 'Finishing…', fraction: 1 });
+  onProgress?.({ label: formatMessage(m.finishing), fraction: 1 });
   if (only) return { ...archive, fileName };
   try {
     writeKey(LAST_BACKUP_KEY, String(Date.now()));
@@ -265,7 +277,7 @@ async function restoreStaff(archived: readonly StaffAccount[], currentOwner: str
  */
 export async function restoreBackup(content: BackupContent, onProgress?: ProgressListener): Promise<void> {
   const currentOwner = getActiveUserId();
-  onProgress?.({ label: 'Restoring settings…', fraction: 0 });
+  onProgress?.({ label: formatMessage(m.restoringSettings), fraction: 0 });
   if (content.storage) restorePreferences(content.storage, currentOwner);
 
   try {
@@ -282,7 +294,7 @@ export async function restoreBackup(content: BackupContent, onProgress?: Progres
   let written = 0;
   for (const [index, branch] of withTables.entries()) {
     const tables = content.branchTables.get(branch.id)!;
-    const label = `Restoring branch ${index + 1} of ${withTables.length}…`;
+    const label = formatMessage(m.restoringBranch, { index: index + 1, count: withTables.length });
     onProgress?.({ label, fraction: written / Math.max(total, 1) });
     const database = openBusinessStore(dbNameForBranch(branch.id));
     try {
@@ -310,7 +322,7 @@ export async function restoreBackup(content: BackupContent, onProgress?: Progres
   }
 
   if (content.staff) {
-    onProgress?.({ label: 'Restoring staff accounts…', fraction: 1 });
+    onProgress?.({ label: formatMessage(m.restoringStaff), fraction: 1 });
     try {
       await restoreStaff(content.staff, currentOwner);
     } catch {
@@ -320,5 +332,5 @@ export async function restoreBackup(content: BackupContent, onProgress?: Progres
 
   const current = branchToOpen(content.branches);
   if (current !== null) setCurrentBranchId(current);
-  onProgress?.({ label: 'Restore complete', fraction: 1 });
+  onProgress?.({ label: formatMessage(m.restored), fraction: 1 });
 }

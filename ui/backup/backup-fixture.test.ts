@@ -106,7 +106,7 @@ describe('the archive format', () => {
 
   it('reads the committed archive back to the records it was written from', async () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(FIXTURE)));
-    if (!opened.ok) throw new Error(opened.message);
+    if (!opened.ok) throw new Error(opened.message.defaultMessage);
     const { content } = opened;
     expect(content.summary).toEqual({ exportedAt: WRITTEN_AT.getTime(), recordCount: 20, branchCount: 2 });
     expect(content.branches).toEqual(DUMPS.map((d) => d.branch));
@@ -123,7 +123,7 @@ describe('the archive format', () => {
 
   it('reads an archive written before expenses, payments and water readings were kept, without them, which restoring then empties', async () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(BEFORE_EXPENSES)));
-    if (!opened.ok) throw new Error(opened.message);
+    if (!opened.ok) throw new Error(opened.message.defaultMessage);
     const rest: Record<string, unknown> = { ...business(1) };
     delete rest.expenses;
     delete rest.payments;
@@ -134,7 +134,7 @@ describe('the archive format', () => {
 
   it('reads an archive written before payments and water readings were kept, without them, which restoring then empties', async () => {
     const opened = await openBackupArchive('backup.zip', new Uint8Array(readFileSync(BEFORE_PAYMENTS)));
-    if (!opened.ok) throw new Error(opened.message);
+    if (!opened.ok) throw new Error(opened.message.defaultMessage);
     const rest: Record<string, unknown> = { ...business(1) };
     delete rest.payments;
     delete rest.waterReadings;
