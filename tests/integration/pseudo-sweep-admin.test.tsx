@@ -6,6 +6,7 @@ import { screen } from '@testing-library/react';
 import { BackupTab } from '@/admin/BackupTab';
 import { BranchesTab } from '@/admin/BranchesTab';
 import { CompanyProfileCard } from '@/admin/CompanyProfileCard';
+import { JournalScreen } from '@/admin/JournalScreen';
 import { LanguageTab } from '@/admin/LanguageTab';
 import { PasswordTab } from '@/admin/PasswordTab';
 import { PaymentTermsCard } from '@/admin/PaymentTermsCard';
@@ -38,6 +39,8 @@ const SCREENS: SweptScreen[] = [
   { name: 'language tab', render: () => <LanguageTab />, records: LANGUAGE_NAMES },
   // Without an owner's session the tab says what it needs; its list and dialogs are run in the window.
   { name: 'staff tab signed out', render: () => <StaffTab /> },
+  // Its lines and store names are still written in English by the data code, so the empty journal only.
+  { name: 'empty journal', render: () => <JournalScreen /> },
   // With the cloud copy's card above it; the copy is off, so nothing is asked of the service.
   { name: 'local backup tab', render: () => <BackupTab /> },
   {
