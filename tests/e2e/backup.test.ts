@@ -80,10 +80,11 @@ test('a downloaded backup restores the data as it was, after a refusal and a can
     isPrimary: false,
     createdAt: Date.now(),
   });
-  await page.evaluate(() => localStorage.setItem('fp.language', 'fr'));
   const before = { items: await readStore(page, database, 'items'), feed: await readStore(page, database, 'feed') };
 
   await openBackupTab();
+  // Chosen after the page loaded, so the screen stays English while the backup carries French.
+  await page.evaluate(() => localStorage.setItem('fp.language', 'fr'));
   expect((await page.getByText(/^Last backup:/).innerText()).trim()).toBe('Last backup: Never');
   await snap('backup-tab');
 
