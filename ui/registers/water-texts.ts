@@ -4,6 +4,7 @@
 import { formatMessage } from '@/i18n/catalogue';
 import { defineMessages, type Message } from '@/i18n/messages';
 import type { DeathCause, SafeRange, WaterParameter } from '@/data/records';
+import { causeLabel } from '@/data/death-causes';
 import { isOutOfRange, waterValueText, WATER_PARAMETERS, type WaterParameterInfo, type WaterRanges } from '@/data/water';
 
 const PARAMETERS: Record<WaterParameter, Message> = defineMessages({
@@ -14,17 +15,6 @@ const PARAMETERS: Record<WaterParameter, Message> = defineMessages({
   nitrite: { id: 'reg.water.nitrite', defaultMessage: 'Nitrite' },
   transparency: { id: 'reg.water.transparency', defaultMessage: 'Transparency' },
   salinity: { id: 'reg.water.salinity', defaultMessage: 'Salinity' },
-});
-
-const CAUSES: Record<DeathCause, Message> = defineMessages({
-  lowOxygen: { id: 'reg.cause.lowOxygen', defaultMessage: 'Low oxygen' },
-  poorWater: { id: 'reg.cause.poorWater', defaultMessage: 'Poor water' },
-  disease: { id: 'reg.cause.disease', defaultMessage: 'Disease' },
-  handling: { id: 'reg.cause.handling', defaultMessage: 'Handling or transport' },
-  predators: { id: 'reg.cause.predators', defaultMessage: 'Predators' },
-  theft: { id: 'reg.cause.theft', defaultMessage: 'Theft' },
-  unknown: { id: 'reg.cause.unknown', defaultMessage: 'Unknown' },
-  other: { id: 'reg.cause.other', defaultMessage: 'Other' },
 });
 
 const m = defineMessages({
@@ -44,7 +34,8 @@ export const parameterName = (key: WaterParameter): string => formatMessage(PARA
 export const parameterHeading = ({ key, unit }: Pick<WaterParameterInfo, 'key' | 'unit'>): string =>
   unit ? formatMessage(m.withUnit, { name: parameterName(key), unit }) : parameterName(key);
 
-export const causeName = (cause: DeathCause): string => formatMessage(CAUSES[cause]);
+/** A cause of death in the language in force, worded as the data layer names it. */
+export const causeName = (cause: DeathCause): string => formatMessage(causeLabel(cause));
 
 /** "25 – 32 °C", "at least 4 mg/L", "at most 1 mg/L", "any". */
 export function safeRangeWords(range: SafeRange, { unit }: Pick<WaterParameterInfo, 'unit'>): string {
